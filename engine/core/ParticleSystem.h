@@ -1,0 +1,55 @@
+// A simple particle emitter made from a description file of the asset pack.
+//
+// The description is text, one `key value` pair a line: duration (-1 for ever), rate
+// (particles per second), life, speed, spread (degrees), angle (degrees), size, gravity_y,
+// max, and colour as `color r g b a`. Missing keys keep their defaults; a missing file logs
+// once and uses the defaults.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace eng {
+
+class ParticleSystem : public Node {
+public:
+    struct Particle {
+        Vec2 pos, vel;
+        float life = 0, age = 0, size = 0;
+    };
+    struct Description {
+        float duration = -1.f, rate = 30.f, life = 1.f, speed = 80.f, spread = 360.f, angle = 90.f;
+        float size = 12.f, gravityY = 0.f;
+        int max = 100;
+        Color4B color{255, 255, 255, 255};
+    };
+
+    static ParticleSystem* create(const std::string& file) { return makeNode<ParticleSystem>(file); }
+    bool init(const std::string& file);
+    Kind kind() const override { return Kind::Particles; }
+    void onEnter() override;
+    void update(float dt) override;
+
+    void start();  // alias of resetSystem
+    void resetSystem();
+    void stopSystem();
+    bool isActive() const { return active_; }
+    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+    const std::string& getFile() const { return file_; }
+    const Description& description() const { return desc_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+    static Description parse(const std::string& text);
+
+private:
+    std::string file_;
+    Description desc_;
+    std::vector<Particle> particles_;
+    bool active_ = true;
+    bool autoRemove_ = false;
+    float elapsed_ = 0.f, emitCarry_ = 0.f;
+    uint32_t rng_ = 12345u;
+};
+
+}  // namespace eng

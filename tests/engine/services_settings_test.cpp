@@ -1,0 +1,518 @@
+// The settings store keeps the player's progress: these tests reopen, crash, damage and hand-edit
+// real store files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/services/Settings.h"
+#include "services_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::LogLevel;
+using eng::SettingsStore;
+using svc_test::LogCapture;
+using svc_test::TempDir;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL straight on a store file, as a player with a database tool would.
+void handEdit(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::optional<std::string> queryText(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)) {
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// Every test gets the singleton closed and a clean write log; no test leaves it open.
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        store().close();
+        store().clearLog();
+    }
+    void TearDown() override {
+        store().close();
+        store().clearLog();
+    }
+    static SettingsStore& store() { return SettingsStore::instance(); }
+    std::string dbPath() const { return dir.file("data/settings.db"); }
+
+    // Runs `body` in a child process that is then killed with SIGKILL once it has written
+    // `killAfter` progress numbers to the pipe. Returns the numbers the parent received.
+    template <class Body>
+    std::vector<int> runAndKill(int killAfter, Body body) {
+        store().close();  // no open connection may cross the fork
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            body(fds[1]);
+            // The body should never come back: it is killed first.
+            _exit(3);
+        }
+        close(fds[1]);
+        std::vector<int> received;
+        bool killed = false;
+        for (;;) {
+            int value = 0;
+            ssize_t n = read(fds[0], &value, sizeof value);
+            if (n != static_cast<ssize_t>(sizeof value)) break;  // the child is gone
+            received.push_back(value);
+            if (!killed && static_cast<int>(received.size()) >= killAfter) {
+                kill(pid, SIGKILL);
+                killed = true;  // go on reading what was written before the kill
+            }
+        }
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended on its own, status " << status;
+        return received;
+    }
+
+    TempDir dir;
+};
+
+void report(int fd, int value) {
+    ssize_t n = write(fd, &value, sizeof value);
+    (void)n;
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveCloseAndReopen) {
+    struct Case {
+        const char* key;
+        int32_t value;
+        bool isBool;
+    };
+    const Case cases[] = {
+        {"Total_Coin", 650, false},
+        {"Level_Open", 301, false},
+        {"GameSeconds", 0, false},
+        {"Negative", -17, false},
+        {"Max", std::numeric_limits<int32_t>::max(), false},
+        {"Min", std::numeric_limits<int32_t>::min(), false},
+        {"FirstTimeLaunchZQ", 1, true},
+        {"Item_3_done", 0, true},
+    };
+    ASSERT_TRUE(store().open(dbPath()));  // the folder "data" is made on the way
+    for (const Case& c : cases) {
+        if (c.isBool) {
+            store().setBool(c.key, c.value != 0);
+        } else {
+            store().setInteger(c.key, c.value);
+        }
+        store().flush();
+    }
+    store().close();
+    EXPECT_EQ(queryText(dbPath(), "PRAGMA journal_mode"), "wal");
+
+    ASSERT_TRUE(store().open(dbPath()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(store().hasKey(c.key));
+        if (c.isBool) {
+            EXPECT_EQ(store().getBool(c.key), c.value != 0);
+        } else {
+            EXPECT_EQ(store().getInteger(c.key), c.value);
+        }
+    }
+    // Absent keys read 0 / false, or the given default.
+    EXPECT_FALSE(store().hasKey("Item_26_done"));
+    EXPECT_EQ(store().getInteger("UnLockLevel_1_2"), 0);
+    EXPECT_FALSE(store().getBool("Item_26_done"));
+    EXPECT_EQ(store().getInteger("Item_26_done", 7), 7);
+    EXPECT_TRUE(store().getBool("Item_26_done", true));
+    // A value written again replaces the old one.
+    store().setInteger("Total_Coin", 350);
+    store().flush();
+    store().close();
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_EQ(store().getInteger("Total_Coin"), 350);
+    EXPECT_EQ(queryText(dbPath(), "SELECT COUNT(*) FROM settings WHERE key = 'Total_Coin'"), "1");
+}
+
+TEST_F(SettingsStoreTest, AFlushCommitsAndACrashLosesOnlyWhatWasNotFlushed) {
+    ASSERT_TRUE(store().open(dbPath()));
+    store().setInteger("Total_Coin", 100);
+    store().flush();
+
+    std::string path = dbPath();
+    std::vector<int> got = runAndKill(1, [&](int fd) {
+        SettingsStore& s = SettingsStore::instance();
+        s.open(path);
+        s.setInteger("Total_Coin", 200);
+        s.setBool("Them2UnLock", true);
+        s.flush();
+        s.setInteger("Total_Coin", 999);  // never flushed
+        s.setInteger("TotalSpin", 5);     // never flushed
+        report(fd, 1);
+        for (;;) pause();
+    });
+    ASSERT_EQ(got.size(), 1u);
+
+    LogCapture logs;
+    ASSERT_TRUE(store().open(path));
+    EXPECT_EQ(store().getInteger("Total_Coin"), 200);
+    EXPECT_TRUE(store().getBool("Them2UnLock"));
+    EXPECT_FALSE(store().hasKey("TotalSpin"));
+    EXPECT_EQ(logs.count(LogLevel::Error), 0) << "a crash must not make the store look broken";
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(SettingsStoreTest, ClosingKeepsWritesThatWereNotFlushed) {
+    ASSERT_TRUE(store().open(dbPath()));
+    store().setInteger("MS_LevelOpen", 2);
+    store().close();
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_EQ(store().getInteger("MS_LevelOpen"), 2);
+}
+
+// A child process writes as fast as it can, one flush per step, and is killed with SIGKILL in
+// the middle. Every step it reported as flushed must be in the store, and a step is all or
+// nothing (the two keys of a step always agree).
+TEST_F(SettingsStoreTest, KillDuringABurstOfFlushedWritesKeepsEveryFlushedWrite) {
+    for (int killAfter : {1, 37, 400}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " flushes");
+        TempDir round;
+        std::string path = round.file("settings.db");
+        std::vector<int> got = runAndKill(killAfter, [&](int fd) {
+            SettingsStore& s = SettingsStore::instance();
+            s.setRecording(false);
+            if (!s.open(path)) _exit(4);
+            for (int i = 1; i <= 1000000; ++i) {
+                s.setInteger("Step_" + std::to_string(i), i);
+                s.setInteger("StepA", i);
+                s.setInteger("StepB", i);
+                s.flush();
+                report(fd, i);
+            }
+            for (;;) pause();
+        });
+        ASSERT_GE(static_cast<int>(got.size()), killAfter);
+        const int lastReported = got.back();
+
+        LogCapture logs;
+        ASSERT_TRUE(store().open(path));
+        EXPECT_EQ(logs.count(LogLevel::Error), 0);
+        int a = store().getInteger("StepA");
+        EXPECT_EQ(a, store().getInteger("StepB"));
+        // The step after the last report may have committed before the kill, no later one.
+        EXPECT_GE(a, lastReported);
+        EXPECT_LE(a, lastReported + 1);
+        int lost = 0;
+        for (int i = 1; i <= lastReported; ++i) {
+            if (store().getInteger("Step_" + std::to_string(i)) != i) ++lost;
+        }
+        EXPECT_EQ(lost, 0);
+        EXPECT_FALSE(store().hasKey("Step_" + std::to_string(lastReported + 2)));
+        store().close();
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreWorks) {
+    std::mt19937 gen(7);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = static_cast<char>(gen());
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes", noise},
+        {"a text file", "Total_Coin=650\n"},
+        {"a database header over garbage", std::string("SQLite format 3\0", 16) + noise},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        fs::create_directories(fs::path(dbPath()).parent_path());
+        writeFile(dbPath(), c.content);
+        writeFile(dbPath() + "-wal", "stale journal");
+
+        LogCapture logs;
+        ASSERT_TRUE(store().open(dbPath()));
+        std::string aside = dbPath() + ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(readFile(aside), c.content) << "the old file is kept, untouched";
+        EXPECT_NE(readFile(dbPath() + "-wal"), "stale journal") << "no stale journal stays";
+        EXPECT_EQ(logs.count(LogLevel::Error, aside), 1);
+
+        EXPECT_EQ(store().getInteger("Total_Coin"), 0);
+        store().setInteger("Total_Coin", 650);
+        store().flush();
+        store().close();
+        ASSERT_TRUE(store().open(dbPath()));
+        EXPECT_EQ(store().getInteger("Total_Coin"), 650);
+        store().close();
+    }
+}
+
+TEST_F(SettingsStoreTest, ADirectoryInThePlaceOfTheFileIsMovedAside) {
+    fs::create_directories(dbPath());
+    writeFile(dbPath() + "/keep.txt", "x");
+    LogCapture logs;
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_TRUE(fs::exists(dbPath() + ".corrupt-1/keep.txt"));
+    store().setBool("Them3UnLock", true);
+    store().flush();
+    EXPECT_TRUE(store().getBool("Them3UnLock"));
+}
+
+TEST_F(SettingsStoreTest, ADamagedStoreKeepsTheValuesThatStillRead) {
+    ASSERT_TRUE(store().open(dbPath()));
+    const int count = 3000;
+    for (int i = 1; i <= count; ++i) {
+        store().setInteger("Selected_Item_" + std::to_string(i), i * 3);
+        store().flush();
+    }
+    store().close();
+    store().clearLog();
+    // Cut off the end of the file, as a full disk or a bad copy would.
+    ASSERT_FALSE(fs::exists(dbPath() + "-wal"));
+    auto size = fs::file_size(dbPath());
+    fs::resize_file(dbPath(), size / 2);
+
+    LogCapture logs;
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_TRUE(fs::exists(dbPath() + ".corrupt-1"));
+    EXPECT_EQ(logs.count(LogLevel::Error, "moved it aside"), 1);
+    int kept = 0, wrong = 0;
+    for (int i = 1; i <= count; ++i) {
+        std::string key = "Selected_Item_" + std::to_string(i);
+        if (!store().hasKey(key)) continue;
+        ++kept;
+        if (store().getInteger(key) != i * 3) ++wrong;
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, count);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(logs.count(LogLevel::Info, "carried over " + std::to_string(kept)), 1);
+    EXPECT_TRUE(store().log().empty()) << "carried-over values are not the game's writes";
+
+    // The carried-over values are on disk, not only in memory.
+    store().close();
+    ASSERT_TRUE(store().open(dbPath()));
+    int keptAgain = 0;
+    for (int i = 1; i <= count; ++i)
+        keptAgain += store().hasKey("Selected_Item_" + std::to_string(i));
+    EXPECT_EQ(keptAgain, kept);
+}
+
+TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeLeavesAStoreInMemory) {
+    writeFile(dir.file("blocker"), "a file where the folder should be");
+    LogCapture logs;
+    EXPECT_FALSE(store().open(dir.file("blocker/tilecove/settings.db")));
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_GE(logs.count(LogLevel::Error, "only for this run"), 1);
+    store().setInteger("Total_Life", 4);
+    store().flush();
+    EXPECT_EQ(store().getInteger("Total_Life"), 4);
+    EXPECT_EQ(readFile(dir.file("blocker")), "a file where the folder should be");
+}
+
+TEST_F(SettingsStoreTest, HandEditedValuesReadAsTheDefaultWithOneLogLine) {
+    ASSERT_TRUE(store().open(dbPath()));
+    for (const char* key : {"Total_Coin", "Total_Diamond", "TotalHint", "Big", "Small", "Null"}) {
+        store().setInteger(key, 5);
+        store().flush();
+    }
+    store().close();
+    handEdit(dbPath(),
+             "UPDATE settings SET value = 'lots' WHERE key = 'Total_Coin';"
+             "UPDATE settings SET value = 2.5 WHERE key = 'Total_Diamond';"
+             "UPDATE settings SET value = 4294967296 WHERE key = 'Big';"
+             "UPDATE settings SET value = -2147483649 WHERE key = 'Small';"
+             "UPDATE settings SET value = NULL WHERE key = 'Null';"
+             "UPDATE settings SET value = '12' WHERE key = 'TotalHint';");
+
+    LogCapture logs;
+    ASSERT_TRUE(store().open(dbPath()));
+    for (const char* key : {"Total_Coin", "Total_Diamond", "Big", "Small", "Null"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store().getInteger(key), 0);
+        EXPECT_EQ(store().getInteger(key), 0);
+        EXPECT_FALSE(store().getBool(key));
+        EXPECT_EQ(store().getInteger(key, 9), 9);
+        EXPECT_EQ(logs.count(LogLevel::Warning, std::string("\"") + key + "\""), 1);
+    }
+    // Digits typed as text still are a number: the column keeps integers as integers.
+    EXPECT_EQ(store().getInteger("TotalHint"), 12);
+    EXPECT_EQ(logs.count(LogLevel::Error), 0);
+
+    // Writing the key again mends it.
+    store().setInteger("Total_Coin", 650);
+    store().flush();
+    store().close();
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_EQ(store().getInteger("Total_Coin"), 650);
+}
+
+TEST_F(SettingsStoreTest, KeysAreDataNotSql) {
+    const std::vector<std::string> keys = {
+        "Robert'); DROP TABLE settings;--",
+        "a' OR '1'='1",
+        "\"; DELETE FROM settings; --",
+        "?1 ?2 :name @x $y",
+        "%s%n%d",
+        "Item_%d_done",
+        std::string("nul\0inside", 10),
+        "ключ 🔑",
+        "",
+    };
+    ASSERT_TRUE(store().open(dbPath()));
+    store().setInteger("Total_Coin", 650);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        store().setInteger(keys[i], static_cast<int32_t>(100 + i));
+        store().flush();
+    }
+    store().close();
+    ASSERT_TRUE(store().open(dbPath()));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(store().getInteger(keys[i]), static_cast<int32_t>(100 + i));
+    }
+    EXPECT_EQ(store().getInteger("Total_Coin"), 650);
+    EXPECT_FALSE(store().hasKey("nul")) << "a key is not cut at a zero byte";
+    EXPECT_EQ(queryText(dbPath(), "SELECT COUNT(*) FROM settings"),
+              std::to_string(keys.size() + 1));
+}
+
+TEST_F(SettingsStoreTest, WithoutAnOpenStoreReadsGiveDefaultsAndWritesAreDroppedWithOneWarning) {
+    LogCapture logs;
+    EXPECT_FALSE(store().isOpen());
+    store().setInteger("Total_Coin", 5);
+    store().setBool("Them2UnLock", true);
+    store().flush();
+    EXPECT_EQ(store().getInteger("Total_Coin"), 0);
+    EXPECT_EQ(store().getInteger("Total_Coin", 3), 3);
+    EXPECT_FALSE(store().hasKey("Total_Coin"));
+    EXPECT_EQ(logs.count(LogLevel::Warning, "not open"), 1);
+}
+
+TEST_F(SettingsStoreTest, TheWriteLogRecordsSetsAndFlushesInOrder) {
+    store().openInMemory();
+    store().setInteger("GameDate", 5);
+    store().flush();
+    store().setBool("FirstTimeComeMS", true);
+    store().setInteger("GameHours", 23);
+    store().flush();
+    store().setInteger("GameMinutes", 50);
+
+    struct Expected {
+        const char* key;
+        int64_t value;
+        bool isBool, flushed, isFlush;
+    };
+    const Expected expected[] = {
+        {"GameDate", 5, false, true, false},
+        {"", 0, false, true, true},
+        {"FirstTimeComeMS", 1, true, true, false},
+        {"GameHours", 23, false, true, false},
+        {"", 0, false, true, true},
+        {"GameMinutes", 50, false, false, false},
+    };
+    const auto& log = store().log();
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log[i].key, expected[i].key);
+        EXPECT_EQ(log[i].value, expected[i].value);
+        EXPECT_EQ(log[i].isBool, expected[i].isBool);
+        EXPECT_EQ(log[i].flushed, expected[i].flushed);
+        EXPECT_EQ(log[i].isFlush, expected[i].isFlush);
+    }
+    EXPECT_EQ(store().writes().size(), 4u);
+    store().clearLog();
+    store().setInteger("GameSeconds", 1);
+    store().flush();
+    ASSERT_EQ(store().log().size(), 2u);
+    EXPECT_TRUE(store().log()[0].flushed);
+}
+
+TEST_F(SettingsStoreTest, DefaultPathFollowsTheEnvironment) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> saved;
+    };
+    std::vector<Env> env = {{"TILECOVE_DATA_DIR", {}}, {"XDG_DATA_HOME", {}}, {"HOME", {}}};
+    for (Env& e : env) {
+        if (const char* v = std::getenv(e.name)) e.saved = v;
+    }
+    struct Case {
+        const char* dataDir;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/d/tc", "/x", "/h", "/d/tc/settings.db"},
+        {nullptr, "/x/share", "/h", "/x/share/tilecove/settings.db"},
+        {"", "/x/share", "/h", "/x/share/tilecove/settings.db"},
+        {nullptr, nullptr, "/home/p", "/home/p/.local/share/tilecove/settings.db"},
+        {nullptr, "relative/xdg", "/home/p", "/home/p/.local/share/tilecove/settings.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const char* values[] = {c.dataDir, c.xdg, c.home};
+        for (size_t i = 0; i < env.size(); ++i) {
+            if (values[i]) {
+                setenv(env[i].name, values[i], 1);
+            } else {
+                unsetenv(env[i].name);
+            }
+        }
+        EXPECT_EQ(SettingsStore::defaultPath(), c.expected);
+    }
+    for (const Env& e : env) {
+        if (e.saved) {
+            setenv(e.name, e.saved->c_str(), 1);
+        } else {
+            unsetenv(e.name);
+        }
+    }
+}
+
+}  // namespace
