@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/run/Director.h"
+
 namespace eng {
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
@@ -25,7 +27,8 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node* target) {
     }
     action->startWithTarget(target);
     Action* raw = action.get();
-    e->actions.push_back({std::move(action), true});
+    // Started between frames: the next frame's time counts in full, as for timers.
+    e->actions.push_back({std::move(action), Director::instance().isInFrame()});
     return raw;
 }
 

@@ -128,6 +128,7 @@ void Director::finishFade() {
 void Director::step(float dt) {
     if (paused_ || inFrame_) return;
     inFrame_ = true;
+    scheduler_.beginFrame();
     if (dt < 0) dt = 0;
     totalTime_ += dt;
     ++frames_;
@@ -147,6 +148,7 @@ void Director::step(float dt) {
     scheduler_.update(dt);
     actions_.update(dt);
     AutoreleasePool::instance().drain();
+    scheduler_.endFrame();
     inFrame_ = false;
 }
 

@@ -68,6 +68,7 @@ public:
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
     void step(float dt);
+    bool isInFrame() const { return inFrame_; }
     double getTotalTime() const { return totalTime_; }
     uint64_t getFrameCount() const { return frames_; }
 

@@ -90,6 +90,11 @@ void EventDispatcher::dispatchQueued(Node* root) {
     for (const Queued& e : q) {
         if (!enabled_) {
             ++dropped_;
+            // A finger lifted while input is off still ends its touch (nobody is told), so the
+            // next touch of the same id begins afresh instead of being taken for a live one.
+            if (e.phase == Phase::Ended || e.phase == Phase::Cancelled) {
+                if (Active* a = active(e.id)) active_.erase(active_.begin() + (a - active_.data()));
+            }
             continue;
         }
         if (e.phase == Phase::KeyDown || e.phase == Phase::KeyUp)

@@ -30,7 +30,8 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
     t->remaining = static_cast<double>(delay < 0 ? 0 : delay) + t->interval;
     t->left = count;
     t->seq = ++seq_;
-    t->fresh = true;
+    t->skipFrame = inFrame_ && !timersDone_ ? frame_ : 0;
+    t->fresh = firing_;
     t->dead = false;
 }
 
@@ -93,10 +94,8 @@ void Scheduler::update(float dt) {
     for (auto& up : timers_) {
         Timer* t = up.get();
         if (t->dead || !t->target || !t->target->isRunning()) continue;
-        if (t->fresh)
-            t->fresh = false;
-        else
-            t->remaining -= dt;
+        t->fresh = false;
+        if (t->skipFrame != frame_) t->remaining -= dt;
         if (t->remaining <= kEps) due.push_back(t);
     }
     auto earlier = [](const Timer* a, const Timer* b) {
@@ -126,7 +125,15 @@ void Scheduler::update(float dt) {
         if (t->remaining <= kEps) due.push_back(t);  // catching up after a long frame
     }
     firing_ = false;
+    timersDone_ = true;
+    for (auto& t : timers_) t->fresh = false;
     compact();
+}
+
+void Scheduler::beginFrame() {
+    ++frame_;
+    inFrame_ = true;
+    timersDone_ = false;
 }
 
 void Scheduler::compact() {

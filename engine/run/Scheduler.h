@@ -25,6 +25,11 @@ public:
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(const Node* target);
     void update(float dt);
+    // Called by the director when a frame begins and ends: a timer scheduled in a frame before
+    // its timer phase counts time from the next frame; one scheduled later in the frame, or
+    // between frames, counts the next frame's time in full.
+    void beginFrame();
+    void endFrame() { inFrame_ = false; }
     void clear();
     size_t timerCount() const;
 
@@ -37,7 +42,8 @@ private:
         double remaining;  // time to the next firing
         unsigned left;     // firings left (kRepeatForever: without end)
         uint64_t seq;
-        bool fresh;  // scheduled during this frame: no time counted yet
+        uint64_t skipFrame;  // the frame whose time this timer does not count (0: none)
+        bool fresh;          // rescheduled during this frame's firing: not due in it
         bool dead;
     };
     struct KeyHash {
@@ -53,6 +59,9 @@ private:
     std::vector<Node*> updates_;
     bool updatesDirty_ = false;
     uint64_t seq_ = 0;
+    uint64_t frame_ = 0;
+    bool inFrame_ = false;
+    bool timersDone_ = false;
     bool firing_ = false;
 };
 

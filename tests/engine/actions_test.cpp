@@ -99,8 +99,8 @@ TEST(Easing, CurvesStartAtZeroEndAtOneAndBackOvershoots) {
 }
 
 TEST_F(Actions, MoveIsHalfWayAtHalfTime) {
+    // Started between frames: the next frame's time counts.
     node->runAction(MoveTo::create(1.f, {120, 0}));
-    driver.step();  // the frame it starts in: no time yet
     driver.advance(0.5);
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3);
 }

@@ -1,0 +1,81 @@
+// Draws the node tree into the window: sprites, labels, colour layers, progress bars,
+// particles and the scroll view's clipping, with each node's transform, opacity, colour,
+// visibility and z order.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace eng {
+class Sprite;
+class Label;
+class ProgressBar;
+class ParticleSystem;
+}  // namespace eng
+
+namespace eng::sdl {
+
+class TextureCache;
+class LabelTextures;
+struct Texture;
+
+class SceneRenderer {
+  public:
+    SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, LabelTextures& labels);
+
+    struct Stats {
+        int nodes = 0;      // nodes visited (visible subtrees)
+        int drawn = 0;      // nodes that drew something
+        int culled = 0;     // drawable nodes entirely outside the window
+        int drawCalls = 0;  // render calls issued
+    };
+
+    // Clears the window and draws the director's scene (during the first half of a fade, the
+    // scene being left) with the fade's overlay. `frame` numbers the frame (cache ageing).
+    void drawFrame(uint64_t frame);
+    // Draws one tree over what is there (no clear, no overlay).
+    void drawTree(Node* root, uint64_t frame);
+    const Stats& stats() const { return stats_; }
+    // The drawing area in window pixels.
+    void setViewport(int width, int height) {
+        viewW_ = width;
+        viewH_ = height;
+    }
+
+  private:
+    struct Clip {
+        bool on = false;
+        SDL_Rect rect{};
+    };
+    void visit(Node* n, const Affine& parent, uint8_t parentOpacity, bool parentCascadeOpacity,
+               size_t depth);
+    void drawSelf(Node* n, const Affine& m, uint8_t opacity);
+    void drawSprite(Sprite& s, const Affine& m, SDL_Color c);
+    void drawLabel(Label& l, const Affine& m, SDL_Color c);
+    void drawProgress(ProgressBar& p, const Affine& m, SDL_Color c);
+    void drawParticles(ParticleSystem& p, const Affine& m, SDL_Color c);
+    // A textured quad of the local rect (x0, y0)-(x1, y1) (y up) showing the texture's pixel
+    // rect (sx0, sy0)-(sx1, sy1) (y down; reversed ranges flip).
+    void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float sx0,
+              float sy0, float sx1, float sy1, int texW, int texH, SDL_Color c);
+    void fill(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
+    bool outside(const Affine& m, float x0, float y0, float x1, float y1) const;
+    Affine viewTransform() const;
+
+    SDL_Renderer* renderer_;
+    TextureCache& textures_;
+    LabelTextures& labels_;
+    Stats stats_;
+    uint64_t frame_ = 0;
+    int viewW_ = 1136, viewH_ = 640;
+    std::vector<std::vector<Node*>> order_;  // per depth: children in drawing order
+    std::vector<Clip> clips_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+};
+
+}  // namespace eng::sdl

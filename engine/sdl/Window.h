@@ -1,0 +1,58 @@
+// The desktop window and its renderer. Headless runs use SDL's offscreen video driver and the
+// software renderer, so they need no display.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng::sdl {
+
+struct WindowOptions {
+    int width = 1136;
+    int height = 640;
+    std::string title = "Tilecove";
+    bool headless = false;  // offscreen driver, no window on the screen
+    bool software = false;  // the software renderer even when an accelerated one exists
+    bool vsync = true;
+};
+
+class Window {
+  public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Starts SDL video and opens the window with a renderer; false (logged) on failure.
+    // The size at opening stays the drawing size: a resized window scales it to fit, with
+    // bars where the shapes differ, and input is mapped back through the same fit.
+    bool open(const WindowOptions& options);
+    void close();
+    bool isOpen() const { return renderer_ != nullptr; }
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    // The drawing size in pixels (the window's size when it was opened).
+    Size drawingSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    bool isSoftware() const { return software_; }
+    bool isHeadless() const { return headless_; }
+    const std::string& rendererName() const { return rendererName_; }
+
+    // Writes what the renderer holds now (call before presenting) as a PNG.
+    bool saveScreenshot(const std::string& path) const;
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool software_ = false;
+    bool headless_ = false;
+    bool videoStarted_ = false;
+    std::string rendererName_;
+};
+
+}  // namespace eng::sdl
