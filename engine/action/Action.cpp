@@ -5,7 +5,7 @@
 namespace eng {
 
 namespace {
-constexpr float kEps = 1e-6f;
+constexpr double kEps = 1e-6;
 }
 
 void Action::startWithTarget(Node* target) {
@@ -15,20 +15,20 @@ void Action::startWithTarget(Node* target) {
 
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    elapsed_ = 0.f;
+    elapsed_ = 0.0;
 }
 
 float IntervalAction::advance(float dt) {
     if (done_) return dt;
     elapsed_ += dt;
     if (elapsed_ + kEps >= duration_) {
-        float rest = elapsed_ - duration_;
+        double rest = elapsed_ - duration_;
         elapsed_ = duration_;
         done_ = true;
         update(1.f);
-        return rest > 0.f ? rest : 0.f;
+        return rest > 0.0 ? static_cast<float>(rest) : 0.f;
     }
-    update(duration_ > 0.f ? elapsed_ / duration_ : 1.f);
+    update(duration_ > 0.f ? static_cast<float>(elapsed_ / duration_) : 1.f);
     return 0.f;
 }
 

@@ -47,12 +47,12 @@ public:
     void startWithTarget(Node* target) override;
     float advance(float dt) override;
     float getDuration() const override { return duration_; }
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     virtual void update(float t) = 0;
 
 protected:
     float duration_;
-    float elapsed_ = 0.f;
+    double elapsed_ = 0.0;  // double, so long actions end in the right frame
 };
 
 // An action that happens at once when it starts.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/services/Assets.h"
 #include "engine/services/Log.h"
@@ -42,15 +43,25 @@ ParticleSystem::Description ParticleSystem::parse(const std::string& text) {
 bool ParticleSystem::init(const std::string& file) {
     setAnchorPoint({0.5f, 0.5f});
     file_ = file;
-    std::string path = AssetCatalog::instance().pathFor(file);
-    std::ifstream in(path);
-    if (path.empty() || !in) {
-        if (!AssetCatalog::instance().knows(file)) AssetCatalog::instance().noteUse(file);
-        logf(LogLevel::Warning, "particle description \"%s\" not found; using defaults", file.c_str());
+    // A description is read once per file of the pack: a screen may make hundreds of systems.
+    static std::unordered_map<std::string, Description> parsed;
+    AssetCatalog& catalog = AssetCatalog::instance();
+    const std::string key = catalog.packDir() + "/" + file;
+    if (auto it = parsed.find(key); it != parsed.end() && catalog.knows(file)) {
+        desc_ = it->second;
     } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        desc_ = parse(ss.str());
+        std::string path = catalog.pathFor(file);
+        std::ifstream in(path);
+        if (path.empty() || !in) {
+            if (!catalog.knows(file)) catalog.noteUse(file);
+            logf(LogLevel::Warning, "particle description \"%s\" not found; using defaults",
+                 file.c_str());
+        } else {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            desc_ = parse(ss.str());
+            parsed[key] = desc_;
+        }
     }
     for (char c : file) rng_ = rng_ * 31u + static_cast<unsigned char>(c);
     return true;

@@ -368,17 +368,19 @@ int DesktopApp::run(const AppOptions& options, const Hooks& hooks) {
         ++frame_;
         renderer_->drawFrame(frame_);
         if (!overlay.empty()) drawOverlayText(overlay);
-        uint64_t t2 = SDL_GetPerformanceCounter();
-        const SceneRenderer::Stats& rs = renderer_->stats();
-        stats_.record(dt * 1000.0, static_cast<double>(t1 - t0) / freq * 1000.0,
-                      static_cast<double>(t2 - t1) / freq * 1000.0, rs.nodes, rs.drawCalls);
+        // The panel shows the figures of the frame before.
         stats_.draw(window_.renderer());
+        SDL_RenderFlush(window_.renderer());  // the queued drawing is done here, not at the present
+        uint64_t t2 = SDL_GetPerformanceCounter();
         if (frame_ % 60 == 0) labels_->evict(frame_);
 
         bool last = options.frames > 0 && frame_ >= static_cast<uint64_t>(options.frames);
         if (last && !options.screenshot.empty())
             screenshotOk = window_.saveScreenshot(options.screenshot);
         SDL_RenderPresent(window_.renderer());
+        const SceneRenderer::Stats& rs = renderer_->stats();
+        stats_.record(dt * 1000.0, static_cast<double>(t1 - t0) / freq * 1000.0,
+                      static_cast<double>(t2 - t1) / freq * 1000.0, rs.nodes, rs.drawCalls);
         if (last) break;
 
         if (!fixedStep && window_.isSoftware()) {

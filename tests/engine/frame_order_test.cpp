@@ -104,3 +104,26 @@ TEST_F(FrameOrder, RepeatWithTheForeverCountNeverEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameOrder, TimersAndDelaysSetFromCallbacksKeepTheirTime) {
+    // A one-second timer set from an action callback at 0.5 s fires at 1.5 s, and a long
+    // delay ends in the frame its time says (not one late from rounding).
+    layer->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([this] {
+                                           layer->scheduleOnce(note("timer"), 1.0f, "t");
+                                       })}));
+    Node* n = Node::create();
+    layer->addChild(n);
+    n->runAction(Sequence::create({DelayTime::create(7.5f), CallFunc::create([this] { log.push_back("delay"); })}));
+    driver.advance(1.5 - 1.0 / 60);
+    EXPECT_TRUE(log.empty());
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"timer"}));
+    driver.advance(6.0 - 1.0 / 60);
+    EXPECT_EQ(log.size(), 1u);
+    driver.step();
+    EXPECT_EQ(log.back(), "delay");
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+// The area screen's opening: every step in its order, the room with its items, the design
+// chooser's nodes and the video overlay.
+#include "game/areas/AreaScreen.h"
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Audio.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "game/areas/AreaAssets.h"
+#include "game/areas/PixelCollision.h"
+#include "game/areas/Scroll_Scale.h"
+#include "game/frame/Banner_Hide.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "host/ObjClass.h"
+
+namespace {
+
+ScreenStyle AreaStyle() {
+    ScreenStyle s = ScreenStyle::Full();
+    s.multiTouchOff = false;  // the areas switch multitouch on instead
+    return s;
+}
+
+float Fx() {
+    return FitScaleX();
+}
+float Fy() {
+    return FitScaleY();
+}
+
+}  // namespace
+
+AreaScreen::AreaScreen(const AreaDescriptor& area) : Screen(AreaStyle()), area_(area) {}
+
+AreaScreen::~AreaScreen() {
+    for (eng::Node** held : {&GameGlobals::pzLayer2, &GameGlobals::pzLayerPA2,
+                             &GameGlobals::pzLayerPA3}) {
+        if (*held && *held == panLayer_) *held = nullptr;
+    }
+}
+
+eng::Vec2 AreaScreen::FarAway() {
+    return {9000.f + static_cast<float>(eng::Random::systemU32() % 1000),
+            9000.f + static_cast<float>(eng::Random::systemU32() % 1000)};
+}
+
+bool AreaScreen::build() {
+    // 1. The areas take several touches (the pinch of the pan and zoom layer).
+    ObjClass::MultiTouchEnable();
+    // 2.
+    Screen::OpenPopup<Banner_Hide>(this, kPopupDepth);
+    // 3. State.
+    GameGlobals::SelectedLevelScreen = area_.number;
+    giftCount_ = Persist::ReadInt(Keys::PA1_UpgradeCNT);
+    Inventory::reload(Inventory::Total_Coin);
+    GameGlobals::SelectedPlayArea = Persist::ReadInt(Keys::Level_Open);
+    if (area_.readsTheme) GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
+    now_ = eng::Clock::now();
+    // 4 to 8. Event buttons, their cooldown and first opens.
+    BuildEventButtons();
+    // 9.
+    BuildGiftProgressBar();
+    // 10.
+    BuildHeader();
+    schedule([this](float) { ThemeAnimation(); }, "ThemeAnimation", 2.0f);
+    schedule([this](float) { DailyBonusAnimation(); }, "DailyBonusAnimation", 3.0f);
+    // 11.
+    BuildRoom();
+    // 12.
+    BuildVariantPanel();
+    // 13. The hub controls start out of view and slide in.
+    PlaceHubHidden();
+    scheduleOnce([this](float) { PanelIn(); }, 0.5f, "PanelIn");
+    // 14. Item state.
+    InitTextureItem();
+    HidePanelObject();
+    DefineCoins();
+    if (!area_.namesAfterDailyReward) SetItemName();
+    CoinUpdate();
+    schedule([this](float) { CoinUpdate(); }, "CoinUpdate", 1.0f);
+    // 15.
+    BuildVideoOverlay();
+    // 16.
+    LifeCountdownAtOpening();
+    // 17.
+    CoinCooldownAtOpening();
+    // 18.
+    GiftBarAtOpening();
+    // 19.
+    schedule([this](float) { AfterReturnScreen(); }, "AfterReturnScreen", 0.5f);
+    // 20.
+    AreaLifeRefill();
+    // 21.
+    DailyRewardAtOpening();
+    if (area_.namesAfterDailyReward) SetItemName();
+    // 22 to 25.
+    OpeningTutorial();
+    // 26. The skeleton registers the touch listener and gates the input.
+    return true;
+}
+
+// --- the room --------------------------------------------------------------------------------
+
+void AreaScreen::BuildRoom() {
+    GameGlobals::_scaleCommon = 1.0f;
+    panLayer_ = Scroll_Scale::create();
+    const eng::Vec2 frame = FitPos(kDesignSize.width, kDesignSize.height);
+    panLayer_->SetPanBoundsRect({-frame.x / 2, -frame.y / 2, frame.x, frame.y});
+    panLayer_->setScale(GameGlobals::_scaleCommon);
+    switch (area_.number) {
+        case 2:
+            GameGlobals::pzLayerPA2 = panLayer_;
+            break;
+        case 3:
+            GameGlobals::pzLayerPA3 = panLayer_;
+            break;
+        default:
+            GameGlobals::pzLayer2 = panLayer_;
+            break;
+    }
+    addChild(panLayer_);
+
+    roomHolder_ = eng::Node::create();
+    roomHolder_->setPosition(FitPos(-568, -320));
+    panLayer_->addChild(roomHolder_, 2);
+
+    if (*area_.roomPicture) {
+        eng::Sprite* pic = eng::Sprite::create(area_.roomPicture);
+        if (area_.roomFitScale) pic->setScale(Fx(), Fy());
+        room_ = pic;
+    } else {
+        room_ = eng::Node::create();  // an empty container: its origin is the room centre
+    }
+    room_->setPosition(FitPos(568, 320));
+    roomHolder_->addChild(room_, 1);
+
+    if (*area_.ambientParticles) {
+        eng::ParticleSystem* ambient = eng::ParticleSystem::create(area_.ambientParticles);
+        ambient->setPosition(FitPos(area_.ambientPos));
+        roomHolder_->addChild(ambient, 0);
+    }
+
+    ItemCNT = area_.itemCount();
+    items_.assign(static_cast<size_t>(ItemCNT) + 1, ItemNodes{});
+    // The full-room items first (2, then 1), then the upper copy of the room over them and
+    // under the placed items.
+    BuildItem(2);
+    BuildItem(1);
+    if (*area_.roomPicture) {
+        eng::Sprite* upper = eng::Sprite::create(area_.roomPicture);
+        upper->setPosition(room_->getContentSize().width / 2, room_->getContentSize().height / 2);
+        room_->addChild(upper, 0);
+    }
+    for (int n = 3; n <= ItemCNT; ++n) BuildItem(n);
+
+    BuildDecorations();
+
+    probe_ = eng::Sprite::create(kProbePicture);
+    probe_->setOpacity(0);
+    probe_->setVisible(false);
+    probe_->setPosition(3035, 1688);
+    room_->addChild(probe_, 3);
+
+    PixelCollision::getInstance();
+}
+
+void AreaScreen::BuildItem(int n) {
+    const RenovationItem& it = area_.item(n);
+    ItemNodes& nodes = items_[static_cast<size_t>(n)];
+    const eng::Vec2 centre{room_->getContentSize().width / 2, room_->getContentSize().height / 2};
+
+    nodes.oldPic = eng::Sprite::create(ItemOldPicture(area_, n));
+    nodes.newPic = eng::Sprite::create(ItemDesignPicture(area_, n, 1));
+    nodes.newPic->setVisible(false);
+    eng::Vec2 oldPos = it.fullRoom ? centre : it.pos;
+    eng::Vec2 newPos = it.fullRoom ? centre : (it.ownNewPos ? it.newPos : it.pos);
+    eng::Vec2 markerPos = centre;
+    for (eng::Sprite* pic : {nodes.oldPic, nodes.newPic}) pic->setAnchorPoint(it.anchor);
+    if (!it.fullRoom) {
+        const float hOld = nodes.oldPic->getContentSize().height;
+        const float hNew = nodes.newPic->getContentSize().height;
+        if (area_.placement == ItemPlacement::Centre) {
+            // The position is the picture's centre: raise the sprite by half its height.
+            oldPos.y += hOld * (it.anchor.y - 0.5f);
+            newPos.y += hNew * (it.anchor.y - 0.5f);
+            markerPos = it.pos;
+        } else {
+            // The position is the anchor's; the marker goes on the new picture's centre.
+            markerPos = {newPos.x, newPos.y - hNew * (it.anchor.y - 0.5f)};
+        }
+    }
+    if (it.marker == MarkerPlace::RoomCentre) markerPos = centre;
+    if (it.marker == MarkerPlace::Fixed) markerPos = it.markerPos;
+    markerPos.x += it.markerDx;
+    nodes.oldPic->setPosition(oldPos);
+    nodes.newPic->setPosition(newPos);
+    room_->addChild(nodes.oldPic, it.z);
+    room_->addChild(nodes.newPic, it.z);
+
+    // The marker: a ring that hops now and then, a turning spinner and the item's icon.
+    eng::Sprite* ring = eng::Sprite::create(kMarkerRingPicture);
+    ring->setVisible(false);
+    ring->setScale(Fx() * area_.markerScale, Fy() * area_.markerScale);
+    ring->setPosition(markerPos);
+    room_->addChild(ring, 10);
+    const float wait = 1.f + 2.f * eng::Random::float01();
+    ring->runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::DelayTime::create(wait),
+        eng::JumpBy::create(1.f, {0, 0}, 10.f, 1),
+    })));
+    const eng::Vec2 ringCentre{ring->getContentSize().width / 2, ring->getContentSize().height / 2};
+    eng::Sprite* spinner = eng::Sprite::create(kMarkerSpinnerPicture);
+    spinner->setPosition(ringCentre);
+    ring->addChild(spinner, 10);
+    spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(1.f, 360.f)));
+    eng::Sprite* icon = eng::Sprite::create(ItemIconPicture(area_, n));
+    icon->setPosition(ringCentre);
+    ring->addChild(icon, 10);
+    nodes.marker = ring;
+
+    // The price panel, beside the marker's place.
+    PricePanel& p = nodes.price;
+    p.panel = eng::Sprite::create(kPricePanelPicture);
+    p.panel->setVisible(false);
+    p.panel->setPosition(markerPos.x + it.panelDx, markerPos.y);
+    room_->addChild(p.panel, 10);
+    p.name = eng::Label::createWithTTF("Sofa table", kAreaFont, 15);
+    p.name->enableOutline({179, 75, 34, 255}, 2);
+    p.name->setPosition(100, 53);
+    p.panel->addChild(p.name, 10);
+    p.icon = eng::Sprite::create(ItemIconPicture(area_, n));
+    p.icon->setPosition(28, 41);
+    p.panel->addChild(p.icon, 10);
+    p.price = eng::Label::createWithTTF("x500", kAreaFont, 20);
+    p.price->setTextColor(kHeaderBrown);
+    p.price->setPosition(110, 23);
+    p.panel->addChild(p.price, 10);
+}
+
+// --- the design chooser's nodes and the video overlay --------------------------------------
+
+void AreaScreen::BuildVariantPanel() {
+    VariantPanel& v = variant_;
+    v.holder = eng::Node::create();
+    v.holder->setPosition(FitPos(568, 320));
+    v.holder->setScale(Fx(), Fy());
+    addChild(v.holder, 0);
+    const float y = FitPos(0, -255).y;
+    auto add = [&](const std::string& pic, float x, bool visible) {
+        eng::Sprite* s = eng::Sprite::create(pic);
+        s->setPosition(x, y);
+        s->setVisible(visible);
+        v.holder->addChild(s, 0);
+        return s;
+    };
+    v.confirm = add(kConfirmPicture, FitPos(250, 0).x, true);
+    v.cancel = add(kCancelPicture, FitPos(-250, 0).x, true);
+    v.video = add(kVideoPicture, FitPos(250, 0).x, false);
+    v.selection = add(kBoxHighlightPicture, 0, false);
+    v.badge = add(kVideoBadgePicture, 0, false);
+    const float xs[3] = {-115, 0, 115};
+    for (size_t k = 0; k < 3; ++k) v.frames[k] = add(kBoxPicture, xs[k], true);
+    for (size_t k = 0; k < 3; ++k) v.thumbs[k] = add(kBoxPicture, xs[k], true);
+}
+
+void AreaScreen::BuildVideoOverlay() {
+    videoDim_ = MakeBackdrop(this, 200, FitPos(568, 320), 0);
+    videoDim_->setVisible(false);
+    videoSpinner_ = eng::Sprite::create(kSpinnerPicture);
+    videoSpinner_->setPosition(FitPos(568, 320));
+    videoSpinner_->setScale(Fx(), Fy());
+    videoSpinner_->setVisible(false);
+    addChild(videoSpinner_, 0);
+    videoSpinner_->runAction(eng::RepeatForever::create(eng::RotateBy::create(2.f, 720.f)));
+}
+
+// --- shared pieces ------------------------------------------------------------------------------
+
+void AreaScreen::onKeyReleased(int keyCode) {
+    Screen::onKeyReleased(keyCode);
+}
+
+void AreaScreen::PlayTap() {
+    if (area_.tapSound) eng::Audio::instance().playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
+}
+
+void AreaScreen::AreaPress(std::initializer_list<eng::Node*> pictures, float down, float up,
+                           std::function<void()> action, bool sound) {
+    AreaPress(std::vector<eng::Node*>(pictures), down, up, std::move(action), sound);
+}
+
+void AreaScreen::AreaPress(const std::vector<eng::Node*>& pictures, float down, float up,
+                           std::function<void()> action, bool sound) {
+    if (sound) PlayTap();
+    Touch_Disable();
+    bool carried = false;
+    for (eng::Node* pic : pictures) {
+        if (!pic) continue;
+        std::vector<eng::ActionPtr> steps{eng::ScaleTo::create(0.1f, Fx() * down, Fy() * down),
+                                          eng::ScaleTo::create(0.1f, Fx() * up, Fy() * up)};
+        if (!carried) {
+            steps.push_back(eng::CallFunc::create([action] {
+                if (action) action();
+            }));
+            carried = true;
+        }
+        pic->runAction(eng::Sequence::create(steps));
+    }
+    if (!carried && action) action();
+}
+
+bool AreaScreen::Hit(const eng::Node* node, eng::Vec2 p) {
+    return node && node->getBoundingBox().containsPoint(p);
+}
+
+eng::Sprite* AreaScreen::AddHubSprite(const std::string& picture, eng::Vec2 design, int z,
+                                      float scale) {
+    eng::Sprite* s = eng::Sprite::create(picture);
+    s->setPosition(FitPos(design));
+    s->setScale(Fx() * scale, Fy() * scale);
+    addChild(s, z);
+    return s;
+}
+
+void AreaScreen::NotBuiltYet(const char* what) {
+    eng::logf(eng::LogLevel::Info, "%s: %s is not part of the game yet", area_.className, what);
+    Touch_Enable();
+}
+
+void AreaScreen::SlideTo(eng::Node* node, eng::Vec2 target) {
+    if (!node) return;
+    node->runAction(eng::EaseBackOut::create(eng::MoveTo::create(0.5f, target)));
+}

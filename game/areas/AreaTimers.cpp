@@ -1,0 +1,213 @@
+// The area's timed pieces: the counters redrawn every second, the life countdown on the life
+// panel, the area's own life refill, the broken heart of a lost life, the coin cooldown of the
+// daily challenge and the new day's daily reward.
+#include <cstdio>
+#include <string>
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Log.h"
+#include "game/areas/AreaAssets.h"
+#include "game/areas/AreaLinks.h"
+#include "game/areas/AreaScreen.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/frame/Stamps.h"
+
+namespace {
+
+std::string TwoDigits(int lives) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0%d", lives);
+    return buf;
+}
+
+std::string Plain(int minutes, int seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%d", minutes, seconds);
+    return buf;
+}
+
+}  // namespace
+
+void AreaScreen::CoinUpdate() {
+    Inventory::reload(Inventory::Total_Coin);
+    Inventory::reload(Inventory::Total_Life);
+    Inventory::reload(Inventory::Total_Diamond);
+    coinLabel_->setString(std::to_string(GameGlobals::Total_Coin));
+    diamondLabel_->setString(std::to_string(GameGlobals::Total_Diamond));
+    const float fit = (FitScaleX() + FitScaleY()) / 2;
+    coinLabel_->setScale(GameGlobals::Total_Coin >= 9999 ? fit * 0.9f : fit);
+}
+
+void AreaScreen::ShowLifeCount() {
+    lifeLabel_->setString(GameGlobals::Total_Life >= Inventory::kMaxLives
+                              ? std::string("Full")
+                              : TwoDigits(GameGlobals::Total_Life));
+}
+
+// --- the life countdown (out of lives) ----------------------------------------------------------
+
+void AreaScreen::LifeCountdownAtOpening() {
+    const StampAgeResult age = StampAge(Keys::GameStamp, kLifeRefillPeriod);
+    if (!age.running) {
+        DayTimeStamp::Clear(Keys::GameStamp);
+        if (GameGlobals::Total_Life <= 0) Inventory::store(Inventory::Total_Life, 5);
+        ShowLifeCount();
+        return;
+    }
+    StampCountdown::Begin(age.age, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
+                          GameGlobals::MGTimeSeconds);
+    lifeLabel_->setString(Plain(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
+    schedule([this](float) { ScheduleMGTimeMethod(); }, "ScheduleMGTimeMethod", 1.0f);
+    ScheduleMGTimeMethod();
+}
+
+void AreaScreen::ScheduleMGTimeMethod() {
+    if (StampCountdown::Tick(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds)) {
+        lifeLabel_->setString(
+            StampCountdown::Label(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
+        return;
+    }
+    // Thirty minutes are over: the lives come back.
+    DayTimeStamp::Clear(Keys::GameStamp);
+    if (GameGlobals::Total_Life < 1) {
+        Inventory::store(Inventory::Total_Life, 5);
+        Inventory::reload(Inventory::Total_Life);
+    }
+    ShowLifeCount();
+    unschedule("ScheduleMGTimeMethod");
+}
+
+// --- the area's life refill and the broken heart -----------------------------------------------
+
+void AreaScreen::AreaLifeRefill() {
+    if (StampAge(Keys::LifeGameStamp, kLifeRefillPeriod).running) return;
+    DayTimeStamp::Clear(Keys::LifeGameStamp);
+    DayTimeStamp::Write(Keys::LifeGameStamp);
+    Inventory::store(Inventory::Total_Life, 5);
+    ShowLifeCount();
+}
+
+void AreaScreen::AfterReturnScreen() {
+    if (!GameGlobals::isLifeLose) return;
+    GameGlobals::isLifeLose = false;
+    lifeLabel_->setString(TwoDigits(GameGlobals::Total_Life));
+    eng::Sprite* half1 = eng::Sprite::create(kBrokenHeart1);
+    eng::Sprite* half2 = eng::Sprite::create(kBrokenHeart2);
+    variant_.holder->addChild(half1, 100);
+    variant_.holder->addChild(half2, 100);
+    half1->runAction(eng::Sequence::create({
+        eng::DelayTime::create(0.5f),
+        eng::Spawn::create(
+            {eng::RotateTo::create(1.f, 90.f), eng::MoveBy::create(1.f, {300, -500})}),
+    }));
+    half2->runAction(eng::Sequence::create({
+        eng::DelayTime::create(0.5f),
+        eng::Spawn::create(
+            {eng::RotateTo::create(1.f, -90.f), eng::MoveBy::create(1.f, {-300, -500})}),
+        eng::CallFunc::create(
+            [this] { lifeLabel_->setString(TwoDigits(GameGlobals::Total_Life)); }),
+    }));
+    DayTimeStamp::Write(Keys::LifeGameStamp);
+}
+
+void AreaScreen::LifeAnimation() {
+    const int hearts = area().refillHearts;
+    for (int k = 0; k < hearts; ++k) {
+        eng::Sprite* heart = eng::Sprite::create(kRefillHeart);
+        heart->setPosition(FitPos(568, 320));
+        const bool delayed = hearts > 1;
+        heart->setVisible(!delayed);
+        addChild(heart, kPopupDepth);
+        heart->runAction(eng::Sequence::create({
+            eng::DelayTime::create(delayed ? 0.2f * static_cast<float>(k) : 0.f),
+            eng::Show::create(),
+            eng::EaseBackOut::create(eng::MoveTo::create(1.5f, lifePanel_->getPosition())),
+            eng::RemoveSelf::create(),
+        }));
+    }
+    unschedule("ScheduleMGTimeMethod");
+    Inventory::reload(Inventory::Total_Life);
+    lifeLabel_->setString(TwoDigits(GameGlobals::Total_Life));
+}
+
+void AreaScreen::OpenLifePanel() {
+    if (GameGlobals::isPlayAreaOpen) return;
+    if (GameGlobals::Total_Life < 1 && !AreaLinks::OpenRefillLife(this))
+        NotBuiltYet("the refill life popup");
+}
+
+// --- the coin cooldown of the daily challenge -------------------------------------------------
+
+void AreaScreen::CoinCooldownStage() {
+    switch (Persist::ReadInt(Keys::MG_Level_Open)) {
+        case 1:
+            stageLabel_->setString("0/2");
+            challenge_[5]->setVisible(false);
+            challenge_[6]->setVisible(false);
+            break;
+        case 2:
+            stageLabel_->setString("1/2");
+            challenge_[6]->setVisible(false);
+            break;
+        default:
+            challenge_[5]->setVisible(true);
+            challenge_[6]->setVisible(true);
+            break;
+    }
+}
+
+void AreaScreen::CoinCooldownAtOpening() {
+    const StampAgeResult age = StampAge(Keys::CoinStamp, kCoinCooldownPeriod);
+    if (!age.running) {
+        DayTimeStamp::Clear(Keys::CoinStamp);
+        CoinCooldownStage();
+        return;
+    }
+    StampCountdown::Begin(age.age, kCoinCooldownPeriod, GameGlobals::CoinTimeMinutes,
+                          GameGlobals::CoinTimeSeconds);
+    challenge_[0]->setOpacity(254);
+    challenge_[7]->setPicture(kNullPicture);
+    stageLabel_->setPosition(56, 17);
+    schedule([this](float) { ScheduleCoinTimeMethod(); }, "ScheduleCoinTimeMethod", 1.0f);
+    ScheduleCoinTimeMethod();
+}
+
+void AreaScreen::ScheduleCoinTimeMethod() {
+    if (StampCountdown::Tick(GameGlobals::CoinTimeMinutes, GameGlobals::CoinTimeSeconds)) {
+        stageLabel_->setString(
+            StampCountdown::Label(GameGlobals::CoinTimeMinutes, GameGlobals::CoinTimeSeconds));
+        return;
+    }
+    DayTimeStamp::Clear(Keys::CoinStamp);
+    challenge_[0]->setOpacity(255);
+    CoinCooldownStage();
+    unschedule("ScheduleCoinTimeMethod");
+}
+
+// --- the new day --------------------------------------------------------------------------------
+
+void AreaScreen::DailyRewardAtOpening() {
+    const bool taken = Persist::ReadBool(Keys::DailyRewardFirstTime);
+    const int lastDay = Persist::ReadInt(Keys::DailyRewardDate);
+    if (taken && lastDay != openedAt().day) {
+        if (!AreaLinks::OpenDailyReward(this))
+            eng::logf(eng::LogLevel::Info, "%s: the daily reward is not part of the game yet",
+                      area().className);
+        for (eng::Sprite* s : bonus_) s->setOpacity(0);
+        Persist::WriteInt(Keys::SelectedHalloween, 1);
+        Persist::WriteInt(Keys::SelectedSequenceNo, 1);
+        const int type = Persist::ReadInt(Keys::SelectedSequenceType);
+        Persist::WriteInt(Keys::SelectedSequenceType, type == 1 ? 2 : type == 2 ? 3 : 1);
+    } else if (!taken && GameGlobals::SelectedPlayArea > 9) {
+        DailyBonusPointer();
+        for (eng::Sprite* s : bonus_) s->setOpacity(0);
+        if (!AreaLinks::OpenDailyReward(this))
+            eng::logf(eng::LogLevel::Info, "%s: the daily reward is not part of the game yet",
+                      area().className);
+    }
+}

@@ -1,0 +1,233 @@
+// What a finger does on an area screen: the long press on a renovated item, and the hit chain
+// at the touch's end (hub buttons, design chooser controls, price panels, markers, settings).
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Log.h"
+#include "game/areas/AreaLinks.h"
+#include "game/areas/AreaScreen.h"
+#include "game/areas/PixelCollision.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/PersistedKeys.h"
+
+namespace {
+
+bool FullyShown(const eng::Sprite* s) {
+    return s->isVisible() && s->getOpacity() == 255;
+}
+
+}  // namespace
+
+bool AreaScreen::onTouchesBegan(eng::Touch& touch) {
+    touchPoint_ = room_->convertToNodeSpace(touch.getLocation());
+    if (dailyBonusHint_) return true;
+    if (GameGlobals::isPlayAreaOpen) return true;
+    if (TutorialTouchBegan()) return true;
+    // Only the first finger can arm a long press.
+    if (beganCount_++ > 0) return true;
+    if (GameGlobals::isPanelOpen || longPressPending_ || !designMode_) return true;
+
+    probe_->setPosition(touchPoint_);
+    const eng::Rect probeBox = probe_->getBoundingBox();
+    PixelCollision* pixels = PixelCollision::getInstance();
+    for (int i = ItemCNT; i >= 1; --i) {
+        const ItemNodes& it = items_[static_cast<size_t>(i)];
+        if (!it.newPic->getBoundingBox().intersectsRect(probeBox)) continue;
+        const bool renovated =
+            pixels->collidesWithPoint(it.newPic, touchPoint_) && FullyShown(it.newPic);
+        const bool unrenovated = !renovated && pixels->collidesWithPoint(it.oldPic, touchPoint_) &&
+                                 it.oldPic->isVisible();
+        if (!renovated && !unrenovated) continue;
+        longPressPending_ = true;
+        longPressItem_ = i;
+        eng::logf(eng::LogLevel::Info, "intersect:%d", i);
+        if (renovated)
+            scheduleOnce([this](float) { TouchCheckMethod(); }, 1.0f, "TouchCheckMethod");
+        else
+            scheduleOnce([this](float) { TouchCheckMethod2(); }, 1.0f, "TouchCheckMethod2");
+        break;
+    }
+    return true;
+}
+
+void AreaScreen::onTouchesMoved(eng::Touch& touch) {
+    touchPoint_ = room_->convertToNodeSpace(touch.getLocation());
+    if (longPressPending_) probe_->setPosition(touchPoint_);
+}
+
+void AreaScreen::TouchCheckMethod() {
+    const int k = longPressItem_;
+    if (k < 1 || k > ItemCNT) return;
+    eng::Sprite* pic = items_[static_cast<size_t>(k)].newPic;
+    if (PixelCollision::getInstance()->collidesWithPoint(pic, touchPoint_) && FullyShown(pic)) {
+        eng::logf(eng::LogLevel::Info, "intersect:%d", k);
+        ShowPanelObject(k);
+    }
+}
+
+void AreaScreen::TouchCheckMethod2() {}
+
+void AreaScreen::onTouchesEnded(eng::Touch& touch) {
+    // A. Preliminaries.
+    const eng::Vec2 world = touch.getLocation();
+    touchPoint_ = room_->convertToNodeSpace(world);
+    beganCount_ = 0;
+    probe_->setPosition(FarAway());
+    if (GameGlobals::isPlayAreaOpen) return;
+    // C. A lifted finger cancels the long press.
+    unschedule("TouchCheckMethod");
+    unschedule("TouchCheckMethod2");
+    beganCount_ = 0;
+    if (TutorialTouchEnded(touchPoint_)) return;
+
+    const eng::Vec2 screen = convertToNodeSpace(world);
+    if (HubGroupH1(screen)) return;
+    if (HasOwnEventButtons() && EventButtonsTouch(screen)) return;
+    if (VariantPanelTouch(variant_.holder->convertToNodeSpace(world))) return;
+    ItemGroupL(touchPoint_, screen);
+}
+
+// Group H1: the hub buttons. Returns true when the chain ends (play, in the areas whose event
+// buttons live elsewhere).
+bool AreaScreen::HubGroupH1(eng::Vec2 s) {
+    if (Hit(homeBtn_, s)) {
+        AreaPress({homeBtn_}, area().homePressDown, area().homePressUp, [this] {
+            if (!AreaLinks::OpenChooser()) NotBuiltYet("the area chooser");
+        });
+    } else if (Hit(lifePanel_, s)) {
+        AreaPress({lifePanel_}, 0.9f, 1.0f, [this] {
+            Touch_Enable();
+            OpenLifePanel();
+        });
+    } else if (theme_[0]->getOpacity() == 255 && Hit(theme_[0], s)) {
+        AreaPress({theme_[0], theme_[1], theme_[2], theme_[3]}, 0.9f, 1.0f, [this] {
+            Touch_Enable();
+            if (!AreaLinks::OpenTheme(this)) NotBuiltYet("the theme popup");
+        });
+    } else if (challenge_[0]->getOpacity() == 255 && Hit(challenge_[0], s)) {
+        AreaPress(std::vector<eng::Node*>(challenge_.begin(), challenge_.end()), 0.9f, 1.0f,
+                  [this] {
+                      Touch_Enable();
+                      if (!AreaLinks::OpenMiniGame()) NotBuiltYet("the mini game");
+                  });
+    } else if (designBtn_->isVisible() && Hit(designBtn_, s)) {
+        HideDesignArrow();
+        AreaPress({designBtn_}, 0.9f, 1.0f, [this] {
+            designMode_ = true;
+            Touch_Enable();
+            ShowFlatIcon();
+            PanelOut();
+        });
+    } else if (designBackBtn_->isVisible() && Hit(designBackBtn_, s)) {
+        AreaPress({designBackBtn_}, 0.9f, 1.0f, [this] {
+            Touch_Enable();
+            if (area().number != 1) HidePanelObject();
+            AreaLinks::RebuildArea(area().number);
+        });
+    } else if (!HasOwnEventButtons() && Hit(playBtn_, s)) {
+        PlayButtonTouch();
+        return true;
+    }
+    return false;
+}
+
+void AreaScreen::PlayButtonTouch() {
+    if (GameGlobals::Total_Life < 1) {
+        // The refill popup switches the input on when it opens.
+        AreaPress({playBtn_}, 0.9f, 1.0f, [this] {
+            if (!AreaLinks::OpenRefillLife(this)) NotBuiltYet("the refill life popup");
+        });
+        return;
+    }
+    if (!playBtn_->isVisible()) return;
+    HideTutorialPointers();
+    GameGlobals::SelectedPlayArea = Persist::ReadInt(Keys::Level_Open);
+    AreaPress({playBtn_}, 0.9f, 1.0f, [] { AreaLinks::StartLevel(); });
+}
+
+// Group V: the design chooser's controls. Returns true when the chain ends.
+bool AreaScreen::VariantPanelTouch(eng::Vec2 p) {
+    for (int v = 3; v >= 1; --v) {
+        eng::Sprite* box = variant_.frames[static_cast<size_t>(v - 1)];
+        if (box->isVisible() && Hit(box, p)) {
+            PlayTap();
+            SelectVariant(v);
+            return true;
+        }
+    }
+    if (variant_.confirm->isVisible() && Hit(variant_.confirm, p)) {
+        PlayTap();
+        ConfirmVariant();
+        return false;  // the items below still get the touch
+    }
+    if (variant_.cancel->isVisible() && Hit(variant_.cancel, p)) {
+        PlayTap();
+        CancelVariant();
+        return true;
+    }
+    if (variant_.video->isVisible() && Hit(variant_.video, p)) {
+        WatchVideoForVariant();
+        return true;
+    }
+    return false;
+}
+
+// Group L: price panels, markers, then the settings button.
+void AreaScreen::ItemGroupL(eng::Vec2 roomPoint, eng::Vec2 screenPoint) {
+    for (int i = 1; i <= ItemCNT; ++i) {
+        eng::Sprite* panel = items_[static_cast<size_t>(i)].price.panel;
+        if (panel->isVisible() && Hit(panel, roomPoint)) {
+            PurchaseTap(i, screenPoint);
+            return;
+        }
+    }
+    if (pricePanelShown_) {
+        for (int i = 1; i <= ItemCNT; ++i) {
+            eng::Sprite* marker = items_[static_cast<size_t>(i)].marker;
+            if (marker->isVisible() && Hit(marker, roomPoint)) {
+                PlayTap();
+                ShowFlatIcon();
+                ShowPricePanel(i);
+                return;
+            }
+        }
+    }
+    if (GameGlobals::isPanelOpen) return;
+    for (int i = 1; i <= ItemCNT; ++i) {
+        eng::Sprite* marker = items_[static_cast<size_t>(i)].marker;
+        if (marker->isVisible() && Hit(marker, roomPoint)) {
+            PlayTap();
+            ShowPricePanel(i);
+            return;
+        }
+    }
+    if (Hit(settingsBtn_, screenPoint)) {
+        AreaPress(
+            {settingsBtn_}, 0.9f, 1.0f,
+            [this] {
+                Touch_Enable();
+                if (!AreaLinks::OpenSettings(this)) NotBuiltYet("the settings popup");
+            },
+            false);
+    }
+    longPressPending_ = false;
+}
+
+// A marker was tapped: its price panel takes its place.
+void AreaScreen::ShowPricePanel(int i) {
+    ItemNodes& it = items_[static_cast<size_t>(i)];
+    PanelOut();
+    GameGlobals::isPanelOpen = true;
+    pricePanelShown_ = true;
+    it.marker->setVisible(false);
+    it.price.panel->setVisible(true);
+    it.price.price->setString(std::to_string(it.oldPic->getTag()));
+}
+
+void AreaScreen::AfterCloseEnoughPopup() {
+    HidePanelObject();
+    ShowFlatIcon();
+    for (int i = 1; i <= ItemCNT; ++i) {
+        items_[static_cast<size_t>(i)].marker->setVisible(false);
+        items_[static_cast<size_t>(i)].price.panel->setVisible(false);
+    }
+}

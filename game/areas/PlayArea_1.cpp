@@ -1,0 +1,440 @@
+#include "game/areas/PlayArea_1.h"
+
+#include <string>
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "game/areas/AreaAssets.h"
+#include "game/areas/AreaLinks.h"
+#include "game/frame/Banner_Hide.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/frame/Stamps.h"
+
+namespace {
+
+float Fx() {
+    return FitScaleX();
+}
+float Fy() {
+    return FitScaleY();
+}
+float R() {
+    return eng::Random::float01();
+}
+
+eng::Vec2 At(float x, float y, float dx = 0, float dy = 0) {
+    return FitPos(x, y) + eng::Vec2{dx, dy};
+}
+
+std::string Numbered(const char* stem, int k) {
+    return stem + std::to_string(k) + ".png";
+}
+
+eng::Animation Frames(std::initializer_list<const char*> pictures, float delay) {
+    eng::Animation a;
+    for (const char* p : pictures) a.frames.emplace_back(p);
+    a.delayPerFrame = delay;
+    return a;
+}
+
+// Four small moves that sway a picture on the spot.
+std::vector<eng::ActionPtr> SwayMoves() {
+    return {eng::MoveBy::create(0.5f, {5, 2}), eng::MoveBy::create(0.5f, {-5, -2}),
+            eng::MoveBy::create(0.5f, {-5, -2}), eng::MoveBy::create(0.5f, {5, 2})};
+}
+
+eng::ActionPtr Seq(std::vector<eng::ActionPtr> steps) {
+    return eng::Sequence::create(steps);
+}
+
+}  // namespace
+
+PlayArea_1::PlayArea_1() : AreaScreen(Area1Descriptor()) {}
+
+// --- event buttons (opening steps 4 to 8) ------------------------------------------------------
+
+void PlayArea_1::BuildEventButtons() {
+    const eng::Vec2 spinBase = At(1080, 603, 0, -88);
+    for (int k = 1; k <= 6; ++k) {
+        eng::Sprite* s = AddHubSprite("MLS_Spin_Ani_1.png", {1080, 603}, 10);
+        s->setPosition(spinBase);
+        s->setVisible(false);
+        spin_[static_cast<size_t>(k - 1)] = s;
+    }
+    const char* wheel[4] = {"Spin_BackPart.png", "Spin_Round.png", "Spin_Light_1.png",
+                            "SpinUppart.png"};
+    for (int k = 2; k <= 5; ++k) {
+        eng::Sprite* s = spin_[static_cast<size_t>(k - 1)];
+        s->setPicture(wheel[k - 2]);
+        s->setScale(Fx() * 0.27f, Fy() * 0.27f);
+        s->setPosition(spinBase + eng::Vec2{0, 12});
+    }
+    spin_[5]->setPicture("MLS_Spin_Ani_2.png");
+    spin_[5]->setPosition(spinBase + eng::Vec2{0, -40});
+    spinLabel_ = eng::Label::createWithTTF("Spin", kAreaFont, 15);
+    spinLabel_->setTextColor(kEventBrown);
+    spinLabel_->setPosition(43, 16);
+    spinLabel_->setVisible(false);
+    spin_[5]->addChild(spinLabel_, 10);
+
+    const eng::Vec2 halloweenBase = At(1080, 603, 0, -218);
+    for (int k = 1; k <= 4; ++k) {
+        eng::Sprite* s = AddHubSprite(Numbered("MLS_Halloween_Ani_", k), {1080, 603}, 10);
+        s->setPosition(halloweenBase);
+        s->setVisible(false);
+        halloween_[static_cast<size_t>(k - 1)] = s;
+    }
+    halloween_[3]->setPosition(halloweenBase + eng::Vec2{0, -40});
+    halloweenLabel_ = eng::Label::createWithTTF("Halloween", kAreaFont, 11);
+    halloweenLabel_->setTextColor(kEventBrown);
+    halloweenLabel_->setPosition(40, 13);
+    halloweenLabel_->setVisible(false);
+    halloween_[3]->addChild(halloweenLabel_, 10);
+
+    const eng::Vec2 carnivalBase = At(58, 603, 0, -443);
+    for (int k = 1; k <= 3; ++k) {
+        eng::Sprite* s = AddHubSprite(Numbered("MLS_Carnival_Ani_", k), {58, 603}, 10);
+        s->setPosition(carnivalBase);
+        s->setVisible(false);
+        carnival_[static_cast<size_t>(k - 1)] = s;
+    }
+    carnival_[2]->setPosition(carnivalBase + eng::Vec2{0, -40});
+    carnivalLabel_ = eng::Label::createWithTTF("Carnival", kAreaFont, 12);
+    carnivalLabel_->setTextColor(kEventBrown);
+    carnivalLabel_->setPosition(37, 11);
+    carnivalLabel_->setVisible(false);
+    carnival_[2]->addChild(carnivalLabel_, 10);
+
+    // The second pictures of the ladders stand on their bottom edge.
+    for (eng::Sprite* s : {halloween_[1], carnival_[1]}) {
+        s->setAnchorPoint({0.5f, 0.f});
+        s->setPositionY(s->getPositionY() - s->getContentSize().height / 2);
+    }
+    StartEventAnimations();
+
+    if (GameGlobals::SelectedPlayArea >= 13) SpinCooldownAtOpening();
+    FirstOpens();
+    EventVisibility();
+}
+
+void PlayArea_1::StartEventAnimations() {
+    eng::Sprite* wheel = spin_[2];
+    wheel->setRotation(26.f);
+    wheel->runAction(eng::RepeatForever::create(Seq({
+        eng::RotateTo::create(0.f, 0.f),
+        eng::RotateBy::create(0.5f, 720.f),
+        eng::RotateBy::create(1.5f, 720.f),
+        eng::RotateBy::create(1.f, 720.f),
+        eng::RotateBy::create(1.f, 720.f),
+        eng::RotateBy::create(1.f, 386.f),
+        eng::DelayTime::create(3.f),
+    })));
+    spin_[3]->runAction(eng::RepeatForever::create(
+        eng::Animate::create(Frames({"Spin_Light_1.png", "Spin_Light_2.png"}, 0.2f))));
+
+    // The ladders' second pictures grow in and move about.
+    for (eng::Sprite* s : {halloween_[1], carnival_[1]}) s->setScale(0);
+    halloween_[1]->runAction(eng::RepeatForever::create(Seq({
+        eng::DelayTime::create(0.2f),
+        eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, Fx(), Fy())),
+        eng::DelayTime::create(2.f),
+    })));
+    halloween_[1]->runAction(eng::RepeatForever::create(Seq({
+        eng::DelayTime::create(1.f),
+        eng::Animate::create(Frames({"MLS_Halloween_Ani_2.png", "MLS_Halloween_Ani_5.png"}, 0.2f)),
+    })));
+    std::vector<eng::ActionPtr> sway{eng::DelayTime::create(2.f)};
+    for (auto& a : SwayMoves()) sway.push_back(a);
+    sway.push_back(eng::JumpBy::create(1.f, {0, 0}, 10.f, 1));
+    sway.push_back(eng::DelayTime::create(2.2f));
+    halloween_[1]->runAction(eng::RepeatForever::create(Seq(sway)));
+    std::vector<eng::ActionPtr> hop{eng::DelayTime::create(2.f)};
+    for (auto& a : SwayMoves()) hop.push_back(a);
+    hop.push_back(eng::JumpBy::create(1.f, {0, 0}, 10.f, 1));
+    hop.push_back(eng::Spawn::create(
+        {eng::JumpBy::create(0.5f, {0, 0}, 5.f, 1), eng::RotateTo::create(0.5f, 10.f)}));
+    hop.push_back(eng::DelayTime::create(1.5f));
+    hop.push_back(eng::RotateTo::create(0.2f, 0.f));
+    halloween_[2]->runAction(eng::RepeatForever::create(Seq(hop)));
+
+    carnival_[1]->runAction(eng::RepeatForever::create(Seq({
+        eng::DelayTime::create(0.2f),
+        eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, Fx(), Fy())),
+        eng::DelayTime::create(2.f),
+        eng::ScaleTo::create(1.f, Fx() * 0.9f, Fy() * 0.9f),
+        eng::ScaleTo::create(1.f, Fx(), Fy()),
+        eng::DelayTime::create(2.f),
+    })));
+    carnival_[1]->runAction(eng::RepeatForever::create(Seq({
+        eng::DelayTime::create(1.f),
+        eng::Animate::create(Frames({"MLS_Carnival_Ani_2.png", "MLS_Carnival_Ani_4.png"}, 0.2f)),
+    })));
+}
+
+void PlayArea_1::SpinCooldownAtOpening() {
+    const StampAgeResult age = StampAge(Keys::SpinGameStamp, kSpinCooldownPeriod);
+    if (!age.running) {
+        DayTimeStamp::Clear(Keys::SpinGameStamp);
+        spinLabel_->setString("Spin");
+        for (eng::Sprite* s : spin_) s->setOpacity(255);
+        return;
+    }
+    StampCountdown::Begin(age.age, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
+                          GameGlobals::SpinTimeSeconds);
+    for (eng::Sprite* s : spin_) s->setOpacity(254);
+    schedule([this](float) { ScheduleSpinTimeMethod(); }, "ScheduleSpinTimeMethod", 1.0f);
+    ScheduleSpinTimeMethod();
+}
+
+void PlayArea_1::ScheduleSpinTimeMethod() {
+    if (StampCountdown::Tick(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds)) {
+        spinLabel_->setString(
+            StampCountdown::Label(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds));
+        return;
+    }
+    DayTimeStamp::Clear(Keys::SpinGameStamp);
+    spinLabel_->setString("Spin");
+    for (eng::Sprite* s : spin_) s->setOpacity(255);
+    unschedule("ScheduleSpinTimeMethod");
+}
+
+void PlayArea_1::FirstOpens() {
+    switch (GameGlobals::SelectedPlayArea) {
+        case 13:
+            if (!Persist::ReadBool(Keys::FirstTimeSpinOpen)) {
+                Persist::WriteBool(Keys::FirstTimeSpinOpen, true);
+                SetSpinVisible(true);
+                if (!AreaLinks::OpenSpin(this))
+                    eng::logf(eng::LogLevel::Info,
+                              "PlayArea_1: the wheel is not part of the game yet");
+            }
+            break;
+        case 14:
+            if (!Persist::ReadBool(Keys::FirstTimeHalloweenOpen)) {
+                Persist::WriteBool(Keys::FirstTimeHalloweenOpen, true);
+                SetHalloweenVisible(true);
+                if (!AreaLinks::OpenHalloween(this))
+                    eng::logf(eng::LogLevel::Info,
+                              "PlayArea_1: the box ladder is not part of the game yet");
+            }
+            break;
+        case 18:
+            if (!Persist::ReadBool(Keys::FirstTimeCarnivalOpen)) {
+                Persist::WriteBool(Keys::FirstTimeCarnivalOpen, true);
+                if (!AreaLinks::OpenSequence(this))
+                    eng::logf(eng::LogLevel::Info,
+                              "PlayArea_1: the claim ladder is not part of the game yet");
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayArea_1::EventVisibility() {
+    const int level = GameGlobals::SelectedPlayArea;
+    if (Persist::ReadBool(Keys::FirstTimeSpinOpen)) SetSpinVisible(true);
+    if (Persist::ReadBool(Keys::FirstTimeHalloweenOpen)) SetHalloweenVisible(true);
+    if (Persist::ReadBool(Keys::FirstTimeCarnivalOpen)) SetCarnivalVisible(true);
+    if (level >= 13) {
+        SetSpinVisible(true);
+        if (level >= 14) {
+            SetHalloweenVisible(true);
+            if (level >= 18) SetCarnivalVisible(true);
+        }
+    }
+    // The box ladder is used up for the day.
+    if (Persist::ReadInt(Keys::SelectedHalloween) >= 5)
+        for (eng::Sprite* s : halloween_) s->setVisible(false);
+}
+
+void PlayArea_1::SetSpinVisible(bool on) {
+    for (eng::Sprite* s : spin_) s->setVisible(on);
+    spinLabel_->setVisible(on);
+}
+
+void PlayArea_1::SetHalloweenVisible(bool on) {
+    for (eng::Sprite* s : halloween_) s->setVisible(on);
+    halloweenLabel_->setVisible(on);
+}
+
+void PlayArea_1::SetCarnivalVisible(bool on) {
+    for (eng::Sprite* s : carnival_) s->setVisible(on);
+    carnivalLabel_->setVisible(on);
+}
+
+void PlayArea_1::EventButtonsIn() {
+    MoveEventButtons(0, 0);
+}
+
+void PlayArea_1::EventButtonsOut() {
+    MoveEventButtons(300, -300);
+}
+
+void PlayArea_1::MoveEventButtons(float dx, float dxCarnival) {
+    SlideTo(spin_[0], At(1080, 603, dx, -88));
+    SlideTo(spin_[5], At(1080, 603, dx, -128));
+    for (int k = 2; k <= 5; ++k) SlideTo(spin_[static_cast<size_t>(k - 1)], At(1080, 603, dx, -76));
+    SlideTo(halloween_[0], At(1080, 603, dx, -218));
+    SlideTo(halloween_[2], At(1080, 603, dx, -218));
+    SlideTo(halloween_[1], At(1080, 603, dx, -218 - halloween_[1]->getContentSize().height / 2));
+    SlideTo(halloween_[3], At(1080, 603, dx, -258));
+    SlideTo(carnival_[0], At(58, 603, dxCarnival, -443));
+    SlideTo(carnival_[1],
+            At(58, 603, dxCarnival, -443 - carnival_[1]->getContentSize().height / 2));
+    SlideTo(carnival_[2], At(58, 603, dxCarnival, -483));
+}
+
+// Group H2 of the hit chain: the event buttons, then play (which ends the chain).
+bool PlayArea_1::EventButtonsTouch(eng::Vec2 s) {
+    eng::Sprite* spinTop = spin_[0];
+    if (spinTop->isVisible() && spinTop->getOpacity() == 255 && Hit(spinTop, s)) {
+        for (int k = 2; k <= 5; ++k) {
+            spin_[static_cast<size_t>(k - 1)]->runAction(Seq({
+                eng::ScaleTo::create(0.1f, Fx() * 0.17f, Fy() * 0.17f),
+                eng::ScaleTo::create(0.1f, Fx() * 0.27f, Fy() * 0.27f),
+            }));
+        }
+        AreaPress({spinTop}, 0.9f, 1.0f, [this] {
+            Touch_Enable();
+            if (!AreaLinks::OpenSpin(this)) NotBuiltYet("the wheel");
+        });
+    } else if (halloween_[0]->isVisible() && Hit(halloween_[0], s)) {
+        AreaPress(std::vector<eng::Node*>(halloween_.begin(), halloween_.end()), 0.9f, 1.0f,
+                  [this] {
+                      Touch_Enable();
+                      if (!AreaLinks::OpenHalloween(this)) NotBuiltYet("the box ladder");
+                  });
+    } else if (carnival_[0]->isVisible() && Hit(carnival_[0], s)) {
+        AreaPress(std::vector<eng::Node*>(carnival_.begin(), carnival_.end()), 0.9f, 1.0f, [this] {
+            Touch_Enable();
+            if (!AreaLinks::OpenSequence(this)) NotBuiltYet("the claim ladder");
+        });
+    } else if (Hit(playBtn_, s)) {
+        PlayButtonTouch();
+        return true;
+    }
+    return false;
+}
+
+// --- the water of item 2 ------------------------------------------------------------------------
+
+void PlayArea_1::BuildDecorations() {
+    size_t k = 0;
+    for (const WaterDirt& d : Area1WaterDirt()) {
+        eng::Sprite* s = eng::Sprite::create(Numbered("PA1_Dirty_Water_Obj_", d.picture));
+        s->setPosition(d.pos);
+        room_->addChild(s, 0);
+        s->runAction(eng::RepeatForever::create(Seq({
+            eng::DelayTime::create(1.f + R()),
+            eng::JumpBy::create(1.f + R(), {0, 0}, 2.f + 1.5f * R(), 1),
+        })));
+        if (d.drift == 1) {
+            s->runAction(eng::RepeatForever::create(Seq({
+                eng::MoveBy::create(5.f + 2.f * R(), {-100, 0}),
+                eng::MoveBy::create(5.f + 3.f * R(), {100, 0}),
+                eng::DelayTime::create(2.f + 2.f * R()),
+            })));
+        } else if (d.drift == 2) {
+            s->runAction(eng::RepeatForever::create(Seq({
+                eng::MoveBy::create(10.f + R(), {-150, 0}),
+                eng::MoveBy::create(10.f + 2.f * R(), {150, 0}),
+                eng::DelayTime::create(2.f + 2.f * R()),
+            })));
+        }
+        dirt_[k++] = s;
+    }
+    k = 0;
+    for (const WaterFish& f : Area1Fish()) {
+        eng::Sprite* s = eng::Sprite::create(Numbered("PA1_Fish_No_", f.picture));
+        s->setVisible(false);
+        s->setPosition(f.start);
+        room_->addChild(s, 0);
+        s->runAction(eng::RepeatForever::create(eng::JumpBy::create(1.f, {0, 0}, 3.f, 1)));
+        std::vector<eng::ActionPtr> swim;
+        if (f.wait > 0) swim.push_back(eng::DelayTime::create(f.wait));
+        swim.push_back(eng::FlipX::create(f.flipFirst));
+        swim.push_back(eng::Place::create(f.start));
+        swim.push_back(eng::MoveTo::create(f.turnTime, f.turn));
+        swim.push_back(eng::FlipX::create(!f.flipFirst));
+        swim.push_back(eng::MoveTo::create(f.backTime, f.back));
+        s->runAction(eng::RepeatForever::create(Seq(swim)));
+        fish_[k++] = s;
+    }
+    for (eng::Vec2 at : {FitPos(800, 300), FitPos(450, 300)}) {
+        eng::ParticleSystem* bubbles = eng::ParticleSystem::create("bubble.plist");
+        bubbles->setPosition(at);
+        room_->addChild(bubbles, 0);
+    }
+}
+
+void PlayArea_1::ChangeTextureExtras(int item) {
+    if (item != 2 || !Persist::ReadBool(AreaKey(area().doneKey, 2))) return;
+    // The water turns clean.
+    for (eng::Sprite* s : fish_)
+        if (s) s->setVisible(true);
+    for (eng::Sprite* s : dirt_)
+        if (s) s->setVisible(false);
+}
+
+// --- purchase exceptions ------------------------------------------------------------------------
+
+void PlayArea_1::PurchaseItemMethod(int item) {
+    if (item == 1) {
+        // The floor: no design chooser. The hub comes back half a second later.
+        ItemNodes& it = items_[1];
+        longPressItem_ = 1;
+        selectedVariant_ = 1;
+        it.newPic->setVisible(true);
+        it.oldPic->runAction(eng::FadeTo::create(0.f, 0));
+        scheduleOnce(
+            [this](float) {
+                HidePanelObject();
+                ShowFlatIcon();
+            },
+            0.5f, "FirstItemDone");
+        Touch_Disable();
+        scheduleOnce([this](float) { Touch_Enable(); }, 0.5f, kTouchEnableKey);
+        return;
+    }
+    if (item == 8) {
+        // The carpet grows into place while the old one fades.
+        ItemNodes& it = items_[8];
+        longPressItem_ = 8;
+        selectedVariant_ = 1;
+        it.newPic->setVisible(true);
+        it.newPic->setScale(0);
+        it.newPic->runAction(
+            Seq({eng::DelayTime::create(0.3f), eng::ScaleTo::create(1.0f, Fx(), Fy())}));
+        it.oldPic->runAction(Seq({eng::DelayTime::create(0.5f), eng::FadeTo::create(0.f, 0)}));
+        ShowPanelObject(8);
+        return;
+    }
+    AreaScreen::PurchaseItemMethod(item);
+}
+
+// --- the new day's pointer and the tutorial -----------------------------------------------------
+
+void PlayArea_1::DailyBonusPointer() {
+    dailyBonusHint_ = true;
+    if (bonusDim_) bonusDim_->setVisible(true);
+    if (bonusHand_) bonusHand_->setVisible(true);
+}
+
+void PlayArea_1::OpeningTutorial() {
+    FirstRunTutorial();                                                    // 22
+    Screen::OpenPopup<Banner_Hide>(this, 100);                             // 23
+    if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 1) ZoomTutorialStep();  // 24
+    if (GameGlobals::SelectedPlayArea == 3 && GameGlobals::Total_Coin >= 600)
+        DesignArrowStep();  // 25
+}
+
+void PlayArea_1::FirstRunTutorial() {}
+void PlayArea_1::ZoomTutorialStep() {}
+void PlayArea_1::DesignArrowStep() {}

@@ -1,0 +1,46 @@
+// The board's plain rules, kept apart from the nodes so the tools and the tests can use them:
+// the free-tile test, the duplicate repair of random draws, and the rack's slot rules.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Geometry.h"
+
+namespace board {
+
+// Whether the circle of `radius` around `centre` meets `box`: the centre lies inside the box
+// grown by `radius` with rounded corners. This is how an upper tile covers a lower tile's centre.
+bool CircleMeetsBox(eng::Vec2 centre, const eng::Rect& box, float radius = 1.f);
+
+// Turns entries[0..count) into distinct values. The scan takes pairs (a, b), a before b, a from
+// the first entry and b after it in order; at the first pair with equal values it replaces the
+// later entry with draw() % range + 1 and starts the scan again, until a whole scan finds no
+// equal pair. With count == range the result is a permutation of 1..range. Nothing is drawn
+// when the entries are already distinct. The result (and the sequence of draws) is the same as
+// the plain rescanning loop's; this version only finds the next pair faster.
+void RepairDuplicates(int* entries, int count, int range, const std::function<uint32_t()>& draw);
+
+// The same repair written as the plain rescanning loop; the tests compare the two.
+void RepairDuplicatesPlain(int* entries, int count, int range,
+                           const std::function<uint32_t()>& draw);
+
+// Rack lists are 1-based: entry s belongs to slot s; 0 is an empty slot.
+inline constexpr int kRackEntries = 15;
+
+// Same-kind rule: slots (searchLimit - 1) down to 1; at the first that holds `kind` the new slot
+// is the next one up. 0 when no slot holds it.
+int SameKindSlot(const int* rackKinds, int searchLimit, int kind);
+
+// Empty-slot rule: the lowest empty slot from 1 to searchLimit, or 0.
+int EmptySlot(const int* rackKinds, int searchLimit);
+
+// The first window of three equal entries starting at slots 1..capacity, or 0 when there is
+// none. The window may hold three empty entries; callers tell that apart.
+int FirstEqualWindow(const int* rackKinds, int capacity);
+
+// Whether a triple of a kind stands in the rack by the window rule above (the first equal window
+// holds a kind).
+bool RackHoldsTriple(const int* rackKinds, int capacity);
+
+}  // namespace board

@@ -1,0 +1,643 @@
+// The level screen's set-up, the free-tile rule and the dealing of kinds.
+#include "game/board/Tile_PlayArea.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "game/board/BoardAssets.h"
+#include "game/board/BoardRules.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/levels/DataFile.h"
+#include "game/levels/LevelData.h"
+#include "host/ObjClass.h"
+
+using namespace eng;
+
+namespace {
+
+std::string Format(const char* format, int a) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, a);
+    return buf;
+}
+
+std::string Format(const char* format, int a, int b) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, a, b);
+    return buf;
+}
+
+// A child at the centre of its parent's content.
+Vec2 CentreOf(const Node* node) {
+    const Size& s = node->getContentSize();
+    return {s.width * 0.5f, s.height * 0.5f};
+}
+
+Sprite* AddAtCentre(Node* parent, const char* picture, int z) {
+    Sprite* s = Sprite::create(picture);
+    s->setPosition(CentreOf(parent));
+    parent->addChild(s, z);
+    return s;
+}
+
+ParticleSystem* AddStoppedParticles(Node* parent, const char* file, int z) {
+    ParticleSystem* p = ParticleSystem::create(file);
+    p->setPosition(CentreOf(parent));
+    p->stopSystem();
+    parent->addChild(p, z);
+    return p;
+}
+
+}  // namespace
+
+Tile_PlayArea::Tile_PlayArea() : Screen(ScreenStyle::Full()) {}
+
+Vec2 Tile_PlayArea::Placement(float x, float y) const { return FitPos(x, y); }
+
+Vec2 Tile_PlayArea::ParkedPoint() const {
+    const float x = 9000.f + static_cast<float>(Random::systemU32() % 1000u);
+    const float y = 9000.f + static_cast<float>(Random::systemU32() % 1000u);
+    return {x, y};
+}
+
+int Tile_PlayArea::kindOf(int tile) const {
+    const Sprite* icon = parts(tile).icon;
+    return icon ? icon->getTag() : 0;
+}
+
+bool Tile_PlayArea::isFree(int tile) const {
+    const Sprite* black = parts(tile).black;
+    return black && !black->isVisible();
+}
+
+bool Tile_PlayArea::isTakeable(int tile) const {
+    const TileParts& p = parts(tile);
+    if (!p.tile || !p.tile->isVisible() || !isFree(tile) || p.tile->getName() == kDone) return false;
+    if (p.glueMarker->getName() == kGlued) return false;
+    if (p.cover->isVisible() || p.grass->isVisible() || p.makerBadge->isVisible() ||
+        p.chain->isVisible())
+        return false;
+    return p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 &&
+           !p.wool->isVisible() && p.mystery->getOpacity() == 0;
+}
+
+Vec2 Tile_PlayArea::tileTapPoint(int tile) const {
+    return board_->convertToWorldSpace(parts(tile).tile->getPosition());
+}
+
+// --- set-up ---------------------------------------------------------------------------------------
+
+bool Tile_PlayArea::build() {
+    // 1. Multitouch off is the skeleton's first step; the level is open from now on.
+    const int asked = GameGlobals::SelectedPlayArea;
+    level_ = LevelNumberFor(asked);
+    if (level_ != asked) {
+        logf(LogLevel::Warning, "level screen: level %d has no data; playing level %d", asked,
+             level_);
+    }
+    GameGlobals::isPlayAreaOpen = true;
+
+    // 2. Theme and boosters from the store; the first area's tutorial moves on.
+    GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
+    if (GameGlobals::SelectedTheme < 1 || GameGlobals::SelectedTheme > 3) {
+        logf(LogLevel::Warning, "stored tile theme %d is not 1..3; showing theme 1",
+             GameGlobals::SelectedTheme);
+        GameGlobals::SelectedTheme = 1;
+    }
+    Inventory::reload(Inventory::TotalHint);
+    Inventory::reload(Inventory::TotalShuffle);
+    Inventory::reload(Inventory::TotalUndo);
+    Inventory::reload(Inventory::TotalThreeUndo);
+    if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 0) Persist::WriteInt(Keys::PAFirstTimeOpen, 1);
+
+    // 3. Tile count and the first move time.
+    tileCount_ = std::clamp(LevelTileCount(level_), 0, kMaxTiles);
+    moveTime_ = 0.1f;
+
+    // 4. Background.
+    background_ = Sprite::create(Format(kBackgroundFormat, Random::intRange(1, 3)));
+    background_->setPosition(Placement(568, 320));
+    background_->setScale(FitScaleX(), FitScaleY());
+    addChild(background_, 0);
+
+    // 5. The board node at the centre of the visible area.
+    board_ = Node::create();
+    board_->setPosition(Placement(568, 320));
+    board_->setScale(FitScaleX(), FitScaleY());
+    addChild(board_, 0);
+
+    // 6 to 10.
+    BuildHud();
+    BuildTiles();
+    wildCardButton_ = Sprite::create(kWildCardDimmed);
+    wildCardButton_->setOpacity(254);
+    wildCardButton_->setPosition(ParkedPoint());
+    board_->addChild(wildCardButton_);
+    BuildJarAndCreatures();
+
+    // 11. The level data writes the layout into TilePOS.
+    if (LevelDataHolder* holder = CreateLevelDataHolder(level_)) addChild(holder, 0);
+
+    // 12. Placement.
+    for (int k = 1; k <= tileCount_; ++k) parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
+
+    // 13. Tile order: random draws repaired into a permutation of 1..N.
+    for (int k = 1; k <= tileCount_; ++k) {
+        tileOrder_[static_cast<size_t>(k - 1)] =
+            static_cast<int>(Random::systemU32() % static_cast<uint32_t>(tileCount_)) + 1;
+    }
+    Check_Arry_DUP();
+
+    // 14.
+    BuildTutorialPieces();
+
+    // 15. The first-level tutorial fixes the tile order.
+    if (level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication)) {
+        FirstLevelTutorialSetup();
+    }
+
+    // 16. Empty rack, then the kinds, icons and blocked overlays.
+    for (int s = 1; s <= 10; ++s) {
+        rackKinds_[static_cast<size_t>(s)] = 0;
+        rackTiles_[static_cast<size_t>(s)] = 0;
+    }
+    ItemTextureChange();
+
+    // 17. Entrance.
+    if (level_ == 1 || level_ == 12) {
+        HideBlackImages();
+        for (int k = 1; k <= tileCount_; ++k) {
+            const TileParts& p = parts(k);
+            p.probeA->setPosition(p.tile->getPosition());
+            p.probeB->setPosition(p.tile->getPosition());
+        }
+        entranceDelay_ = 0.f;
+    } else {
+        FlyIn();
+    }
+
+    // 18. Booster notices, the level-12 tutorial or the start-of-level offer.
+    LevelStartAids();
+
+    // 19. Booster looks from their unlock keys.
+    BoosterLooks();
+
+    // 20. The hand's frames.
+    hand_->runAction(RepeatForever::create(Animate::create(Animation{{kHand1, kHand2}, 0.5f})));
+
+    // 21. Rack panel and slots.
+    PlaceRack();
+
+    // 22. Booster counts, every second.
+    schedule([this](float) { ScheduleBooster(); }, "ScheduleBooster", 1.0f);
+
+    // 23. No banner on the level screen.
+    ObjClass::hideAd();
+
+    // 24. Touch sparkle.
+    touchSparkle_ = ParticleSystem::create(kTouchSparkle);
+    touchSparkle_->setPosition(ParkedPoint());
+    touchSparkle_->stopSystem();
+    addChild(touchSparkle_, 50);
+
+    // 25. The extra slot is offered from level 12.
+    if (level_ >= 12) extraSlotButton_->setVisible(true);
+
+    // 26. The level's first-time introduction, then its special tiles.
+    ShowLevelIntroduction();
+    ApplyLevelSpecials();
+    if (!LevelHasData(level_)) ShowNoLevelMessage();
+
+    // 27. Wild card.
+    if (wildCardLevel_) {
+        wildCardButton_->setPosition(-316, 270);
+        scheduleOnce([this](float) { WildCardAnimation(); }, entranceDelay_ + 1.0f,
+                     "WildCardAnimation");
+    }
+
+    // 28. Bombs are introduced once the board has settled.
+    scheduleOnce([this](float) { BombVisibleAnimation(); }, entranceDelay_ + 1.2f,
+                 "BombVisibleAnimation");
+
+    // 29. The touch listener and the input gating follow in the skeleton.
+    return true;
+}
+
+Sprite* Tile_PlayArea::MakeBoosterButton(const std::string& picture, Vec2 at, float labelSize,
+                                         int count, Label** label, Sprite** freeTag) {
+    Sprite* button = Sprite::create(picture);
+    button->setPosition(at);
+    board_->addChild(button, 0);
+    *label = Label::createWithTTF(Format("%d", count), kCountFont, labelSize);
+    (*label)->setTextColor({0, 0, 0, 255});
+    (*label)->setPosition(85, 82);
+    button->addChild(*label);
+    *freeTag = AddAtCentre(button, kFreeTag, 0);
+    (*freeTag)->setVisible(false);
+    return button;
+}
+
+void Tile_PlayArea::BuildHud() {
+    pauseButton_ = Sprite::create(kPauseButton);
+    pauseButton_->setPosition(Placement(528, 281));
+    board_->addChild(pauseButton_, 0);
+
+    rackPanel_ = Sprite::create(Format(kRackPanelFormat1, 1));
+    rackPanel_->setPosition(-407, 49);
+    board_->addChild(rackPanel_, 0);
+
+    extraSlotButton_ = Sprite::create(kExtraSlotButton);
+    extraSlotButton_->setPosition(-404, -160);
+    extraSlotButton_->setVisible(false);
+    board_->addChild(extraSlotButton_, 0);
+
+    magnetButton_ = MakeBoosterButton(kMagnetPictures[0], {-502, 49}, 17, GameGlobals::TotalHint,
+                                      &magnetCount_, &magnetFree_);
+    undoButton_ = MakeBoosterButton(kUndoPictures[0], {-502, 233}, 20, GameGlobals::TotalUndo,
+                                    &undoCount_, &undoFree_);
+    shuffleButton_ = MakeBoosterButton(kShufflePictures[0], {-502, 141}, 20,
+                                       GameGlobals::TotalShuffle, &shuffleCountLabel_,
+                                       &shuffleFree_);
+    threeUndoButton_ = MakeBoosterButton(kThreeUndoPictures[0], {-502, -43}, 20,
+                                         GameGlobals::TotalThreeUndo, &threeUndoCount_,
+                                         &threeUndoFree_);
+}
+
+void Tile_PlayArea::BuildTiles() {
+    for (int k = 1; k <= tileCount_; ++k) {
+        TileParts& p = parts_[static_cast<size_t>(k - 1)];
+        p.tile = Sprite::create(kTileBox);
+        p.tile->setScale(FitScaleX(), FitScaleY());
+        board_->addChild(p.tile);
+        Sprite* t = p.tile;
+
+        p.makerBadge = AddAtCentre(t, kMakerBadge, 2);
+        p.makerBadge->setVisible(false);
+        p.makerBadge->setTag(0);
+        p.makerCount = Label::createWithTTF("5", kNumberFont, 50);
+        p.makerCount->enableOutline({46, 67, 234, 255}, 2);
+        p.makerCount->setPosition(CentreOf(p.makerBadge));
+        p.makerBadge->addChild(p.makerCount, 0);
+
+        p.glueMarker = AddAtCentre(t, kTileBox, 0);
+        p.glueMarker->setVisible(false);
+        p.glueMarker->setOpacity(0);
+
+        p.magnetHighlight = AddAtCentre(t, kMagnetHighlight, -1);
+        p.magnetHighlight->setScale(FitScaleX(), FitScaleY());
+        p.magnetHighlight->setVisible(false);
+        p.magnetHighlight->setOpacity(0);
+        p.magnetHighlight->setTag(0);
+
+        p.rackSparkle = AddStoppedParticles(t, kRackSparkle, 100);
+        p.breakBurst = AddStoppedParticles(t, kBreakBurst, 100);
+        p.breakBurst->setScale(FitScaleX(), FitScaleY());
+
+        const Size box = t->getContentSize();
+        p.glueIcon = Sprite::create(kGlueIcon);
+        p.glueIcon->setPosition(box.width, box.height * 0.5f);
+        p.glueIcon->setVisible(false);
+        t->addChild(p.glueIcon, 0);
+
+        p.cover = AddAtCentre(t, kIceCover1, 2);
+        p.cover->setVisible(false);
+        p.cover->setTag(0);
+
+        p.curtain = AddAtCentre(t, kCurtainClosed, 2);
+        p.curtain->setVisible(false);
+        p.curtain->setTag(0);
+        p.curtain->setOpacity(255);
+
+        p.grass = AddAtCentre(t, kGrass1, 2);
+        p.grass->setVisible(false);
+        p.grass->setTag(0);
+
+        for (Sprite** probe : {&p.probeA, &p.probeB}) {
+            *probe = Sprite::create(probe == &p.probeA ? kProbeA : kProbeB);
+            (*probe)->setScale(0.8f);
+            (*probe)->setPosition(ParkedPoint());
+            (*probe)->setVisible(false);
+            (*probe)->setTag(0);
+            board_->addChild(*probe, 100);
+        }
+
+        p.chain = AddAtCentre(t, kChain, 2);
+        p.chain->setVisible(false);
+        p.chain->setTag(0);
+
+        p.mystery = AddAtCentre(t, kMysteryBox, 2);
+        p.mystery->setOpacity(0);
+        p.mystery->setTag(0);
+
+        p.wool = AddAtCentre(t, kWool1, 2);
+        p.wool->setVisible(false);
+        p.wool->setTag(0);
+
+        p.bomb = AddAtCentre(t, kBomb, 2);
+        p.bomb->setVisible(false);
+        p.bomb->setTag(0);
+
+        p.fog = AddAtCentre(t, kFogIcon, 2);
+        p.fog->setOpacity(0);
+        p.fog->setTag(0);
+
+        p.bombCounter = Label::createWithTTF("5", kNumberFont, 17);
+        p.bombCounter->setTextColor({62, 33, 7, 255});
+        p.bombCounter->setPosition(53, 24);
+        p.bombCounter->setTag(0);
+        p.bomb->addChild(p.bombCounter, 2);
+
+        p.fogHaze = AddStoppedParticles(t, kFogHaze, 100);
+        p.fogHaze->setScale(FitScaleX(), FitScaleY());
+        p.fogHaze->setOpacity(90);
+
+        p.keyMark = AddAtCentre(t, kKeyMark, 2);
+        p.keyMark->setVisible(false);
+        p.keyMark->setTag(0);
+    }
+}
+
+void Tile_PlayArea::BuildJarAndCreatures() {
+    // 9. Red bugs and sheep, parked.
+    for (size_t i = 0; i < 3; ++i) {
+        redBugs_[i] = Sprite::create(kRedBug1);
+        redBugs_[i]->setPosition(ParkedPoint());
+        redBugs_[i]->setTag(0);
+        board_->addChild(redBugs_[i], 5000);
+        sheep_[i] = Sprite::create(kSheep1);
+        sheep_[i]->setPosition(ParkedPoint());
+        sheep_[i]->setTag(0);
+        board_->addChild(sheep_[i], 5000);
+    }
+
+    // 10. Key jar: the keys inside, the jar over them, the cap over both.
+    static constexpr Vec2 kKeySpots[20] = {
+        {-302, -157}, {-322, -150}, {-303, -141}, {-333, -137}, {-317, -140},
+        {-327, -139}, {-300, -164}, {-328, -158}, {-319, -143}, {-334, -134},
+        {-319, -148}, {-300, -141}, {-294, -150}, {-311, -162}, {-328, -157},
+        {-302, -157}, {-322, -150}, {-303, -141}, {-333, -137}, {-317, -140},
+    };
+    for (size_t i = 0; i < 20; ++i) {
+        jarKeys_[i] = Sprite::create(kJarKey);
+        jarKeys_[i]->setPosition(kKeySpots[i]);
+        jarKeys_[i]->setVisible(false);
+        jarKeys_[i]->setTag(0);
+        board_->addChild(jarKeys_[i], 0);
+    }
+    jar_ = Sprite::create(kJar);
+    jar_->setPosition(-299, -149);
+    jar_->setVisible(false);
+    jar_->setTag(0);
+    board_->addChild(jar_, 0);
+    jarCap_ = Sprite::create(kJarCap);
+    jarCap_->setPosition(jar_->getPosition());
+    jarCap_->setVisible(false);
+    jarCap_->setTag(0);
+    board_->addChild(jarCap_, 0);
+    jarLabel_ = Label::createWithTTF("0", kCountFont, 20);
+    jarLabel_->setTextColor({255, 255, 255, 255});
+    jarLabel_->setPosition(46, 13);
+    jarLabel_->setTag(0);
+    jar_->addChild(jarLabel_);
+}
+
+void Tile_PlayArea::BuildTutorialPieces() {
+    auto pulse = [] {
+        return RepeatForever::create(
+            Sequence::create({ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1.0f)}));
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        rings_[i] = Sprite::create(Format(kRingFormat, static_cast<int>(i) + 1));
+        rings_[i]->setPosition(ParkedPoint());
+        rings_[i]->setVisible(false);
+        board_->addChild(rings_[i], 10);
+        rings_[i]->runAction(pulse());
+    }
+
+    dimBackdrop_ = Sprite::create(kBackdropPicture);
+    dimBackdrop_->setPosition(0, 0);
+    dimBackdrop_->setVisible(false);
+    dimBackdrop_->setOpacity(220);
+    board_->addChild(dimBackdrop_, 10);
+
+    hand_ = Sprite::create(kHand1);
+    hand_->setPosition(ParkedPoint());
+    hand_->setVisible(false);
+    board_->addChild(hand_, 10);
+    hand_->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(0.5f, {10, -20}), MoveBy::create(0.5f, {-10, 20})})));
+
+    firstBubble_ = Sprite::create(kFirstBubble);
+    firstBubble_->setPosition(-229, 46);
+    firstBubble_->setVisible(false);
+    board_->addChild(firstBubble_, 10);
+    firstBubbleLabel_ = Label::createWithTTF(kFirstBubbleText, kBubbleFont, 23, {},
+                                             TextHAlign::Center, TextVAlign::Center);
+    firstBubbleLabel_->setTextColor({169, 77, 38, 255});
+    firstBubbleLabel_->setPosition(CentreOf(firstBubble_));
+    firstBubble_->addChild(firstBubbleLabel_, 0);
+
+    circlingArrow_ = Sprite::create(Format(kCirclingArrowFormat, 1));
+    circlingArrow_->setPosition(ParkedPoint());
+    circlingArrow_->setOpacity(0);
+    board_->addChild(circlingArrow_, 1000);
+    {
+        Animation frames;
+        for (int i = 1; i <= 27; ++i) frames.frames.push_back(Format(kCirclingArrowFormat, i));
+        frames.delayPerFrame = 0.1f;
+        circlingArrow_->runAction(RepeatForever::create(Animate::create(frames)));
+    }
+
+    continueButton_ = Sprite::create(kContinueButton);
+    continueButton_->setPosition(80, -147);
+    continueButton_->setVisible(false);
+    board_->addChild(continueButton_, 0);
+
+    arrow_ = Sprite::create(kArrow);
+    arrow_->setPosition(ParkedPoint());
+    board_->addChild(arrow_, 1002);
+
+    secondBubble_ = Sprite::create(kSecondBubble);
+    secondBubble_->setPosition(ParkedPoint());
+    board_->addChild(secondBubble_, 1000);
+    secondBubbleLabel_ = Label::createWithTTF(kSecondBubbleText, kBubbleFont, 23, {320, 70},
+                                              TextHAlign::Center, TextVAlign::Center);
+    secondBubbleLabel_->setTextColor({169, 77, 38, 255});
+    secondBubbleLabel_->setPosition(CentreOf(secondBubble_));
+    secondBubble_->addChild(secondBubbleLabel_, 0);
+}
+
+void Tile_PlayArea::FlyIn() {
+    const bool fromAbove = Random::intRange(1, 2) == 1;
+    const Vec2 lift = fromAbove ? Vec2{0, 900} : Vec2{900, 0};
+    // The waits add up in single precision, as they always have.
+    float wait = 0.5f;
+    for (int k = 1; k <= tileCount_; ++k) {
+        Sprite* t = parts(k).tile;
+        t->setPosition(t->getPosition() + lift);
+        t->runAction(Sequence::create({
+            DelayTime::create(wait),
+            EaseBackOut::create(MoveBy::create(1.0f, {-lift.x, -lift.y})),
+            CallFunc::create([this] { LandedFromFlyIn(); }),
+        }));
+        wait += 0.01f;
+    }
+    flyingIn_ = tileCount_;
+    entranceDelay_ = wait;
+    scheduleOnce([this](float) { FirstFreeRule(); }, entranceDelay_ + 1.0f, "HideBlackImages");
+    scheduleOnce([this](float) { LevelStartStep(); }, entranceDelay_ + 1.1f, "LevelStartStep");
+}
+
+// The last tile lands 0.01 s before the rule's first run, which can fall into the same frame;
+// the rule then waits for it, so that it never sees a tile in flight (a flying tile covers
+// nothing, and the tiles under it would be takeable). Until it runs every tile stays blocked.
+void Tile_PlayArea::FirstFreeRule() {
+    if (flyingIn_ > 0) {
+        firstRulePending_ = true;
+        return;
+    }
+    HideBlackImages();
+}
+
+void Tile_PlayArea::LandedFromFlyIn() {
+    if (--flyingIn_ > 0 || !firstRulePending_) return;
+    firstRulePending_ = false;
+    // Next frame: this tile's own flight still counts as running until its callback returns.
+    scheduleOnce([this](float) { HideBlackImages(); }, 0.f, "HideBlackImages");
+}
+
+void Tile_PlayArea::BoosterLooks() {
+    struct Look {
+        Sprite* button;
+        Label* count;
+        Sprite* freeTag;
+        const char* const* pictures;
+        const char* key;
+        int code;
+    };
+    const Look looks[] = {
+        {undoButton_, undoCount_, undoFree_, kUndoPictures, Keys::UndoUnLock, 1},
+        {shuffleButton_, shuffleCountLabel_, shuffleFree_, kShufflePictures, Keys::ShuffleUnLock,
+         2},
+        {magnetButton_, magnetCount_, magnetFree_, kMagnetPictures, Keys::HintUnLock, 3},
+        {threeUndoButton_, threeUndoCount_, threeUndoFree_, kThreeUndoPictures,
+         Keys::ThreeUndoUnLock, 5},
+    };
+    for (const Look& l : looks) {
+        if (!Persist::ReadBool(l.key)) {
+            l.button->setPicture(l.pictures[2]);
+            l.count->setVisible(false);
+            l.freeTag->setVisible(false);
+            l.button->setOpacity(254);
+        } else if (newlyUnlocked_ == l.code) {
+            l.button->setPicture(l.pictures[1]);
+            l.count->setVisible(false);
+            l.freeTag->setVisible(true);
+            l.button->setOpacity(255);
+        } else {
+            l.button->setPicture(l.pictures[0]);
+            l.count->setVisible(true);
+            l.freeTag->setVisible(false);
+            l.button->setOpacity(255);
+        }
+    }
+}
+
+void Tile_PlayArea::PlaceRack() {
+    static constexpr float kLowY[10] = {220, 162, 104, 46, -12, -70, -128, -186, -244, -302};
+    static constexpr float kHighY[10] = {250, 192, 134, 76, 18, -40, -98, -156, -214, -272};
+    const bool high = level_ >= 12;
+    rackPanel_->setPicture(Format(high ? kRackPanelFormat2 : kRackPanelFormat1, 1));
+    for (int s = 1; s <= 10; ++s) {
+        slotPos_[static_cast<size_t>(s)] = {-407.f, high ? kHighY[s - 1] : kLowY[s - 1]};
+    }
+    if (high) extraSlotButton_->setPosition(-412, -156);
+}
+
+// --- the free-tile rule -----------------------------------------------------------------------
+
+void Tile_PlayArea::HideBlackImages() {
+    const int n = tileCount_;
+    for (int k = 1; k <= n; ++k) parts(k).black->setVisible(false);
+    // The centres once, then every higher tile against every lower one.
+    std::array<Vec2, kMaxTiles> centre;
+    std::array<bool, kMaxTiles> blocked{};
+    for (int k = 1; k <= n; ++k) centre[static_cast<size_t>(k - 1)] = parts(k).tile->getPosition();
+    for (int a = n; a >= 2; --a) {
+        const Sprite* upper = parts(a).tile;
+        if (upper->getName() == kDone || upper->getNumberOfRunningActions() > 0) continue;
+        const Rect box = upper->getBoundingBox();
+        for (int b = a - 1; b >= 1; --b) {
+            const size_t i = static_cast<size_t>(b - 1);
+            if (!blocked[i] && board::CircleMeetsBox(centre[i], box, 1.f)) blocked[i] = true;
+        }
+    }
+    for (int k = 1; k <= n; ++k) {
+        if (blocked[static_cast<size_t>(k - 1)]) parts(k).black->setVisible(true);
+    }
+}
+
+// --- dealing ---------------------------------------------------------------------------------
+
+namespace {
+uint32_t SystemDraw() { return Random::systemU32(); }
+}  // namespace
+
+void Tile_PlayArea::Check_Arry_DUP() {
+    board::RepairDuplicates(tileOrder_.data(), tileCount_, tileCount_, SystemDraw);
+}
+
+void Tile_PlayArea::Check_Arry_DUP2() {
+    const int m = std::clamp(shuffleCount_, 0, kMaxTiles);
+    board::RepairDuplicates(tileOrder_.data(), m, m, SystemDraw);
+}
+
+void Tile_PlayArea::Check_Arry_DUP3() {
+    board::RepairDuplicates(kindPerm_.data(), kKinds, kKinds, SystemDraw);
+}
+
+void Tile_PlayArea::Check_Arry_DUP4() {
+    board::RepairDuplicates(landingOrder_.data(), tileCount_, tileCount_, SystemDraw);
+}
+
+void Tile_PlayArea::ItemTextureChange() {
+    // 1. The 23 kinds in random order.
+    for (int& kind : kindPerm_) kind = Random::intRange(1, kKinds);
+    Check_Arry_DUP3();
+
+    // 2, 3. Consecutive slots share a kind, G slots a kind.
+    const int g = std::max(1, LevelGroupSize(level_));
+    for (int s = 1; s <= tileCount_; ++s) {
+        int group = (s - 1) / g + 1;
+        if (group > kKinds) {
+            logf(LogLevel::Error, "level %d needs more than %d kinds; slot %d repeats the last",
+                 level_, kKinds, s);
+            group = kKinds;
+        }
+        kindSequence_[static_cast<size_t>(s - 1)] = kindPerm_[static_cast<size_t>(group - 1)];
+    }
+
+    // 4. Each tile's number, icon and blocked overlay.
+    for (int k = 1; k <= tileCount_; ++k) {
+        TileParts& p = parts_[static_cast<size_t>(k - 1)];
+        p.tile->setTag(k);
+        p.tile->setLocalZOrder(k);
+        int slot = tileOrder_[static_cast<size_t>(k - 1)];
+        if (slot < 1 || slot > tileCount_) slot = k;
+        const int kind = kindSequence_[static_cast<size_t>(slot - 1)];
+        p.icon = AddAtCentre(p.tile, Format(kIconFormat, GameGlobals::SelectedTheme, kind).c_str(),
+                             0);
+        p.icon->setTag(kind);
+        p.black = AddAtCentre(p.tile, kBlackBox, 3);
+        p.black->setOpacity(150);
+    }
+}

@@ -1,0 +1,338 @@
+// The level screen: one level of the tile puzzle, from building the board to winning, losing or
+// continuing.
+//
+// The board keeps its state in its nodes: a tile's name is its state (empty on the board, "Done"
+// once sent to the rack, "UnSet" after an undo or a continue returned it), its tag and depth are
+// its tile number, its icon's tag is its kind (1..23), a shown blocked overlay means the tile is
+// not free, and opacity 254 marks a tile or control that may not be tapped (255 is normal). The
+// rack is two parallel 1-based lists (kind and tile number per slot).
+//
+// Tile k is entry k-1 of every per-tile array; the accessors below take tile numbers (1..N).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "game/frame/Screen.h"
+
+namespace eng {
+class Label;
+class Menu;
+class MenuItemImage;
+class Node;
+class ParticleSystem;
+class Scene;
+class Sprite;
+struct Touch;
+}  // namespace eng
+
+class Tile_PlayArea : public Screen {
+public:
+    static constexpr int kMaxTiles = 250;
+    static constexpr int kRackEntries = 15;
+    static constexpr int kKinds = 23;
+
+    // Every node that belongs to one tile. All but the probes are children of the tile (the
+    // maker count of the badge, the bomb counter of the bomb); the probes are children of the
+    // board node.
+    struct TileParts {
+        eng::Sprite* tile = nullptr;
+        eng::Sprite* icon = nullptr;
+        eng::Sprite* black = nullptr;  // blocked overlay
+        eng::Sprite* magnetHighlight = nullptr;
+        eng::Sprite* glueMarker = nullptr;
+        eng::Sprite* glueIcon = nullptr;
+        eng::Sprite* cover = nullptr;  // ice or gift
+        eng::Sprite* grass = nullptr;
+        eng::Sprite* probeA = nullptr;
+        eng::Sprite* probeB = nullptr;
+        eng::Sprite* chain = nullptr;
+        eng::Sprite* keyMark = nullptr;
+        eng::Sprite* curtain = nullptr;
+        eng::Sprite* mystery = nullptr;
+        eng::Sprite* wool = nullptr;
+        eng::Sprite* fog = nullptr;
+        eng::ParticleSystem* rackSparkle = nullptr;
+        eng::ParticleSystem* breakBurst = nullptr;
+        eng::ParticleSystem* fogHaze = nullptr;
+        eng::Sprite* makerBadge = nullptr;
+        eng::Label* makerCount = nullptr;
+        eng::Sprite* bomb = nullptr;
+        eng::Label* bombCounter = nullptr;
+    };
+
+    TILECOVE_SCREEN(Tile_PlayArea)
+    Tile_PlayArea();
+
+    // --- the free-tile rule ---------------------------------------------------------------
+    // Recomputes every tile's blocked overlay: a tile is blocked when a higher-numbered tile
+    // that is neither "Done" nor running an action has its box within one unit of the tile's
+    // centre.
+    void HideBlackImages();
+
+    // --- dealing --------------------------------------------------------------------------
+    void ItemTextureChange();
+    void Check_Arry_DUP();   // tile order, entries 1..N, values 1..N
+    void Check_Arry_DUP2();  // tile order, entries 1..M, values 1..M (M = shuffle count)
+    void Check_Arry_DUP3();  // kind permutation, 23 entries
+    void Check_Arry_DUP4();  // landing order, entries 1..N
+
+    // --- touches --------------------------------------------------------------------------
+    // Tile taps (the touch that begins) and buttons (the touch that ends); every touch location
+    // is kept as the touch point in board coordinates.
+    bool onTouchesBegan(eng::Touch& touch) override;
+    void onTouchesMoved(eng::Touch& touch) override;
+    void onTouchesEnded(eng::Touch& touch) override;
+
+    // --- moves into the rack --------------------------------------------------------------
+    void TileGoPosition(int tile);
+    void PanelArrange();
+    void TileCheckCondition();
+
+    // --- end of the level -----------------------------------------------------------------
+    void CheckLevelComplete();
+    void CallLevelComplete();
+    void CallLevelFailed();
+
+    // Opener callbacks of the outcome popups.
+    void AfterWatchVideo();  // play on after a loss
+    void RemoveView();       // leave the level (the caller rebuilds the area)
+    void AfterAdEffect(int code);
+    void AfterWatchAdTile();
+    void BannerScalling();
+
+    // --- booster bar and offers -----------------------------------------------------------
+    void ScheduleBooster();
+    void WatchAdsPopup();
+
+    // --- boosters -------------------------------------------------------------------------
+    void CallUndoMethod(int step);
+    void ShuffleAllObject();
+    void CallHintMethod();
+    void CallHint2Method(int count, int anchor, int slot);
+    void CallHintAfterAdsMethod();
+
+    // --- wild card ------------------------------------------------------------------------
+    void WildCardAnimation();
+    void CheckWildCardEnable();
+    void ClickOnWildCard();
+    void CallWildHintMethod(int count, int anchor, int slot);
+
+    // --- obstacles: set-up ----------------------------------------------------------------
+    void GumHideMethod(int a, int b, int pair);
+    void GlassTile(int tile);
+    void GiftTile(int tile);
+    void GrassTile(int tile);
+    void ChainTile(int tile);
+    void ShowKey(int tile);
+    void OnOffGenerate(int tile, int state);
+    void ShowBlushImage(int tile);
+    void ShowFogTile(int tile, int mode);
+    void ShowBomb(int tile, int moves);
+    // One tile of a tile-maker stack (badge, onto the anchor's point, badge tag, count).
+    void TileMakerStackTile(int tile, int anchor, int badgeTag, int count);
+
+    // --- obstacles: reactions -------------------------------------------------------------
+    void GlassBreakMethod();
+    void OnOffBlink();
+    void GrassBreakMethod(int tile);
+    void GrassBreakMethodHint(int tile);
+    void ChainBreakMethod(int tile);
+    void ChainBreakHintMethod(int tile);
+    void KeyMove(int tile);
+    void BlastPinkBlush();
+    void FogExtendingTile(int tile);
+    void RemoveFogTile();
+    int isSpaceAvailbleFog(int tile);
+    void BombVisibleAnimation();
+    void BombRemove();
+
+    // --- tile makers and creatures --------------------------------------------------------
+    void MoveNewTile(int tile);
+    void GenerateJumpingElement(int count);
+    void SpiderGenerate(int count);
+    bool isSpaceAvailble(int tile);
+
+    // --- set-up pieces --------------------------------------------------------------------
+    // The first-level tutorial's set-up (level 1 until it was finished once).
+    void FirstLevelTutorialSetup();
+    // Booster-unlock notices, the level-12 extra-slot tutorial and the start-of-level offer.
+    void LevelStartAids();
+    // The first-time introduction of the level's special (during set-up), and those of the
+    // creatures (from the level start step).
+    void ShowLevelIntroduction();
+    void ShowCreatureIntroduction();
+    // The level's special tiles, applied through the set-up operations above.
+    void ApplyLevelSpecials();
+    // The one delayed step after the entrance: probes onto the tiles, the three-undo tutorial's
+    // tiles, the red bugs or the sheep.
+    void LevelStartStep();
+
+    // --- what the tests, the tools and the other board parts read -------------------------
+    int level() const { return level_; }
+    int tileCount() const { return tileCount_; }
+    const TileParts& parts(int tile) const { return parts_[static_cast<size_t>(tile - 1)]; }
+    eng::Sprite* tileSprite(int tile) const { return parts(tile).tile; }
+    int kindOf(int tile) const;
+    bool isFree(int tile) const;
+    // The tap test of a single (unglued) tile, without the box test.
+    bool isTakeable(int tile) const;
+    int rackKind(int slot) const { return rackKinds_[static_cast<size_t>(slot)]; }
+    int rackTile(int slot) const { return rackTiles_[static_cast<size_t>(slot)]; }
+    // 7, or 8 once the extra slot is open.
+    int rackCapacity() const { return extraSlot_ ? 8 : 7; }
+    bool extraSlotOpen() const { return extraSlot_; }
+    eng::Vec2 rackSlotPosition(int slot) const { return slotPos_[static_cast<size_t>(slot)]; }
+    eng::Node* boardNode() const { return board_; }
+    int tileOrder(int tile) const { return tileOrder_[static_cast<size_t>(tile - 1)]; }
+    int kindPermutation(int j) const { return kindPerm_[static_cast<size_t>(j - 1)]; }
+    float entranceDelay() const { return entranceDelay_; }
+    float moveTime() const { return moveTime_; }
+    int firstLevelTarget() const { return firstTarget_; }
+    eng::Sprite* pauseButton() const { return pauseButton_; }
+    eng::Sprite* continueButton() const { return continueButton_; }
+    eng::Label* jarCountLabel() const { return jarLabel_; }
+    bool unlockTutorialActive() const { return unlockActive_; }
+    bool unlockPointerShown() const { return unlockPointerShown_; }
+    // A design (world) point on tile k's centre, where a player taps it.
+    eng::Vec2 tileTapPoint(int tile) const;
+
+    eng::Vec2 boardTouchPoint() const { return touchPoint_; }
+
+protected:
+    // The set-up, steps 1 to 28; the skeleton then registers the touch listener and gates input.
+    bool build() override;
+
+private:
+    eng::Vec2 Placement(float x, float y) const;
+    eng::Vec2 ParkedPoint() const;
+    eng::Sprite* MakeBoosterButton(const std::string& picture, eng::Vec2 at, float labelSize,
+                                   int count, eng::Label** label, eng::Sprite** freeTag);
+    void BuildHud();
+    void BuildTiles();
+    void BuildJarAndCreatures();
+    void BuildTutorialPieces();
+    void FlyIn();
+    void FirstFreeRule();
+    void LandedFromFlyIn();
+    void BoosterLooks();
+    void PlaceRack();
+    bool IsGlued(int tile) const;
+    bool IsGluedTakeable(int tile) const;
+    int FindGluePartner(int tile) const;
+    void TakeTile(int tile);
+    void GluedPairMove(int tile, int partner);
+    void GluedPairFollowUp();
+    void RealignRack(int searchLimit);
+    void PlaceUndoPointer();
+    void LossFall(eng::Node* node, float delay);
+    void JumpBack(eng::Node* node);
+    bool AnyRackSlotEmpty() const;
+
+    // Touch point, in board coordinates.
+    eng::Vec2 touchPoint_;
+
+    // Creatures' bookkeeping.
+    int sheepPreviousTile_ = 0;
+    int creatureTile_ = 0;
+    bool sheepPlaced_ = false;
+    bool redBugActive_ = false;
+    bool wildCardLevel_ = false;
+    bool sheepActive_ = false;
+
+    int level_ = 1;
+    int tileCount_ = 0;
+    int shuffleCount_ = 0;
+    float moveTime_ = 0.1f;
+    float entranceDelay_ = 0.f;
+    int flyingIn_ = 0;               // tiles still in their entrance flight
+    bool firstRulePending_ = false;  // the free rule's first run waits for the last landing
+
+    eng::Sprite* background_ = nullptr;
+    eng::Node* board_ = nullptr;
+    eng::Sprite* pauseButton_ = nullptr;
+    eng::Sprite* rackPanel_ = nullptr;
+    eng::Sprite* extraSlotButton_ = nullptr;
+    eng::Sprite* magnetButton_ = nullptr;
+    eng::Sprite* undoButton_ = nullptr;
+    eng::Sprite* shuffleButton_ = nullptr;
+    eng::Sprite* threeUndoButton_ = nullptr;
+    eng::Label* magnetCount_ = nullptr;
+    eng::Label* undoCount_ = nullptr;
+    eng::Label* shuffleCountLabel_ = nullptr;
+    eng::Label* threeUndoCount_ = nullptr;
+    eng::Sprite* magnetFree_ = nullptr;
+    eng::Sprite* undoFree_ = nullptr;
+    eng::Sprite* shuffleFree_ = nullptr;
+    eng::Sprite* threeUndoFree_ = nullptr;
+    eng::Sprite* wildCardButton_ = nullptr;
+
+    std::array<TileParts, kMaxTiles> parts_{};
+
+    // Key jar: 20 keys inside, the jar, its cap and its count label (tag = keys in the jar).
+    std::array<eng::Sprite*, 20> jarKeys_{};
+    eng::Sprite* jar_ = nullptr;
+    eng::Sprite* jarCap_ = nullptr;
+    eng::Label* jarLabel_ = nullptr;
+
+    std::array<eng::Sprite*, 3> redBugs_{};
+    std::array<eng::Sprite*, 3> sheep_{};
+
+    // Fog list (1-based) and its count.
+    std::array<int, kMaxTiles + 1> fogList_{};
+    int fogCount_ = 0;
+
+    std::array<int, kMaxTiles> tileOrder_{};      // entry k-1: the slot of tile k
+    std::array<int, kMaxTiles> kindSequence_{};   // entry s-1: the kind of slot s
+    std::array<int, kMaxTiles> landingOrder_{};   // entry i-1
+    std::array<int, kKinds> kindPerm_{};          // entry j-1
+    std::array<int, kRackEntries> rackKinds_{};   // entry s: slot s
+    std::array<int, kRackEntries> rackTiles_{};   // entry s: slot s
+    std::array<eng::Vec2, kRackEntries> slotPos_{};
+
+    // Tutorial pieces.
+    eng::Sprite* hand_ = nullptr;
+    std::array<eng::Sprite*, 3> rings_{};
+    eng::Sprite* firstBubble_ = nullptr;
+    eng::Label* firstBubbleLabel_ = nullptr;
+    eng::Sprite* arrow_ = nullptr;
+    eng::Sprite* circlingArrow_ = nullptr;
+    eng::Sprite* secondBubble_ = nullptr;
+    eng::Label* secondBubbleLabel_ = nullptr;
+    eng::Sprite* dimBackdrop_ = nullptr;
+    eng::Sprite* continueButton_ = nullptr;
+    eng::ParticleSystem* touchSparkle_ = nullptr;
+    int firstTarget_ = 0;
+    bool firstTutorial_ = false;
+
+    bool extraSlot_ = false;
+    bool unlockActive_ = false;
+    bool unlockPointerShown_ = false;
+    int unlockBooster_ = 0;
+    // Which booster this set-up's notice unlocked (0 none; 1 undo, 2 shuffle, 3 magnet,
+    // 5 three-undo), for the buttons' looks.
+    int newlyUnlocked_ = 0;
+
+    // Move state.
+    int searchLimit_ = 7;
+    int pendingMoves_ = 0;
+    bool bombCountdown_ = false;
+    bool magnetFlag_ = false;
+    std::array<int, 2> gluedPair_{};
+    bool placed_ = false;
+
+    // Obstacles and creatures (filled by their parts).
+    int keyStartCount_ = 0;
+    int collectedKeys_ = 0;
+    int fogClearedCount_ = 0;
+    bool bombFailureRunning_ = false;
+    eng::Menu* bombBackdrop_ = nullptr;
+    int redBugCount_ = 0;
+    int sheepLandings_ = 0;
+
+    // End of the level.
+    bool won_ = false;          // the win test has passed; the popup follows
+    bool lossRunning_ = false;  // the loss fall runs until Level_Failed opens
+    bool redBugsFell_ = false;  // the red bugs fell with the board and come back on a continue
+};

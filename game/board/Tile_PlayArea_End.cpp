@@ -1,0 +1,131 @@
+// Winning, losing, continuing and leaving the level.
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Audio.h"
+#include "game/board/BoardAssets.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/frame/Banner_Hide.h"
+#include "game/frame/GameGlobals.h"
+#include "game/levels/LevelData.h"
+#include "game/outcome/Key_Collect_Gift.h"
+#include "game/outcome/Level_Completed.h"
+#include "game/outcome/Level_Failed.h"
+
+using namespace eng;
+
+namespace {
+
+void PlayOnce(const char* sound) { Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f); }
+
+}  // namespace
+
+// --- win ---------------------------------------------------------------------------------------
+
+void Tile_PlayArea::CheckLevelComplete() {
+    if (won_) return;
+    for (int k = 1; k <= tileCount_; ++k) {
+        if (parts(k).tile->getName() != kDone) return;
+    }
+    won_ = true;
+    Touch_Disable();
+    PlayOnce(kWinSound);
+    scheduleOnce([this](float) { CallLevelComplete(); }, 1.0f, "CallLevelComplete");
+}
+
+void Tile_PlayArea::CallLevelComplete() {
+    for (int k = 1; k <= tileCount_; ++k) parts(k).tile->setScale(0);
+    Touch_Enable();
+    if (jarLabel_->getTag() >= 20) {
+        OpenPopup<Key_Collect_Gift>(this, kPopupDepth);
+    } else {
+        OpenPopup<Level_Completed>(this, kPopupDepth);
+    }
+}
+
+// --- loss ----------------------------------------------------------------------------------------
+
+void Tile_PlayArea::LossFall(Node* node, float delay) {
+    node->runAction(Sequence::create({
+        DelayTime::create(delay),
+        EaseBackOut::create(JumpBy::create(2.0f, {0, -1000}, 300, 1)),
+    }));
+}
+
+void Tile_PlayArea::JumpBack(Node* node) {
+    node->stopAllActions();
+    node->runAction(JumpBy::create(0.f, {0, 1000}, 300, 1));
+}
+
+void Tile_PlayArea::CallLevelFailed() {
+    if (lossRunning_) return;
+    lossRunning_ = true;
+    // 1, 2.
+    Touch_Disable();
+    runAction(Sequence::create({
+        DelayTime::create(0.5f),
+        CallFunc::create([] { PlayOnce(kLossSound); }),
+    }));
+    // 3. The red bugs fall with the board.
+    if (LevelRedBugCount(level_) > 0) {
+        LossFall(redBugs_[0], 0.5f);
+        LossFall(redBugs_[1], 0.5f);
+        redBugsFell_ = true;
+    }
+    // 4. Every tile still on the board falls, the top one first.
+    const int n = tileCount_;
+    for (int k = n; k >= 1; --k) {
+        Sprite* t = parts(k).tile;
+        if (t->getName() == kDone) continue;
+        LossFall(t, 0.5f + 0.02f * static_cast<float>(n - k));
+    }
+    // 5. No touch or key until the popup is there.
+    LockInput();
+    // 6.
+    scheduleOnce(
+        [this](float) {
+            Touch_Enable();
+            UnlockInput();
+            lossRunning_ = false;
+            OpenPopup<Level_Failed>(this, kPopupDepth);
+        },
+        1.5f + 0.02f * static_cast<float>(n), "LevelFailedPopup");
+}
+
+// --- continue ----------------------------------------------------------------------------------
+
+void Tile_PlayArea::AfterWatchVideo() {
+    // 1. The red bugs come back only if they fell with the board (a bomb loss leaves them).
+    if (LevelRedBugCount(level_) > 0 && redBugsFell_) {
+        JumpBack(redBugs_[0]);
+        JumpBack(redBugs_[1]);
+    }
+    redBugsFell_ = false;
+    // 2. The fallen tiles come back at once.
+    for (int k = tileCount_; k >= 1; --k) {
+        Sprite* t = parts(k).tile;
+        if (t->getName() == kDone) continue;
+        JumpBack(t);
+    }
+    // 3. Up to three tiles leave the rack, the rightmost first.
+    CallUndoMethod(3);
+    CallUndoMethod(3);
+    CallUndoMethod(3);
+    // 4, 5.
+    scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+    scheduleOnce([this](float) { ShuffleAllObject(); }, 1.0f, "ShuffleAllObject");
+    scheduleOnce([this](float) { CallHintAfterAdsMethod(); }, 1.5f, "CallHintAfterAdsMethod");
+    // 6. Input stays off while the board settles; the automatic magnet switches it back on.
+    LockInput();
+    scheduleOnce([this](float) { UnlockInput(); }, 1.45f, "ContinueLockEnd");
+}
+
+// --- leaving -------------------------------------------------------------------------------------
+
+void Tile_PlayArea::RemoveView() {
+    Touch_Enable();
+    OpenPopup<Banner_Hide>(this, 100);
+    GameGlobals::isPlayAreaOpen = false;
+    removeFromParent();
+}

@@ -1,0 +1,100 @@
+// What happens around the start of a level: the first-level tutorial, the booster notices and
+// the start-of-level offer, the first-time introductions, the level's special tiles and the
+// level start step after the entrance.
+#include "engine/core/Sprite.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/levels/LevelData.h"
+
+using namespace eng;
+
+void Tile_PlayArea::FirstLevelTutorialSetup() {
+    // The player takes tiles 9 down to 1; with groups of six this clears three triples.
+    static constexpr int kOrder[9] = {4, 5, 1, 8, 7, 9, 3, 2, 6};
+    if (tileCount_ < 9) return;
+    firstTutorial_ = true;
+    firstTarget_ = 9;
+    for (int k = 1; k <= 9; ++k) tileOrder_[static_cast<size_t>(k - 1)] = kOrder[k - 1];
+    const Vec2 at = parts(9).tile->getPosition();
+    hand_->setPosition(at.x + 30, at.y - 50);
+    hand_->setVisible(true);
+    firstBubble_->setVisible(true);
+    for (Sprite* ring : rings_) {
+        ring->setPosition(hand_->getPosition());
+        ring->setVisible(true);
+    }
+}
+
+void Tile_PlayArea::LevelStartAids() {
+    // The booster notices of levels 6, 7, 9 and 10 (first play) and the level-12 extra-slot
+    // tutorial come with the booster work; those set-ups run no start-of-level offer.
+    const bool notice = (level_ == 6 && !Persist::ReadBool(Keys::UndoUnLock)) ||
+                        (level_ == 7 && !Persist::ReadBool(Keys::ShuffleUnLock)) ||
+                        (level_ == 9 && !Persist::ReadBool(Keys::HintUnLock)) ||
+                        (level_ == 10 && !Persist::ReadBool(Keys::ThreeUndoUnLock));
+    if (notice || level_ == 12) return;
+    scheduleOnce([this](float) { WatchAdsPopup(); }, 1.0f, "WatchAdsPopup");
+}
+
+void Tile_PlayArea::ShowLevelIntroduction() {}
+
+void Tile_PlayArea::ShowCreatureIntroduction() {}
+
+void Tile_PlayArea::ApplyLevelSpecials() {
+    const LevelSpecials& s = GetLevelSpecials(level_);
+    if (!LevelHasData(level_)) return;
+    for (const GluePair& g : s.glue) GumHideMethod(g.a, g.b, g.pair);
+    for (int t : s.ice) GlassTile(t);
+    for (int t : s.gift) GiftTile(t);
+    for (int t : s.grass) GrassTile(t);
+    for (int t : s.chain) ChainTile(t);
+    for (int t : s.keys) ShowKey(t);
+    for (const BombTile& b : s.bombs) ShowBomb(b.tile, b.moves);
+    for (const FogTile& f : s.fog) ShowFogTile(f.tile, f.mode == FogMode::Light ? 1 : 0);
+    for (const CurtainTile& c : s.curtains) OnOffGenerate(c.tile, c.state);
+    for (int t : s.mystery) ShowBlushImage(t);
+    // Each stack is laid, then its top tile released, before the next.
+    for (const TileMakerStack& stack : s.stacks) {
+        for (int t = stack.anchor; t <= stack.top(); ++t) {
+            TileMakerStackTile(t, stack.anchor, stack.badgeTag, stack.count);
+        }
+        for (int t = tileCount_; t >= 1; --t) {
+            if (parts(t).makerBadge->getTag() == stack.badgeTag) {
+                MoveNewTile(t);
+                break;
+            }
+        }
+    }
+    if (s.wildCard) wildCardLevel_ = true;
+}
+
+void Tile_PlayArea::LevelStartStep() {
+    // 1. The neighbour probes go onto their tiles.
+    for (int k = 1; k <= tileCount_; ++k) {
+        const TileParts& p = parts(k);
+        p.probeA->setPosition(p.tile->getPosition());
+        p.probeB->setPosition(p.tile->getPosition());
+    }
+    // 2. The three-undo tutorial puts three tiles into the rack.
+    if (unlockBooster_ == 5) {
+        for (int t : {74, 75, 76}) {
+            if (t > tileCount_) continue;
+            pendingMoves_ = 1;
+            parts(t).tile->setLocalZOrder(500);
+            moveTime_ = 0.1f;
+            TileGoPosition(t);
+            HideBlackImages();
+        }
+    }
+    // 3 to 5. Red bugs, or the sheep, and their introductions.
+    if (const int bugs = LevelRedBugCount(level_); bugs > 0) {
+        redBugActive_ = true;
+        redBugCount_ = bugs;
+        GenerateJumpingElement(bugs);
+        if (level_ == 111) ShowCreatureIntroduction();
+    } else if (IsSheepLevel(level_)) {
+        sheepActive_ = true;
+        SpiderGenerate(1);
+        if (level_ == 156) ShowCreatureIntroduction();
+    }
+}

@@ -1,0 +1,124 @@
+#include "game/frame/GameApplication.h"
+
+#include <memory>
+
+#include "engine/run/Director.h"
+#include "engine/services/Audio.h"
+#include "engine/services/Log.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/frame/Splace_Screen.h"
+#include "host/ObjClass.h"
+
+namespace {
+
+std::unique_ptr<GameApplication>& kept() {
+    static std::unique_ptr<GameApplication> app;
+    return app;
+}
+
+constexpr float kDesignWidth = kDesignSize.width;
+constexpr float kDesignHeight = kDesignSize.height;
+
+}  // namespace
+
+ScreenFit ComputeScreenFit(eng::Size window) {
+    ScreenFit fit;
+    const float w = window.width > 0 ? window.width : kDesignWidth;
+    const float h = window.height > 0 ? window.height : kDesignHeight;
+    const float designScale = kDesignWidth / kDesignHeight;
+    const float deviceScale = w / h;
+    if (designScale >= deviceScale) {
+        // At most as wide as the design: the width is kept and the height follows the window.
+        fit.fixedWidth = true;
+        fit.ViewResolutionSize = {kDesignWidth, kDesignWidth * h / w};
+    } else {
+        fit.fixedWidth = false;
+        fit.ViewResolutionSize = {kDesignHeight * w / h, kDesignHeight};
+    }
+    fit.screenSize = w < h ? eng::Size{kDesignHeight, kDesignWidth} : kDesignSize;
+    return fit;
+}
+
+GameApplication* GameApplication::startHook() {
+    kept() = std::make_unique<GameApplication>();
+    return kept().get();
+}
+
+GameApplication* GameApplication::instance() {
+    return kept().get();
+}
+
+bool GameApplication::launch(eng::Size window) {
+    return startHook()->applicationDidFinishLaunching(window);
+}
+
+GLContextAttrs GameApplication::contextAttributes() {
+    return GLContextAttrs{};
+}
+
+void GameApplication::LoadGlobals() {
+    int theme = Persist::ReadInt(Keys::SelectedTheme);
+    if (theme < 1 || theme > 3) {
+        eng::logf(eng::LogLevel::Warning, "stored \"SelectedTheme\" is %d; using theme 1", theme);
+        theme = 1;
+    }
+    GameGlobals::SelectedTheme = theme;
+    int level = Persist::ReadInt(Keys::Level_Open);
+    if (level < 1) {
+        eng::logf(eng::LogLevel::Warning, "stored \"Level_Open\" is %d; playing level 1", level);
+        level = 1;
+    }
+    GameGlobals::SelectedPlayArea = level;
+    Inventory::reload(Inventory::Total_Diamond);
+    Inventory::reload(Inventory::Total_Coin);
+    Inventory::reload(Inventory::Total_Life);
+}
+
+void GameApplication::FitScreen(eng::Size window) {
+    const float w = window.width > 0 ? window.width : kDesignWidth;
+    const float h = window.height > 0 ? window.height : kDesignHeight;
+    GameGlobals::CurscreenSize = {w, h};
+    GameGlobals::deviceResolutionSize = {w, h};
+    GameGlobals::designResolutionScale = kDesignWidth / kDesignHeight;
+    GameGlobals::deviceResolutionScale = w / h;
+    const ScreenFit fit = ComputeScreenFit({w, h});
+    GameGlobals::ViewResolutionSize = fit.ViewResolutionSize;
+
+    eng::Director& director = eng::Director::instance();
+    director.setFrameSize({w, h});
+    director.setAnimationInterval(1.0 / 60.0);
+    GameGlobals::screenSize = fit.screenSize;
+    director.setDesignResolutionSize(
+        kDesignWidth, kDesignHeight,
+        fit.fixedWidth ? eng::ResolutionPolicy::FixedWidth : eng::ResolutionPolicy::FixedHeight);
+}
+
+void GameApplication::SetUpAudio() {
+    eng::Audio& audio = eng::Audio::instance();
+    audio.setBackgroundMusicVolume(0.8f);
+    GameGlobals::SoudONOFF = Persist::ReadInt(Keys::SoudONOFF);
+    audio.setEffectsVolume(GameGlobals::SoudONOFF != 0 ? 1.0f : 0.0000001f);
+    GameGlobals::MusicONOFF = Persist::ReadInt(Keys::MusicONOFF);
+    audio.setBackgroundMusicVolume(GameGlobals::MusicONOFF == 1 ? 0.8f : 0.000001f);
+}
+
+bool GameApplication::applicationDidFinishLaunching(eng::Size window) {
+    FirstRun::RunBlocks();
+    LoadGlobals();
+    ObjClass::ShowBannerAds();
+    FitScreen(window);
+    eng::Director::instance().setContentScaleFactor(1.0f);
+    SetUpAudio();
+    eng::Director::instance().runWithScene(Splace_Screen::createScene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    eng::Director::instance().pause();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    eng::Director::instance().resume();
+}

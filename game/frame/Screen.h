@@ -1,0 +1,208 @@
+// The screen skeleton every screen and popup of the game is built on: factory, input gating,
+// touch point, press animation with its tap sound, the three close variants and the close step,
+// and the dim backdrop of popups. A screen class derives from Screen, passes its ScreenStyle to
+// the constructor and adds only its own content in build().
+//
+//   class Quit_Level : public Screen {
+//   public:
+//       TILECOVE_SCREEN(Quit_Level)
+//       Quit_Level() : Screen(ScreenStyle::Popup()) {}
+//   protected:
+//       bool build() override {
+//           AddSprite(content(), "Quit_Panel.png", {0, 0});
+//           AddButton(content(), "Quit_Continue.png", {0, -80}, [this] { /* input is on */ });
+//           AddItem(content(), "Quit_Close.png", {200, 150},
+//                   [this](eng::MenuItem* b) { PopOutClose(b); });
+//           return true;
+//       }
+//   };
+//   ...
+//   Screen::OpenPopup<Quit_Level>(levelScreen);          // child at depth 1000
+//   eng::Director::instance().replaceScene(PlayArea_1::createScene(), 0.5f);
+//
+// init() runs, in order: 1 host multitouch off (ScreenStyle::multiTouchOff); for popups
+// 2 the dim backdrop "BlackBG.png" (a menu item: it takes every touch on it, so nothing below the
+// popup is touched), 3 the content node at its design point, popping in from scale 0 with an
+// ease-back-out, 4 "Popup_Open.mp3" when asked; 5 build(); then the input gating: a one-by-one
+// touch listener (not swallowing), KeyBackOn after 2.0 s, touches off (the engine's one
+// dispatcher: every touch and key of the game), Touch_Enable after 1.0 s.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Layer.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+
+// How a newly opened screen switches its input on.
+enum class InputGating {
+    Standard,        // touches off; Touch_Enable after 1.0 s; KeyBackOn after 2.0 s
+    NoKeyBackOn,     // touches off; Touch_Enable after 1.0 s only (the privacy popup)
+    TouchesOffOnly,  // touches off and nothing scheduled (the splash)
+    KeyBackOnOnly,   // touches left as they are; KeyBackOn after 2.0 s (the banner-hide layer)
+};
+
+struct ScreenStyle {
+    bool popup = false;         // a dim backdrop and a content node that pops in
+    bool multiTouchOff = true;  // ask the host for single touches at creation
+    uint8_t backdropOpacity = 200;
+    eng::Vec2 contentPos{568, 320};  // design point of the content node (popups)
+    float popInSeconds = 1.0f;       // the content's ease-back-out growth; 0: at full size at once
+    bool openSound = false;          // play "Popup_Open.mp3" at creation
+    InputGating gating = InputGating::Standard;
+
+    // A full-screen scene (no backdrop, no content node unless the class sets one).
+    static ScreenStyle Full() { return {}; }
+    // A popup over a dim backdrop of the given opacity, content popping in over `popIn` s.
+    static ScreenStyle Popup(uint8_t opacity = 200, float popIn = 1.0f, bool openSound = false) {
+        ScreenStyle s;
+        s.popup = true;
+        s.backdropOpacity = opacity;
+        s.popInSeconds = popIn;
+        s.openSound = openSound;
+        return s;
+    }
+};
+
+// Asset names of the skeleton.
+inline constexpr const char* kTapSound = "tap button.mp3";
+inline constexpr const char* kPopupOpenSound = "Popup_Open.mp3";
+inline constexpr const char* kPopupCloseSound = "Popup_Close.mp3";
+inline constexpr const char* kBackdropPicture = "BlackBG.png";
+
+// Depths at which openers add their popups.
+inline constexpr int kPopupDepth = 1000;
+inline constexpr int kNoticeDepth = 10000;
+
+// Timer keys of the skeleton (on the screen node).
+inline constexpr const char* kTouchEnableKey = "Touch_Enable";
+inline constexpr const char* kKeyBackOnKey = "KeyBackOn";
+inline constexpr const char* kInputLockKey = "Touch_Disable";
+
+class Screen : public eng::Layer {
+  public:
+    explicit Screen(ScreenStyle style = {});
+
+    // The skeleton's set-up (see the top of this file); build() is its step 5.
+    bool init() override;
+
+    // --- input gating -------------------------------------------------------------------------
+    // The layer's key input on.
+    virtual void KeyBackOn();
+    // The engine's event dispatch on, and the layer's key input on.
+    virtual void Touch_Enable();
+    // The engine's event dispatch off, and the layer's key input off.
+    virtual void Touch_Disable();
+    // Runs Touch_Disable every frame until UnlockInput (long animations: no touch or key can
+    // arrive in between). UnlockInput does not switch input on by itself.
+    void LockInput();
+    void UnlockInput();
+
+    // --- touches and keys -----------------------------------------------------------------------
+    // Store the touch point: began in the layer's own space (returns true), moved and ended in
+    // the content node's space (the layer's when there is none). Override to hit-test; call
+    // these first to keep the touch point.
+    virtual bool onTouchesBegan(eng::Touch& touch);
+    virtual void onTouchesMoved(eng::Touch& touch);
+    virtual void onTouchesEnded(eng::Touch& touch);
+    // The back key (eng::kKeyBack) switches the layer's key input off; other keys: nothing.
+    void onKeyReleased(int keyCode) override;
+
+    eng::Vec2 touchPoint() const { return touchPoint_; }
+    // The popup's panel (every picture and button of a popup is its child); null for screens
+    // that set none.
+    eng::Node* content() const { return content_; }
+    // The dim backdrop (popups only).
+    eng::MenuItemImage* backdrop() const { return backdrop_; }
+    const ScreenStyle& style() const { return style_; }
+
+    // --- press animation and closes -------------------------------------------------------------
+    // Press animation: "tap button.mp3", touches and key input off, `button` scales to 0.9 of its
+    // size in 0.1 s and back in 0.1 s, then `step` runs. The step switches input on again
+    // (Touch_Enable) and does its work, or replaces the scene.
+    void Press(eng::Node* button, std::function<void()> step);
+    // Press, then Touch_Enable, then `work`: the common button action.
+    void PressThen(eng::Node* button, std::function<void()> work);
+
+    // Close variants: each starts with the tap sound and input off, then ends in `closeStep`
+    // (CloseStep() when empty).
+    // Panel close: the content node scales to 0 in 0.5 s (ease back-in).
+    void PanelClose(std::function<void()> closeStep = {});
+    // Pop-out close: the close button scales to 1.2 in 0.1 s, then to 0 in 0.1 s.
+    void PopOutClose(eng::Node* closeButton, std::function<void()> closeStep = {});
+    // Swell close: the close button wobbles while the content grows to 1.1 in 0.2 s,
+    // "Popup_Close.mp3" plays, and the content shrinks to 0 in 0.2 s.
+    void SwellClose(eng::Node* closeButton, std::function<void()> closeStep = {});
+    // The close step: touches on, key input on, host multitouch on, and the popup removes itself
+    // from its parent (optionally playing "Popup_Close.mp3" first).
+    void CloseStep(bool closeSound = false);
+
+    // --- building helpers -----------------------------------------------------------------------
+    // A sprite at a point of `parent`'s space (for the layer itself pass a design point through
+    // FitPos; inside a content node points are offsets from its centre).
+    static eng::Sprite* AddSprite(eng::Node* parent, const std::string& picture, eng::Vec2 pos,
+                                  int z = 0);
+    // A button that runs the press animation, switches input back on and then runs `work`.
+    eng::MenuItemImage* AddButton(eng::Node* parent, const std::string& normal, eng::Vec2 pos,
+                                  std::function<void()> work, const std::string& selected = "",
+                                  int z = 0);
+    // A bare menu button: `onRelease` runs on release over it, with no animation (use it for
+    // close buttons and for steps that replace the scene: Press(item, step)).
+    static eng::MenuItemImage* AddItem(eng::Node* parent, const std::string& normal, eng::Vec2 pos,
+                                       std::function<void(eng::MenuItem*)> onRelease,
+                                       const std::string& selected = "", int z = 0);
+    // A full-screen dim backdrop: "BlackBG.png" as normal and selected picture, no action, at
+    // fit scale and the given opacity, in its own menu at `at` of `parent`. It takes every touch
+    // that lands on it.
+    static eng::MenuItemImage* MakeBackdrop(eng::Node* parent, uint8_t opacity, eng::Vec2 at,
+                                            int z = 0);
+
+    // --- factories ---------------------------------------------------------------------------
+    // A new scene named `name` holding a new T (none when T's init fails).
+    template <class T>
+    static eng::Scene* MakeScene(const char* name) {
+        eng::Scene* scene = eng::Scene::create();
+        scene->setName(name);
+        if (T* layer = T::create()) scene->addChild(layer);
+        return scene;
+    }
+    // Builds a popup T and adds it to `opener` at depth `z`; returns it (null if init failed).
+    template <class T>
+    static T* OpenPopup(eng::Node* opener, int z = kPopupDepth) {
+        T* popup = T::create();
+        if (popup && opener) opener->addChild(popup, z);
+        return popup;
+    }
+
+  protected:
+    // Step 5 of init: the class's own pictures, labels and buttons. Return false to fail the
+    // creation (no screen is made).
+    virtual bool build() { return true; }
+    // For full screens that have a content node of their own (moved/ended touches go to its
+    // space).
+    void setContent(eng::Node* node) { content_ = node; }
+
+  private:
+    bool onTouchBegan(eng::Touch& t) final { return onTouchesBegan(t); }
+    void onTouchMoved(eng::Touch& t) final { onTouchesMoved(t); }
+    void onTouchEnded(eng::Touch& t) final { onTouchesEnded(t); }
+    void startInputGating();
+
+    ScreenStyle style_;
+    eng::Vec2 touchPoint_{0, 0};
+    eng::Node* content_ = nullptr;
+    eng::MenuItemImage* backdrop_ = nullptr;
+};
+
+// The factory pair of a screen class: T::create() (popups, built by their opener) and
+// T::createScene() (full screens; the scene is named after the class).
+#define TILECOVE_SCREEN(T)               \
+    static T* create() {                 \
+        return ::eng::makeNode<T>();     \
+    }                                    \
+    static ::eng::Scene* createScene() { \
+        return Screen::MakeScene<T>(#T); \
+    }

@@ -1,0 +1,100 @@
+#include "game/frame/Stamps.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/core/Node.h"
+#include "engine/services/Clock.h"
+#include "game/frame/PersistedKeys.h"
+
+DayTimeStamp DayTimeStamp::Read(const std::string& prefix) {
+    DayTimeStamp s;
+    s.day = Persist::ReadInt(DateKey(prefix));
+    s.hours = Persist::ReadInt(HoursKey(prefix));
+    s.minutes = Persist::ReadInt(MinutesKey(prefix));
+    s.seconds = Persist::ReadInt(SecondsKey(prefix));
+    return s;
+}
+
+void DayTimeStamp::Write(const std::string& prefix) {
+    const eng::LocalDateTime now = eng::Clock::now();
+    Persist::WriteInt(DateKey(prefix), now.day);
+    Persist::WriteInt(HoursKey(prefix), now.hour);
+    Persist::WriteInt(MinutesKey(prefix), now.minute);
+    Persist::WriteInt(SecondsKey(prefix), now.second);
+}
+
+void DayTimeStamp::Clear(const std::string& prefix) {
+    Persist::WriteInt(DateKey(prefix), 0);
+    Persist::WriteInt(HoursKey(prefix), 0);
+    Persist::WriteInt(MinutesKey(prefix), 0);
+    Persist::WriteInt(SecondsKey(prefix), 0);
+}
+
+StampAgeResult StampAge(const std::string& prefix, int period) {
+    const eng::LocalDateTime now = eng::Clock::now();
+    const DayTimeStamp s = DayTimeStamp::Read(prefix);
+    if (s.day == 0 || s.day != now.day) return {false, 0};
+    // 64-bit: a hand-edited store may hold any 32-bit values here.
+    long long age = (static_cast<long long>(now.hour) - s.hours) * 3600 +
+                    (static_cast<long long>(now.minute) - s.minutes) * 60 +
+                    (static_cast<long long>(now.second) - s.seconds);
+    if (age >= period) return {false, 0};
+    if (age < INT32_MIN) age = INT32_MIN;
+    return {true, static_cast<int>(age)};
+}
+
+void StampCountdown::Begin(int age, int period, int& minutes, int& seconds) {
+    // A clock set back within the day makes the age negative; the stamp still runs, and the
+    // countdown shows the whole period rather than a garbled time.
+    if (age < 0) age = 0;
+    minutes = (period / 60 - 1) - ((age / 60) % 60);
+    seconds = 60 - (age % 60);
+}
+
+bool StampCountdown::Tick(int& minutes, int& seconds) {
+    const int secondsBefore = seconds;
+    seconds = seconds - 1;
+    if (secondsBefore <= 1) {
+        seconds = 59;
+        const int minutesBefore = minutes;
+        minutes = minutes - 1;
+        if (minutesBefore <= 0) seconds = 0;
+    }
+    return minutes > 0 || seconds > 0;
+}
+
+std::string StampCountdown::Label(int minutes, int seconds) {
+    const char* format =
+        minutes < 10 ? (seconds < 10 ? "0%d:0%d" : "0%d:%d") : (seconds < 10 ? "%d:0%d" : "%d:%d");
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, minutes, seconds);
+    return buf;
+}
+
+bool StampCountdown::Start(eng::Node* owner, const std::string& key, int age, int period,
+                           int& minutes, int& seconds,
+                           std::function<void(const std::string&)> onLabel,
+                           std::function<void()> onExpired) {
+    Begin(age, period, minutes, seconds);
+    int* m = &minutes;
+    int* s = &seconds;
+    // One tick; false once the countdown is over (the expiry action has run).
+    auto tick = [m, s, onLabel, onExpired]() {
+        if (Tick(*m, *s)) {
+            if (onLabel) onLabel(Label(*m, *s));
+            return true;
+        }
+        if (onExpired) onExpired();
+        return false;
+    };
+    if (!tick()) return false;
+    if (owner) {
+        owner->schedule(
+            [owner, key, tick](float) {
+                if (!tick()) owner->unschedule(key);
+            },
+            key, 1.0f);
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+// DayTimeStamp, StampAge and the stamp countdown of the timed features.
+//
+// A stamp is four int keys named by a family prefix + "Date", "Hours", "Minutes", "Seconds"
+// (prefix "Game": "GameDate", "GameHours", ...): the local day of the month (1..31; 0 = no
+// stamp), hour, minute and second when it was written. Its age is judged within the same day
+// of the month only (month and year are not stored).
+//
+//   StampAgeResult a = StampAge(Keys::GameStamp, 1800);
+//   if (a.running) StampCountdown::Start(this, "LifeTick", a.age, 1800,
+//                                       GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds,
+//                                       [this](const std::string& l) { label->setString(l); },
+//                                       [this] { /* expiry action */ });
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+// Periods of the families (seconds).
+inline constexpr int kLifeRefillPeriod = 1800;    // "Game" and "LifeGame"
+inline constexpr int kCoinCooldownPeriod = 600;   // "Coin"
+inline constexpr int kSpinCooldownPeriod = 1800;  // "SpinGame"
+
+struct DayTimeStamp {
+    int day = 0, hours = 0, minutes = 0, seconds = 0;
+
+    // The four keys of a family.
+    static std::string DateKey(const std::string& prefix) { return prefix + "Date"; }
+    static std::string HoursKey(const std::string& prefix) { return prefix + "Hours"; }
+    static std::string MinutesKey(const std::string& prefix) { return prefix + "Minutes"; }
+    static std::string SecondsKey(const std::string& prefix) { return prefix + "Seconds"; }
+
+    // Reads the stored stamp of a family.
+    static DayTimeStamp Read(const std::string& prefix);
+    // Stamp(family): reads the local time once and writes Date, Hours, Minutes, Seconds in this
+    // order, each followed by a flush.
+    static void Write(const std::string& prefix);
+    // Clear(family): 0 to the same four keys in the same order, each flushed.
+    static void Clear(const std::string& prefix);
+};
+
+struct StampAgeResult {
+    bool running = false;  // false: expired (or no stamp)
+    int age = 0;           // seconds since the stamp when running; negative after a clock set back
+};
+
+// Expired when the Date key is 0 or differs from today's day of the month; else the signed age
+// (hour - Hours) * 3600 + (minute - Minutes) * 60 + (second - Seconds), running while below
+// `period` (a negative age counts as running).
+StampAgeResult StampAge(const std::string& prefix, int period);
+
+// The countdown of a running stamp, in a pair of minutes and seconds (usually a GameGlobals pair
+// such as MGTimeMinutes / MGTimeSeconds).
+struct StampCountdown {
+    // Turns a running age into minutes and seconds left (before the first tick):
+    // minutes = (period / 60 - 1) - (age / 60) mod 60, seconds = 60 - age mod 60.
+    // A negative age (clock set back) counts as 0: the whole period is left.
+    static void Begin(int age, int period, int& minutes, int& seconds);
+    // One tick (every 1.0 s). Returns true while the countdown runs (show Label); false when
+    // it is over (run the expiry action, stop ticking).
+    static bool Tick(int& minutes, int& seconds);
+    // "mm:ss" with a leading zero below 10: 5 minutes 9 seconds read "05:09".
+    static std::string Label(int minutes, int seconds);
+
+    // Begin, then the first tick at once, then a tick every 1.0 s on `owner` under `key`
+    // (unscheduled when the countdown ends or the owner goes). onLabel gets the label after
+    // each running tick; onExpired runs once at the end. Returns false when it ended at once.
+    static bool Start(eng::Node* owner, const std::string& key, int age, int period, int& minutes,
+                      int& seconds, std::function<void(const std::string&)> onLabel,
+                      std::function<void()> onExpired);
+};

@@ -1,0 +1,285 @@
+#include "game/outcome/Level_Completed.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Random.h"
+#include "game/frame/AdBreak.h"
+#include "game/frame/Banner_Hide.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/outcome/OutcomeCommon.h"
+#include "host/ObjClass.h"
+
+namespace {
+
+constexpr eng::Vec2 kCoinPos{0, 138};
+constexpr eng::Vec2 kWatchPos{140, -208};
+constexpr eng::Vec2 kNextPos{-140, -208};
+constexpr eng::Color4B kPanelLabelColour{179, 75, 34, 255};
+constexpr eng::Color4B kRewardColour{248, 239, 73, 255};
+
+// Where the fireworks go off, in the content node (spot 0 unused).
+constexpr eng::Vec2 kSpots[Level_Completed::kFireworkSpots + 1] = {
+    {0, 0},     {-414, 65},  {-559, 17},  {-341, -165}, {351, -219}, {494, -7},
+    {358, 212}, {-15, -249}, {-270, 252}, {-9, 298},    {-17, -294}};
+
+// A firework description that emits for ever never finishes by itself: it is stopped after
+// this long so that it still goes.
+constexpr float kFireworkLongest = 1.0f;
+
+// The watch button is offered once the next level is above this.
+constexpr int kVideoFromNextLevel = 4;
+
+constexpr const char* kFireworkTimer = "CallParticles";
+constexpr const char* kCountUpTimer = "CoinAnimation";
+constexpr const char* kLeaveTimer = "NextLeave";
+
+std::string Format(const char* fmt, int v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+}  // namespace
+
+Level_Completed::Level_Completed() : Screen(ScreenStyle::Popup(240, 0.f)) {}
+
+bool Level_Completed::build() {
+    eng::Node* panel = content();
+    const int won = GameGlobals::SelectedPlayArea;
+
+    OpenPopup<Banner_Hide>(this, kPopupDepth);
+
+    // The sparkle sits between the dim backdrop and the content.
+    panel->setLocalZOrder(1);
+    eng::ParticleSystem* sparkle = eng::ParticleSystem::create("bg_sparkle.plist");
+    sparkle->setPosition(FitPos(568, 320));
+    addChild(sparkle, 0);
+
+    // Coin total as it was before this win's reward.
+    Inventory::reload(Inventory::Total_Coin);
+    coinPanel_ = AddSprite(panel, "LCS_Panel.png", FitPos(-447, 282));
+    coinPanelLabel_ = eng::Label::createWithTTF(Format("%d", GameGlobals::Total_Coin),
+                                                outcome::kSemiBoldFont, 35);
+    coinPanelLabel_->setPosition(96, 25);
+    coinPanelLabel_->setTextColor(kPanelLabelColour);
+    coinPanel_->addChild(coinPanelLabel_);
+
+    // The title, letter by letter: a bounce each, then a slow breathing jump for ever.
+    for (int i = 1; i <= 8; ++i) {
+        eng::Sprite* t = AddSprite(panel, Format("LCS_Title_%d.png", i), {0, 235});
+        t->setScale(0.7f);
+        const float start = 0.5f + 0.05f * static_cast<float>(i - 1);
+        t->runAction(eng::Sequence::create({
+            eng::DelayTime::create(start),
+            eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 0.9f)),
+            eng::EaseBackOut::create(eng::ScaleTo::create(0.1f, 0.7f)),
+            eng::EaseBackOut::create(eng::ScaleTo::create(0.1f, 0.9f)),
+            eng::EaseBackOut::create(eng::ScaleTo::create(0.1f, 0.7f)),
+        }));
+        t->runAction(eng::Sequence::create({
+            eng::DelayTime::create(2.0f),
+            eng::EaseBackOut::create(eng::MoveTo::create(0.3f, t->getPosition())),
+            eng::DelayTime::create(0.7f),
+            eng::RepeatForever::create(eng::Sequence::create({
+                eng::ScaleTo::create(0.8f, 0.8f),
+                eng::Spawn::create(
+                    {eng::JumpBy::create(0.8f, {0, 0}, 15, 1), eng::ScaleTo::create(0.8f, 0.7f)}),
+                eng::JumpBy::create(0.5f, {0, 0}, -15, 1),
+                eng::DelayTime::create(4.0f),
+                eng::JumpBy::create(0.5f, {0, 0}, 10, 1),
+            })),
+        }));
+    }
+
+    BuildCoin();
+    BuildButtons();
+
+    if (won % 10 == 0) ObjClass::ReviewGame();
+
+    // Progress and reward are stored now, so closing the app on this popup keeps them.
+    GameGlobals::SelectedPlayArea = won + 1;
+    Persist::WriteInt(Keys::Level_Open, won + 1);
+    Inventory::reload(Inventory::Total_Coin);
+    Inventory::add(Inventory::Total_Coin, kCoinReward);
+
+    for (int i = 1; i <= kFireworkSpots; ++i) fireworkSpots_[i] = kSpots[i];
+
+    video_.Attach(
+        this, panel, [this] { VideoReward(); }, 200);
+
+    // Entrance.
+    for (eng::Node* n : {static_cast<eng::Node*>(rewardLabel_), static_cast<eng::Node*>(rays_),
+                         static_cast<eng::Node*>(glint_), static_cast<eng::Node*>(coin_)}) {
+        n->setScale(0);
+        n->runAction(outcome::PopIn(1.0f, 0.2f));
+    }
+    runAction(eng::Sequence::create({
+        eng::DelayTime::create(0.5f),
+        eng::CallFunc::create([] { outcome::PlayOnce("LevelComplte_Sound.mp3"); }),
+    }));
+    watchButton_->setScale(0);
+    nextButton_->setScale(0);
+    if (GameGlobals::SelectedPlayArea > kVideoFromNextLevel) {
+        watchButton_->runAction(
+            eng::Sequence::create({eng::DelayTime::create(1.5f), outcome::ButtonPop()}));
+        nextButton_->runAction(
+            eng::Sequence::create({eng::DelayTime::create(3.5f), outcome::ButtonPop()}));
+    } else {
+        nextButton_->setPositionX(0);
+        nextButton_->runAction(
+            eng::Sequence::create({eng::DelayTime::create(1.5f), outcome::ButtonPop()}));
+    }
+
+    // Fireworks every 0.3 s from 0.7 s on, for as long as the popup stays.
+    schedule([this](float) { CallParticles(); }, kFireworkTimer, 0.3f, eng::kRepeatForever, 0.4f);
+
+    GameGlobals::LevelDoneCNT += 1;
+    return true;
+}
+
+void Level_Completed::BuildCoin() {
+    eng::Node* panel = content();
+    rays_ = AddSprite(panel, "LCS_Coin_Icon_7.png", kCoinPos);
+    rays_->runAction(eng::RepeatForever::create(eng::RotateBy::create(5.0f, 360.f)));
+    glint_ = AddSprite(panel, "LCS_Coin_Icon_8.png", {0, 53});
+    glint_->runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::FadeIn::create(0.5f),
+        eng::DelayTime::create(1.0f),
+        eng::FadeOut::create(0.5f),
+        eng::DelayTime::create(0.5f),
+    })));
+    coin_ = AddSprite(panel, "LCS_Coin_Icon_1.png", kCoinPos);
+    eng::Animation spin;
+    for (int f : {1, 2, 3, 4, 5, 6, 4}) spin.frames.push_back(Format("LCS_Coin_Icon_%d.png", f));
+    spin.delayPerFrame = 0.3f;
+    coin_->runAction(eng::RepeatForever::create(eng::Animate::create(spin)));
+
+    rewardLabel_ =
+        eng::Label::createWithTTF(Format("x%d", kCoinReward), outcome::kSemiBoldFont, 30);
+    rewardLabel_->setPosition(0, 20);
+    rewardLabel_->setTextColor(kRewardColour);
+    panel->addChild(rewardLabel_);
+}
+
+void Level_Completed::BuildButtons() {
+    eng::Node* panel = content();
+    watchButton_ = AddItem(panel, "LCS_WatchAdsBtn.png", kWatchPos,
+                           [this](eng::MenuItem*) { Replace_Video(); });
+    nextButton_ =
+        AddItem(panel, "LCS_NextBtn.png", kNextPos, [this](eng::MenuItem*) { NextAction(); });
+
+    eng::Sprite* sticker = eng::Sprite::create("LCS_Tag_1.png");
+    sticker->setAnchorPoint({0, 1});
+    sticker->setPosition(169, 54);
+    watchButton_->addChild(sticker);
+    sticker->runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::RotateTo::create(0.5f, 10.f),
+        eng::RotateTo::create(0.5f, 0.f),
+        eng::RotateTo::create(0.5f, -10.f),
+        eng::RotateTo::create(0.5f, 0.f),
+    })));
+}
+
+void Level_Completed::Replace_Video() {
+    if (leaving_) return;
+    video_.Replace_Video();
+}
+
+void Level_Completed::Video_NotAvailable() {
+    video_.Video_NotAvailable();
+}
+
+void Level_Completed::VideoReward() {
+    if (leaving_) return;
+    Inventory::reload(Inventory::Total_Coin);
+    Inventory::add(Inventory::Total_Coin, kCoinReward);
+
+    // The reward label counts up from 300 to 600 by 2 every 0.01 s.
+    rewardLabel_->setString(Format("x%d", kCoinReward));
+    rewardCounter_ = kCoinReward;
+    schedule([this](float) { CoinAnimation(); }, kCountUpTimer, 0.01f);
+
+    // One video per popup: the watch button goes for good, Next takes the middle.
+    nextButton_->setPositionX(0);
+    watchButton_->setPosition(outcome::FarAway());
+}
+
+void Level_Completed::CoinAnimation() {
+    rewardCounter_ += 2;
+    if (rewardCounter_ > 599) {
+        unschedule(kCountUpTimer);
+        rewardLabel_->setString(Format("x%d", 2 * kCoinReward));
+        return;
+    }
+    rewardLabel_->setString(Format("x%d", rewardCounter_));
+}
+
+void Level_Completed::CallParticles() {
+    fireworkCounter_ = fireworkCounter_ < kFireworkSpots ? fireworkCounter_ + 1 : 1;
+    const int kind = eng::Random::intRange(1, 5);
+    eng::ParticleSystem* fw = eng::ParticleSystem::create(Format("Fire_Crackers_%d.plist", kind));
+    fw->setName("Firework");
+    fw->setPosition(fireworkSpots_[fireworkCounter_]);
+    fw->setScale(0.5f);
+    // Each firework goes once it has burnt out, so they don't pile up while the popup stays.
+    fw->setAutoRemoveOnFinish(true);
+    if (fw->description().duration < 0) {
+        fw->runAction(eng::Sequence::create({
+            eng::DelayTime::create(kFireworkLongest),
+            eng::CallFuncN::create(
+                [](eng::Node* n) { static_cast<eng::ParticleSystem*>(n)->stopSystem(); }),
+        }));
+    }
+    content()->addChild(fw, -1);
+}
+
+int Level_Completed::fireworksAlive() const {
+    int n = 0;
+    for (eng::Node* c : content()->getChildren())
+        if (c->getName() == "Firework") ++n;
+    return n;
+}
+
+void Level_Completed::NextAction() {
+    if (leaving_) return;
+    leaving_ = true;
+    // From here on the popup only leaves: a late video reward no longer pays.
+    video_.Stop();
+
+    Press(nextButton_, [this] { scheduleOnce([this](float) { Leave(); }, 2.7f, kLeaveTimer); });
+    FlyCoins();
+}
+
+void Level_Completed::FlyCoins() {
+    eng::Node* panel = content();
+    const eng::Vec2 target = coinPanel_->getPosition();
+    for (int k = 0; k < 10; ++k) {
+        eng::Sprite* c = AddSprite(panel, "LCS_Coin_Icon.png", kCoinPos, 12);
+        c->setVisible(false);
+        c->runAction(eng::Sequence::create({
+            eng::DelayTime::create(0.2f + 0.1f * static_cast<float>(k)),
+            eng::Show::create(),
+            eng::EaseBackOut::create(eng::MoveTo::create(1.0f, target)),
+            eng::RemoveSelf::create(),
+        }));
+        if (k == 3) outcome::PlayOnce("Coin_Sound.mp3");
+    }
+    coinPanelLabel_->setString(Format("%d", GameGlobals::Total_Coin));
+}
+
+void Level_Completed::Leave() {
+    GameGlobals::isPlayAreaOpen = false;
+    ObjClass::MultiTouchEnable();
+    // Every second leave of a run goes through the ad break once the next level is 6 or more;
+    // otherwise straight back to the area (2, 1, 3, else the chooser).
+    AdBreak::LeaveWonLevel();
+}

@@ -1,0 +1,68 @@
+// The popup that closes a won level: stores the next level and the 300-coin reward when it
+// opens, offers a video for 300 more, fires fireworks and, on Next, leaves the level (to the
+// ad break on every second win of a run from level 6 on, otherwise back to the area).
+//
+// Opened by the level screen (or the key chest popup) as its child at z 1000, while
+// SelectedPlayArea still holds the level just won. It calls nothing on its opener.
+#pragma once
+
+#include "game/frame/Screen.h"
+#include "game/frame/VideoExchange.h"
+
+namespace eng {
+class Label;
+class MenuItemImage;
+class Node;
+class Sprite;
+}  // namespace eng
+
+class Level_Completed : public Screen {
+  public:
+    TILECOVE_SCREEN(Level_Completed)
+    Level_Completed();
+
+    static constexpr int kCoinReward = 300;  // at opening, and again for the video
+    static constexpr int kFireworkSpots = 10;
+
+    // The watch button: asks for a rewarded video (no press animation, no tap sound).
+    void Replace_Video();
+    // The video's 10 s time-out.
+    void Video_NotAvailable();
+    // The Next button: coins fly to the panel, then the level is left 2.9 s after the press.
+    void NextAction();
+
+    // What tests and the milestone bar read.
+    eng::MenuItemImage* watchButton() const { return watchButton_; }
+    eng::MenuItemImage* nextButton() const { return nextButton_; }
+    eng::Label* rewardLabel() const { return rewardLabel_; }
+    eng::Label* coinPanelLabel() const { return coinPanelLabel_; }
+    const VideoExchange& video() const { return video_; }
+    // Fireworks still on screen.
+    int fireworksAlive() const;
+
+  protected:
+    bool build() override;
+
+  private:
+    void BuildCoin();
+    void BuildButtons();
+    void VideoReward();
+    void CoinAnimation();
+    void CallParticles();
+    void FlyCoins();
+    void Leave();
+
+    int fireworkCounter_ = 0;
+    int rewardCounter_ = kCoinReward;
+    bool leaving_ = false;
+    VideoExchange video_;
+    eng::Sprite* coin_ = nullptr;
+    eng::Sprite* rays_ = nullptr;
+    eng::Sprite* glint_ = nullptr;
+    eng::Sprite* coinPanel_ = nullptr;
+    eng::Label* rewardLabel_ = nullptr;
+    eng::Label* coinPanelLabel_ = nullptr;
+    eng::MenuItemImage* watchButton_ = nullptr;
+    eng::MenuItemImage* nextButton_ = nullptr;
+    eng::Vec2 fireworkSpots_[kFireworkSpots + 1];  // 1-based
+};

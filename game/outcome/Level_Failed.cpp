@@ -1,0 +1,146 @@
+#include "game/outcome/Level_Failed.h"
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Log.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/frame/Banner_Hide.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/frame/ReturnToArea.h"
+#include "game/frame/Stamps.h"
+#include "game/outcome/OutcomeCommon.h"
+
+namespace {
+
+constexpr eng::Vec2 kPlayOnPos{-110, -125};
+constexpr eng::Color4B kOutlineBlack{0, 0, 0, 255};
+constexpr eng::Color4B kShortageOutline{0, 123, 26, 255};
+
+// Grows a piece from 0 to full size over 0.5 s after `delay`.
+void Reveal(eng::Node* n, float delay) {
+    n->setScale(0);
+    n->runAction(outcome::PopIn(delay, 0.5f));
+}
+
+}  // namespace
+
+Level_Failed::Level_Failed() : Screen(ScreenStyle::Popup(230, 1.0f)) {}
+
+bool Level_Failed::build() {
+    eng::Node* panel = content();
+    OpenPopup<Banner_Hide>(this, kPopupDepth);
+
+    Inventory::reload(Inventory::Total_Diamond);
+    Inventory::reload(Inventory::Total_Coin);
+
+    AddSprite(panel, "LevelFailed_Popup.png", {0, 50});
+    eng::Sprite* items = AddSprite(panel, "LF_Items.png", {0, 95});
+    eng::Sprite* bottom = AddSprite(panel, "LF_TextBottom.png", {0, -26});
+
+    closeButton_ = AddItem(
+        panel, outcome::kCloseSmall, {194, 224}, [this](eng::MenuItem*) { CloseAction(); },
+        outcome::kCloseSmall);
+    videoButton_ = AddItem(
+        panel, "LevelFailed_WatchAds.png", {108, -125}, [this](eng::MenuItem*) { Replace_Video(); },
+        "LevelFailed_WatchAds.png");
+    playOnButton_ = AddItem(
+        panel, "LevelFailed_Playon.png", kPlayOnPos, [this](eng::MenuItem*) { PurchaseMethod(); },
+        "LevelFailed_Playon.png");
+    eng::Label* price = eng::Label::createWithTTF("50", outcome::kSemiBoldFont, 25);
+    price->enableOutline(kOutlineBlack, 1);
+    price->setPosition(183, 37);
+    playOnButton_->addChild(price);
+
+    video_.Attach(
+        this, panel, [this] { PlayOn(); }, 200);
+
+    // A lost level costs no life here; with the lives already used up the refill countdown
+    // starts again from now.
+    if (GameGlobals::Total_Life <= 0) DayTimeStamp::Write(Keys::GameStamp);
+
+    runAction(eng::Sequence::create({
+        eng::DelayTime::create(0.5f),
+        eng::CallFunc::create([] { outcome::PlayOnce("LevelFailed_Sound.mp3"); }),
+    }));
+
+    Reveal(items, 0.5f);
+    Reveal(bottom, 0.7f);
+    Reveal(videoButton_, 1.5f);
+    Reveal(playOnButton_, 2.0f);
+    Reveal(closeButton_, 2.5f);
+    return true;
+}
+
+void Level_Failed::Replace_Video() {
+    if (closing_) return;
+    video_.Replace_Video();
+}
+
+void Level_Failed::Video_NotAvailable() {
+    video_.Video_NotAvailable();
+}
+
+void Level_Failed::PurchaseMethod() {
+    if (closing_) return;
+    outcome::PlayOnce(outcome::kTapSound);
+    playOnButton_->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.1f, 0.9f),
+        eng::ScaleTo::create(0.1f, 1.0f),
+    }));
+    if (GameGlobals::Total_Diamond < kPlayOnPrice) {
+        ShowShortage();
+        return;
+    }
+    Inventory::add(Inventory::Total_Diamond, -kPlayOnPrice);
+    PlayOn();
+}
+
+void Level_Failed::ShowShortage() {
+    // The text says coin although diamonds are counted: it is the game's own message.
+    eng::Label* text = eng::Label::createWithTTF("Not Enough Coin", outcome::kBoldFont, 30);
+    text->setName("NotEnoughText");
+    text->enableOutline(kShortageOutline, 1);
+    text->setPosition(kPlayOnPos);
+    text->setScale(0.5f);
+    content()->addChild(text, 100);
+    text->runAction(eng::Sequence::create({
+        eng::Spawn::create({
+            eng::EaseBackOut::create(eng::MoveBy::create(1.0f, {0, 100})),
+            eng::ScaleTo::create(0.5f, 1.0f),
+        }),
+        eng::RemoveSelf::create(),
+    }));
+}
+
+void Level_Failed::PlayOn() {
+    if (closing_) return;
+    closing_ = true;
+    video_.Stop();
+    GameGlobals::isLifeLose = false;
+    if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->AfterWatchVideo();
+    removeFromParent();
+}
+
+void Level_Failed::CloseAction() {
+    if (closing_) return;
+    closing_ = true;
+    // Once the close has started a late video reward must not play the level on.
+    video_.Stop();
+    outcome::PlayOnce(outcome::kTapSound);
+    Touch_Disable();
+    content()->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.1f, 1.2f),
+        eng::ScaleTo::create(0.1f, 0.f),
+        eng::CallFunc::create([this] {
+            if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->RemoveView();
+            // The level is gone by now: with no area to go back to, the chooser comes instead
+            // of an empty screen.
+            ReturnToArea({3, 2, 1}, AreaFallback::AreaChooser);
+        }),
+    }));
+}

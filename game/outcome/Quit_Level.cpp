@@ -1,0 +1,83 @@
+#include "game/outcome/Quit_Level.h"
+
+#include "engine/action/Actions.h"
+#include "engine/core/Menu.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/frame/ReturnToArea.h"
+#include "game/frame/Stamps.h"
+#include "game/outcome/OutcomeCommon.h"
+
+Quit_Level::Quit_Level() : Screen(ScreenStyle::Popup(200, 0.f)) {}
+
+bool Quit_Level::build() {
+    eng::Node* panel = content();
+    // The panel overshoots a little on its way in (no easing).
+    panel->setScale(0);
+    panel->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.2f, 1.1f * FitScaleX(), 1.1f * FitScaleY()),
+        eng::ScaleTo::create(0.5f, FitScaleX(), FitScaleY()),
+    }));
+
+    AddSprite(panel, "Quit_Level_Popup.png", {0, 50});
+    closeButton_ = AddItem(
+        panel, outcome::kCloseSmall, {150, 197}, [this](eng::MenuItem*) { ContinueAction(); },
+        outcome::kCloseSmall);
+    leaveButton_ = AddItem(
+        panel, "Quit_LeaveBtn.png", {0, -108}, [this](eng::MenuItem*) { ExitAction(); },
+        "Quit_LeaveBtn.png");
+
+    closeButton_->setScale(0);
+    closeButton_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(0.5f),
+        eng::ScaleTo::create(0.5f, 1.0f),
+    }));
+    return true;
+}
+
+void Quit_Level::ContinueAction() {
+    if (closing_) return;
+    closing_ = true;
+    outcome::PlayOnce(outcome::kTapSound);
+    Touch_Disable();
+    eng::Node* panel = content();
+    panel->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.2f, 1.1f * FitScaleX(), 1.1f * FitScaleY()),
+        eng::ScaleTo::create(0.2f, 0.f),
+        eng::CallFunc::create([this] {
+            Touch_Enable();
+            removeFromParent();
+        }),
+    }));
+}
+
+void Quit_Level::ExitAction() {
+    if (closing_) return;
+    closing_ = true;
+    outcome::PlayOnce(outcome::kTapSound);
+
+    // The life is taken at the tap, before any animation: a tapped leave always costs it.
+    // The count stops at 0 (a level can be entered with no lives left); running out writes the
+    // out-of-lives stamp, again if need be.
+    GameGlobals::isLifeLose = true;
+    if (Inventory::loseLife() < 1) DayTimeStamp::Write(Keys::GameStamp);
+
+    Touch_Disable();
+    leaveButton_->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.1f, 0.9f, 1.0f),
+        eng::ScaleTo::create(0.1f, 1.0f, 0.9f),
+        eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
+        eng::ScaleTo::create(0.05f, 0.9f, 1.0f),
+        eng::ScaleTo::create(0.05f, 1.0f, 0.9f),
+        eng::ScaleTo::create(0.05f, 1.0f, 1.0f),
+        eng::CallFunc::create([this] {
+            Touch_Enable();
+            if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->RemoveView();
+            // The level is gone by now: with no area to go back to, the chooser comes instead
+            // of an empty screen.
+            ReturnToArea({3, 2, 1}, AreaFallback::AreaChooser, AreaTransition::Fade);
+        }),
+    }));
+}

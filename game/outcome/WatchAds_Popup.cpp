@@ -1,0 +1,172 @@
+#include "game/outcome/WatchAds_Popup.h"
+
+#include "engine/action/Actions.h"
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/Log.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/outcome/OutcomeCommon.h"
+
+namespace {
+
+struct Offer {
+    int code;
+    const char* title;
+    const char* item;
+    const char* text;
+    int counter;  // an Inventory::Counter, or -1 for none
+};
+
+constexpr Offer kOffers[] = {
+    {1, "WatchAds_Title_1.png", "WatchAds_Item_1.png", "Get 1 Power Match", Inventory::TotalHint},
+    {2, "WatchAds_Title_2.png", "WatchAds_Item_2.png", "Get 1 Undo", Inventory::TotalUndo},
+    {3, "WatchAds_Title_3.png", "WatchAds_Item_3.png", "Get 1 Shuffle", Inventory::TotalShuffle},
+    {6, "WatchAds_Title_6.png", "WatchAds_Item_6.png", "Get 1 Tile Return",
+     Inventory::TotalThreeUndo},
+    {7, "WatchAds_Title_7.png", "WatchAds_Item_7.png", "Get 1 Extra Slot", -1},
+};
+
+const Offer* FindOffer(int code) {
+    for (const Offer& o : kOffers)
+        if (o.code == code) return &o;
+    return nullptr;
+}
+
+constexpr eng::Color4B kTextColour{166, 77, 38, 255};
+constexpr eng::Color4B kOutlineBlack{0, 0, 0, 255};
+
+}  // namespace
+
+WatchAds_Popup::WatchAds_Popup() : Screen(ScreenStyle::Popup(200, 0.f)) {}
+
+bool WatchAds_Popup::build() {
+    eng::Node* panel = content();
+    Inventory::reload(Inventory::Total_Diamond);
+    Inventory::reload(Inventory::TotalHint);
+    Inventory::reload(Inventory::TotalShuffle);
+    Inventory::reload(Inventory::TotalUndo);
+
+    const int code = GameGlobals::WatchAdsSelected;
+    const Offer* offer = FindOffer(code);
+    if (!offer) {
+        eng::logf(eng::LogLevel::Warning, "WatchAds_Popup: no offer for code %d; showing 1", code);
+        offer = FindOffer(1);
+    }
+
+    panel->setScale(0);
+    panel->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.2f, 1.1f),
+        eng::CallFunc::create([] { outcome::PlayOnce(kPopupOpenSound); }),
+        eng::ScaleTo::create(0.2f, 1.0f),
+    }));
+
+    eng::Sprite* frame = AddSprite(panel, "WatchAds_Popup.png", {0, 30});
+    const eng::Size fs = frame->getContentSize();
+    AddSprite(frame, offer->title, {fs.width / 2, fs.height / 2});
+    AddSprite(panel, offer->item, {0, 68});
+    eng::Label* text = eng::Label::createWithTTF(offer->text, outcome::kSemiBoldFont, 28);
+    text->setTextColor(kTextColour);
+    text->setPosition(0, -49);
+    panel->addChild(text);
+
+    closeButton_ = AddItem(
+        panel, outcome::kCloseSmall, {180, 185}, [this](eng::MenuItem*) { CloseAction(); },
+        outcome::kCloseSmall);
+    closeButton_->setScale(1.3f);
+    const bool slotOffer = offer->code == kExtraSlot;
+    videoButton_ = AddItem(
+        panel, "WatchAds_VideoIcon.png", slotOffer ? eng::Vec2{0, -125} : eng::Vec2{104, -127},
+        [this](eng::MenuItem*) { Replace_Video(); }, "WatchAds_VideoIcon.png");
+    if (!slotOffer) {
+        AddSprite(panel, "WatchAd_X1_Icon.png", {61, 101});
+        buyButton_ = AddItem(
+            panel, "WatchAds_BuyNow2.png", {-96, -127}, [this](eng::MenuItem*) { BuyAction(); },
+            "WatchAds_BuyNow2.png");
+        eng::Label* price = eng::Label::createWithTTF("30", outcome::kBoldFont, 25);
+        price->enableOutline(kOutlineBlack, 1);
+        price->setPosition(180, 40);
+        buyButton_->addChild(price);
+    }
+
+    video_.Attach(
+        this, this, [this] { VideoReward(); }, 200);
+    return true;
+}
+
+void WatchAds_Popup::Grant(int code) {
+    const Offer* offer = FindOffer(code);
+    if (!offer || offer->counter < 0) return;
+    Inventory::add(static_cast<Inventory::Counter>(offer->counter), 1);
+    if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->AfterAdEffect(code);
+}
+
+void WatchAds_Popup::Finish() {
+    Touch_Enable();
+    if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->BannerScalling();
+    removeFromParent();
+}
+
+void WatchAds_Popup::BuyAction() {
+    if (closing_) return;
+    closing_ = true;
+    video_.Stop();
+    outcome::PlayOnce(outcome::kTapSound);
+    if (GameGlobals::Total_Diamond < kPrice) {
+        // Too few diamonds: the offer just goes, nothing paid or granted.
+        removeFromParent();
+        return;
+    }
+    Inventory::add(Inventory::Total_Diamond, -kPrice);
+    Grant(GameGlobals::WatchAdsSelected);
+    buyButton_->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.1f, 0.9f, 1.0f),
+        eng::ScaleTo::create(0.1f, 1.0f, 0.9f),
+        eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
+        eng::CallFunc::create([this] { Finish(); }),
+    }));
+}
+
+void WatchAds_Popup::Replace_Video() {
+    if (closing_) return;
+    video_.Replace_Video();
+}
+
+void WatchAds_Popup::Video_NotAvailable() {
+    video_.Video_NotAvailable();
+}
+
+void WatchAds_Popup::VideoReward() {
+    if (closing_) return;
+    closing_ = true;
+    const int code = GameGlobals::WatchAdsSelected;
+    if (code == kExtraSlot) {
+        // The eighth slot opens; the offer folds away and stays, unseen, with the level.
+        content()->setScale(0);
+        if (backdrop()) backdrop()->setScale(0);
+        if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->AfterWatchAdTile();
+        return;
+    }
+    Grant(code);
+    Finish();
+}
+
+void WatchAds_Popup::CloseAction() {
+    if (closing_) return;
+    closing_ = true;
+    video_.Stop();
+    Touch_Disable();
+    closeButton_->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.1f, 0.9f, 1.0f),
+        eng::ScaleTo::create(0.1f, 1.0f, 0.9f),
+        eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
+    }));
+    content()->runAction(eng::Sequence::create({
+        eng::ScaleTo::create(0.2f, 1.1f),
+        eng::CallFunc::create([] { outcome::PlayOnce(kPopupOpenSound); }),
+        eng::ScaleTo::create(0.2f, 0.f),
+        eng::CallFunc::create([this] { Finish(); }),
+    }));
+}

@@ -1,0 +1,47 @@
+// The booster offer of a level, minimal for now (a later change adds the reward panel after a
+// video): reads WatchAdsSelected when it opens and offers that booster for 30 diamonds or a
+// rewarded video; code 7, the extra rack slot, for a video only. Grants go back to the level
+// screen through AfterAdEffect / AfterWatchAdTile, closes through BannerScalling.
+//
+// Opened by the level screen as its child at z 10000 (z 1000 from the extra-slot button).
+#pragma once
+
+#include "game/frame/Screen.h"
+#include "game/frame/VideoExchange.h"
+
+namespace eng {
+class MenuItemImage;
+}  // namespace eng
+
+class WatchAds_Popup : public Screen {
+  public:
+    TILECOVE_SCREEN(WatchAds_Popup)
+    WatchAds_Popup();
+
+    static constexpr int kPrice = 30;  // diamonds
+    static constexpr int kExtraSlot = 7;
+
+    void CloseAction();
+    void BuyAction();
+    void Replace_Video();
+    void Video_NotAvailable();
+
+    eng::MenuItemImage* closeButton() const { return closeButton_; }
+    eng::MenuItemImage* videoButton() const { return videoButton_; }
+    eng::MenuItemImage* buyButton() const { return buyButton_; }  // null for code 7
+    const VideoExchange& video() const { return video_; }
+
+  protected:
+    bool build() override;
+
+  private:
+    void VideoReward();
+    void Grant(int code);
+    void Finish();
+
+    bool closing_ = false;
+    VideoExchange video_;
+    eng::MenuItemImage* closeButton_ = nullptr;
+    eng::MenuItemImage* videoButton_ = nullptr;
+    eng::MenuItemImage* buyButton_ = nullptr;
+};

@@ -1,0 +1,108 @@
+// Shared set-up of the area tests: a headless driver with the first-run defaults, a recording
+// host, and helpers that open area 1 and tap its buttons, markers and price panels where a
+// player would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+#include "engine/run/Director.h"
+#include "engine/services/Settings.h"
+#include "engine/testing/Driver.h"
+#include "game/areas/PlayArea_1.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "host/TestHost.h"
+
+namespace areas_test {
+
+class AreaTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Start({}); }
+
+    void TearDown() override {
+        if (driver) {
+            EXPECT_TRUE(driver->missingAssets().empty())
+                << "asset names missing from the manifest, first: "
+                << driver->missingAssets().front();
+        }
+        driver.reset();
+        host::install(nullptr);
+        GameGlobals::reset();
+    }
+
+    // A fresh process: new driver (a relaunch when the store file is the same), fresh globals,
+    // the first-run defaults when the store has none.
+    void Start(eng::testing::Options options) {
+        driver.reset();
+        GameGlobals::reset();
+        driver = std::make_unique<eng::testing::Driver>(options);
+        th = host::TestHost::installNew();
+        FirstRun::RunBlocks();
+        Inventory::reloadAll();
+        eng::SettingsStore::instance().clearLog();
+    }
+
+    eng::testing::Driver& d() { return *driver; }
+
+    // Opens area 1 and waits until its input is on and the hub controls are in place.
+    PlayArea_1* OpenArea(double settle = 1.1) {
+        d().run(PlayArea_1::createScene());
+        d().advance(settle);
+        return Area();
+    }
+    PlayArea_1* Area() const { return driver->findOf<PlayArea_1>(); }
+
+    std::string SceneName() const {
+        eng::Scene* s = eng::Director::instance().getRunningScene();
+        return s ? s->getName() : std::string();
+    }
+
+    // A tap on a point of the room (room units), wherever the room is on screen.
+    void TapRoom(eng::Vec2 roomPoint) { d().tap(Area()->room()->convertToWorldSpace(roomPoint)); }
+    // A tap on a node's centre.
+    void Tap(const eng::Node* node) { d().tapNode(node); }
+
+    // The design layout with the markers of the current flat.
+    void EnterDesign() {
+        Tap(Area()->designButton());
+        d().advance(0.3);
+    }
+    // Design layout, the item's marker, then its price panel.
+    void BuyItem(int n) {
+        if (!Area()->designMode()) EnterDesign();
+        Tap(Area()->itemNodes(n).marker);
+        Tap(Area()->itemNodes(n).price.panel);
+    }
+
+    static int Int(const std::string& key) { return Persist::ReadInt(key); }
+    static bool Bool(const std::string& key) { return Persist::ReadBool(key); }
+    static std::string ItemDone(int n) { return Persist::Key(Keys::Item_done, n); }
+
+    std::unique_ptr<eng::testing::Driver> driver;
+    std::shared_ptr<host::TestHost> th;
+};
+
+// A temporary folder removed at the end of the test.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tilecove-areas-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string store() const { return path + "/settings.db"; }
+};
+
+}  // namespace areas_test

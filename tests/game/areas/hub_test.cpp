@@ -1,0 +1,239 @@
+// The hub's hit chain, through taps at design points: play, home, design and its way back,
+// settings, lives, theme, mini game and the event buttons, the input gating of the opening,
+// and the gate that keeps the area still while a level or reward screen lies over it.
+#include <string>
+
+#include "areas_test_support.h"
+#include "engine/services/Audio.h"
+#include "game/areas/Scroll_Scale.h"
+#include "game/frame/Setting_Popup.h"
+#include "game/outcome/Not_Enough_Coins_Popup.h"
+
+namespace {
+
+using areas_test::AreaTest;
+
+int TapSounds() {
+    return eng::Audio::instance().playCount("tap button.mp3");
+}
+
+TEST_F(AreaTest, PlayStartsTheStoredLevel) {
+    Persist::WriteInt(Keys::Level_Open, 4);
+    PlayArea_1* area = OpenArea();
+    GameGlobals::SelectedPlayArea = 99;  // whatever was left over
+    Tap(area->playButton());
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(GameGlobals::SelectedPlayArea, 4);
+    EXPECT_EQ(TapSounds(), 1);
+}
+
+TEST_F(AreaTest, NoInputReachesTheAreaInItsFirstSecond) {
+    OpenArea(0.5);
+    Tap(Area()->playButton());
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "PlayArea_1");
+    d().advance(0.3);  // 1.1 s
+    Tap(Area()->playButton());
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+}
+
+TEST_F(AreaTest, PlayWithoutLivesStartsNoLevel) {
+    PlayArea_1* area = OpenArea();
+    Inventory::store(Inventory::Total_Life, 0);
+    Tap(area->playButton());
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_TRUE(d().logContains("the refill life popup is not part of the game yet"));
+    // The area is usable again.
+    Tap(area->designButton());
+    d().advance(0.3);
+    EXPECT_TRUE(area->designMode());
+}
+
+TEST_F(AreaTest, HomeOpensTheChooserAndTheHomeButtonRestsSmaller) {
+    PlayArea_1* area = OpenArea();
+    Tap(area->homeButton());
+    d().step();
+    EXPECT_LT(area->homeButton()->getScale(), 0.85f);
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "Main_LevelScreen");
+}
+
+TEST_F(AreaTest, SettingsOpensItsPopupWithoutATapSound) {
+    PlayArea_1* area = OpenArea();
+    Tap(area->settingsButton());
+    d().advance(0.3);
+    EXPECT_NE(d().findOf<Setting_Popup>(), nullptr);
+    EXPECT_EQ(TapSounds(), 0);
+}
+
+TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
+    struct Case {
+        int level;
+        const char* what;
+        std::function<eng::Node*(PlayArea_1*)> button;
+    };
+    const Case cases[] = {
+        {4, "the theme popup", [](PlayArea_1* a) { return a->themeSprite(1); }},
+        {16, "the mini game", [](PlayArea_1* a) { return a->challengeSprite(1); }},
+        {20, "the wheel", [](PlayArea_1* a) { return a->spinSprite(1); }},
+        {20, "the box ladder", [](PlayArea_1* a) { return a->halloweenSprite(1); }},
+        {20, "the claim ladder", [](PlayArea_1* a) { return a->carnivalSprite(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({});
+        Persist::WriteInt(Keys::Level_Open, c.level);
+        // Keep the first opens of the events out of the way.
+        for (const char* k :
+             {Keys::FirstTimeSpinOpen, Keys::FirstTimeHalloweenOpen, Keys::FirstTimeCarnivalOpen})
+            Persist::WriteBool(k, true);
+        PlayArea_1* area = OpenArea();
+        Tap(c.button(area));
+        d().advance(0.3);
+        EXPECT_TRUE(d().logContains(std::string(c.what) + " is not part of the game yet"));
+        EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
+        EXPECT_EQ(SceneName(), "PlayArea_1");
+    }
+}
+
+TEST_F(AreaTest, TransparentButtonsTakeNoPress) {
+    // Level 3: the theme button is kept transparent; a coin cooldown holds the mini game.
+    Persist::WriteInt(Keys::Level_Open, 3);
+    Persist::WriteInt("CoinDate", 10);
+    Persist::WriteInt("CoinHours", 12);
+    PlayArea_1* area = OpenArea();
+    Tap(area->themeSprite(1));
+    d().advance(0.3);
+    EXPECT_FALSE(d().logContains("the theme popup"));
+    EXPECT_EQ(TapSounds(), 0);
+
+    Start({});
+    Persist::WriteInt(Keys::Level_Open, 20);
+    Persist::WriteInt("CoinDate", 10);
+    Persist::WriteInt("CoinHours", 12);
+    area = OpenArea();
+    EXPECT_EQ(area->challengeSprite(1)->getOpacity(), 254);
+    Tap(area->challengeSprite(1));
+    d().advance(0.3);
+    EXPECT_FALSE(d().logContains("the mini game"));
+}
+
+TEST_F(AreaTest, DesignShowsTheFlatsMarkersAndDesignBackRebuildsTheArea) {
+    PlayArea_1* area = OpenArea();
+    EXPECT_FALSE(GameGlobals::isPlayAreaPnlOpen);
+    EnterDesign();
+    d().advance(0.5);
+    EXPECT_TRUE(area->designMode());
+    EXPECT_TRUE(GameGlobals::isPlayAreaPnlOpen);
+    EXPECT_TRUE(area->itemNodes(1).marker->isVisible());
+    EXPECT_FALSE(area->itemNodes(2).marker->isVisible());
+    // The hub slid away, the way back slid in.
+    EXPECT_LT(area->playButton()->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(area->designBackButton()->getPositionY(), 50);
+    Tap(area->designBackButton());
+    d().advance(0.3);
+    PlayArea_1* rebuilt = Area();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, area);
+    EXPECT_FALSE(rebuilt->designMode());
+}
+
+TEST_F(AreaTest, AMarkerOpensItsPricePanelWithThePrice) {
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    const ItemNodes& floor = area->itemNodes(1);
+    Tap(floor.marker);
+    EXPECT_FALSE(floor.marker->isVisible());
+    EXPECT_TRUE(floor.price.panel->isVisible());
+    EXPECT_EQ(floor.price.price->getString(), "600");
+    EXPECT_TRUE(GameGlobals::isPanelOpen);
+    EXPECT_TRUE(area->pricePanelShown());
+    EXPECT_EQ(TapSounds(), 2);  // the design button and the marker
+    // While a panel is open the settings button does not react.
+    Tap(area->settingsButton());
+    d().advance(0.3);
+    EXPECT_EQ(d().findOf<Setting_Popup>(), nullptr);
+}
+
+TEST_F(AreaTest, NothingOnTheAreaReactsWhileALevelOrRewardLiesOverIt) {
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    GameGlobals::isPlayAreaOpen = true;
+    Tap(area->itemNodes(1).marker);
+    Tap(area->designBackButton());
+    d().advance(0.3);
+    EXPECT_FALSE(area->itemNodes(1).price.panel->isVisible());
+    EXPECT_EQ(Area(), area);
+    GameGlobals::isPlayAreaOpen = false;
+    Tap(area->itemNodes(1).marker);
+    EXPECT_TRUE(area->itemNodes(1).price.panel->isVisible());
+}
+
+TEST_F(AreaTest, LayoutsMoveTheHubOutAndBackIn) {
+    PlayArea_1* area = OpenArea();
+    struct Spot {
+        const char* name;
+        eng::Node* node;
+        eng::Vec2 hub, design;
+    };
+    const Spot spots[] = {
+        {"play", area->playButton(), {1000, 50}, {1000, -250}},
+        {"design", area->designButton(), {740, 50}, {740, -250}},
+        {"design back", area->designBackButton(), {50, -250}, {50, 50}},
+        {"settings", area->settingsButton(), {1099, 603}, {1099, 903}},
+        {"home", area->homeButton(), {57, 55}, {57, -239}},
+        {"lives", area->lifePanel(), {90, 603}, {90, 903}},
+        {"diamonds", area->diamondPanel(), {290, 603}, {290, 903}},
+        {"coins", area->coinPanel(), {974, 603}, {974, 603}},
+        {"theme", area->themeSprite(2), {58, 515}, {-192, 515}},
+        {"challenge", area->challengeSprite(3), {1080, 265}, {1330, 498}},
+    };
+    auto expectAt = [&](bool design) {
+        for (const Spot& s : spots) {
+            SCOPED_TRACE(std::string(s.name) + (design ? " (design)" : " (hub)"));
+            const eng::Vec2 want = design ? s.design : s.hub;
+            EXPECT_NEAR(s.node->getPositionX(), want.x, 0.01f);
+            EXPECT_NEAR(s.node->getPositionY(), want.y, 0.01f);
+        }
+    };
+    expectAt(false);
+    EnterDesign();
+    d().advance(0.5);
+    expectAt(true);
+}
+
+TEST_F(AreaTest, ALongPressOpensNothingOnAnUnrenovatedItem) {
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    const eng::Vec2 bed = area->room()->convertToWorldSpace({568, 327});
+    d().touchDown(bed);
+    EXPECT_TRUE(area->longPressPending());
+    EXPECT_TRUE(d().logContains("intersect:5"));
+    d().advance(1.1);
+    d().touchUp(bed);
+    EXPECT_FALSE(d().logContains("design chooser for item 5"));
+}
+
+TEST_F(AreaTest, ALongPressOnARenovatedItemOpensItsDesignsAfterOneSecond) {
+    Persist::WriteBool(ItemDone(5), true);
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    const eng::Vec2 bed = area->room()->convertToWorldSpace({568, 327});
+    // Lifted after 0.9 s: cancelled.
+    d().touchDown(bed);
+    d().advance(0.9);
+    d().touchUp(bed);
+    d().advance(0.5);
+    EXPECT_FALSE(d().logContains("design chooser for item 5"));
+    // Held for 1.1 s.
+    d().touchDown(bed);
+    d().advance(1.1);
+    EXPECT_TRUE(d().logContains("design chooser for item 5"));
+    EXPECT_EQ(area->longPressItem(), 5);
+    d().touchUp(bed);
+}
+
+}  // namespace

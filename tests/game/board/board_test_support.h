@@ -1,0 +1,135 @@
+// Shared set-up of the level screen tests: a headless driver on an installed game (first-run
+// defaults written), a recording host, and helpers that open a level and tap its tiles where a
+// player taps them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Sprite.h"
+#include "engine/run/Director.h"
+#include "engine/services/Settings.h"
+#include "engine/testing/Driver.h"
+#include "game/board/BoardAssets.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "host/TestHost.h"
+
+namespace board_test {
+
+// Every first-time aid marked as shown, so that a level plays as a plain board.
+inline void MarkAidsShown() {
+    for (const char* key : {Keys::Tile_PlayAreaFirstIndication, Keys::UndoUnLock,
+                            Keys::ShuffleUnLock, Keys::HintUnLock, Keys::ThreeUndoUnLock}) {
+        Persist::WriteBool(key, true);
+    }
+    for (int level : {13, 22, 32, 41, 66, 71, 81, 96, 111, 126, 141, 156, 171}) {
+        Persist::WriteBool(Persist::Key(Keys::Tile_PlayAreaFirstIndication_d, level), true);
+    }
+}
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameGlobals::reset();
+        driver = std::make_unique<eng::testing::Driver>();
+        th = host::TestHost::installNew();
+        FirstRun::RunBlocks();
+        eng::SettingsStore::instance().clearLog();
+    }
+
+    void TearDown() override {
+        auto missing = driver->missingAssets();
+        EXPECT_TRUE(missing.empty()) << "asset names missing from the manifest, first: "
+                                     << (missing.empty() ? "" : missing.front());
+        driver.reset();
+        host::install(nullptr);
+        GameGlobals::reset();
+    }
+
+    eng::testing::Driver& d() { return *driver; }
+
+    // Opens level `level` as the area's play button does and returns the level screen.
+    Tile_PlayArea* Open(int level) {
+        GameGlobals::SelectedPlayArea = level;
+        d().run(Tile_PlayArea::createScene());
+        board = d().findOf<Tile_PlayArea>();
+        return board;
+    }
+
+    // Opens a level and lets its entrance and input gating pass (tiles free, input on).
+    Tile_PlayArea* OpenSettled(int level) {
+        Open(level);
+        if (!board) return nullptr;
+        d().advance(board->entranceDelay() + 1.25);
+        return board;
+    }
+
+    bool InputOn() const { return eng::Director::instance().getEventDispatcher().isEnabled(); }
+
+    // Taps tile k's centre.
+    void TapTile(int k) { d().tap(board->tileTapPoint(k)); }
+
+    // Waits until input is back on (at most `limit` seconds).
+    void WaitForInput(double limit = 5.0) {
+        const double end = d().now() + limit;
+        while (!InputOn() && d().now() < end) d().step();
+    }
+
+    // The rack's kinds of slots 1..n.
+    std::vector<int> RackKinds(int n = 10) const {
+        std::vector<int> out;
+        for (int s = 1; s <= n; ++s) out.push_back(board->rackKind(s));
+        return out;
+    }
+
+    // Number of tiles named "Done".
+    int DoneCount() const {
+        int n = 0;
+        for (int k = 1; k <= board->tileCount(); ++k) {
+            if (board->tileSprite(k)->getName() == kDone) ++n;
+        }
+        return n;
+    }
+
+    // Free, untouched tiles on the board, lowest number first.
+    std::vector<int> FreeTiles() const {
+        std::vector<int> out;
+        for (int k = 1; k <= board->tileCount(); ++k) {
+            if (board->isTakeable(k)) out.push_back(k);
+        }
+        return out;
+    }
+
+    // A fixture board: the top tiles, one per entry of `kinds`, are laid out side by side (all
+    // free) with those kinds; every other tile is moved far off the board, where it covers
+    // nothing. Returns the laid-out tile numbers in entry order.
+    std::vector<int> LayOut(const std::vector<int>& kinds) {
+        std::vector<int> tiles;
+        const int n = board->tileCount();
+        for (int k = 1; k <= n; ++k) {
+            board->tileSprite(k)->setPosition(4000.f + 100.f * float(k), 4000.f);
+        }
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const int k = n - int(i);
+            board->tileSprite(k)->setPosition(-250.f + 100.f * float(i % 7),
+                                              200.f - 100.f * float(i / 7));
+            board->parts(k).icon->setTag(kinds[i]);
+            tiles.push_back(k);
+        }
+        board->HideBlackImages();
+        return tiles;
+    }
+
+    std::unique_ptr<eng::testing::Driver> driver;
+    std::shared_ptr<host::TestHost> th;
+    Tile_PlayArea* board = nullptr;
+};
+
+}  // namespace board_test

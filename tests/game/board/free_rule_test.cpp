@@ -1,0 +1,142 @@
+// The free-tile rule: an upper tile covers a lower one when the lower tile's centre lies inside
+// the upper tile's box grown by one unit with rounded corners; a "Done" or moving upper tile
+// covers nothing, and only higher numbers cover lower ones.
+#include "engine/action/Actions.h"
+#include "game/board/BoardRules.h"
+#include "tests/game/board/board_test_support.h"
+
+using board_test::BoardTest;
+
+namespace {
+
+// The plain geometry, on a box of half-size (39, 36) centred at the origin.
+TEST(CircleMeetsBoxTest, EdgesCornersAndFarPoints) {
+    const eng::Rect box{-39, -36, 78, 72};
+    struct Case {
+        eng::Vec2 centre;
+        bool meets;
+    };
+    for (const Case& c : {
+             Case{{0, 0}, true},            // same point
+             Case{{39 + 1.0f, 0}, true},    // exactly one unit beyond the right edge
+             Case{{39 + 1.01f, 0}, false},  // just beyond it
+             Case{{-40.f, 10}, true},       // left edge, off-centre
+             Case{{0, 36 + 1.0f}, true},    // top edge
+             Case{{0, -37.01f}, false},     // bottom edge, beyond
+             Case{{39.7f, 36.7f}, true},    // rounded corner: 0.49 + 0.49 <= 1
+             Case{{39.75f, 36.75f}, false}, // corner: 0.5625 + 0.5625 > 1
+             Case{{40.f, 37.f}, false},     // the square corner of the grown box is outside
+             Case{{39.f, 36.f}, true},      // the box corner itself
+         }) {
+        EXPECT_EQ(board::CircleMeetsBox(c.centre, box, 1.f), c.meets)
+            << c.centre.x << ", " << c.centre.y;
+    }
+}
+
+class FreeRuleTest : public BoardTest {
+protected:
+    // Two tiles of the board, the rest moved away; `upper` has the higher number.
+    void TwoTiles() {
+        board_test::MarkAidsShown();
+        ASSERT_TRUE(OpenSettled(3));
+        const std::vector<int> tiles = LayOut({1, 2});
+        upper = tiles[0];
+        lower = tiles[1];
+        ASSERT_GT(upper, lower);
+        w = board->tileSprite(upper)->getContentSize().width * 0.5f;
+        h = board->tileSprite(upper)->getContentSize().height * 0.5f;
+        board->tileSprite(lower)->setPosition(0, 0);
+    }
+    bool LowerFreeWithUpperAt(eng::Vec2 p) {
+        board->tileSprite(upper)->setPosition(p);
+        board->HideBlackImages();
+        return board->isFree(lower);
+    }
+    int upper = 0, lower = 0;
+    float w = 0, h = 0;
+};
+
+TEST_F(FreeRuleTest, DistanceFromTheUpperTilesBox) {
+    TwoTiles();
+    struct Case {
+        const char* what;
+        eng::Vec2 upperAt;
+        bool lowerFree;
+    };
+    for (const Case& c : {
+             Case{"on the same point", {0, 0}, false},
+             Case{"edge 1.0 unit from the centre", {w + 1.0f, 0}, false},
+             Case{"edge 1.01 units from the centre", {w + 1.01f, 0}, true},
+             Case{"edge 1.0 unit below", {0, -(h + 1.0f)}, false},
+             Case{"edge 1.01 units above", {0, h + 1.01f}, true},
+             Case{"rounded corner inside", {w + 0.7f, h + 0.7f}, false},
+             Case{"rounded corner outside", {-(w + 0.75f), h + 0.75f}, true},
+             Case{"half a tile across", {w, h}, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LowerFreeWithUpperAt(c.upperAt), c.lowerFree);
+        EXPECT_TRUE(board->isFree(upper)) << "nothing lies above the upper tile";
+    }
+}
+
+TEST_F(FreeRuleTest, OnlyHigherNumbersCover) {
+    TwoTiles();
+    // The upper tile's centre inside the lower tile's box: the lower number covers nothing.
+    board->tileSprite(upper)->setPosition(w * 0.5f, 0);
+    board->HideBlackImages();
+    EXPECT_FALSE(board->isFree(lower));
+    EXPECT_TRUE(board->isFree(upper));
+}
+
+TEST_F(FreeRuleTest, ADoneOrMovingUpperTileCoversNothing) {
+    TwoTiles();
+    ASSERT_FALSE(LowerFreeWithUpperAt({0, 0}));
+    // Moving (any running action).
+    board->tileSprite(upper)->runAction(eng::DelayTime::create(5.f));
+    board->HideBlackImages();
+    EXPECT_TRUE(board->isFree(lower));
+    board->tileSprite(upper)->stopAllActions();
+    board->HideBlackImages();
+    EXPECT_FALSE(board->isFree(lower));
+    // "Done".
+    board->tileSprite(upper)->setName(kDone);
+    board->HideBlackImages();
+    EXPECT_TRUE(board->isFree(lower));
+    // "UnSet" is on the board like the empty name.
+    board->tileSprite(upper)->setName(kUnSet);
+    board->HideBlackImages();
+    EXPECT_FALSE(board->isFree(lower));
+}
+
+TEST_F(FreeRuleTest, ACoveredTileCannotBeTappedAndItsCoverCan) {
+    TwoTiles();
+    ASSERT_FALSE(LowerFreeWithUpperAt({w + 1.0f, 0}));
+    // A tap on the lower tile's left half, away from the upper tile: nothing happens.
+    d().tap(board->boardNode()->convertToWorldSpace({-w * 0.5f, 0}));
+    EXPECT_EQ(board->tileSprite(lower)->getName(), "");
+    EXPECT_EQ(board->rackKind(1), 0);
+    // Taking the upper tile frees the lower one at once.
+    TapTile(upper);
+    EXPECT_EQ(board->tileSprite(upper)->getName(), kDone);
+    EXPECT_TRUE(board->isFree(lower));
+    WaitForInput();
+    d().tap(board->boardNode()->convertToWorldSpace({-w * 0.5f, 0}));
+    EXPECT_EQ(board->tileSprite(lower)->getName(), kDone);
+}
+
+TEST_F(FreeRuleTest, EveryHigherTileIsTestedAgainstEveryLowerTile) {
+    // A stack of three on one point: only the top is free; taking it frees the next.
+    board_test::MarkAidsShown();
+    ASSERT_TRUE(OpenSettled(3));
+    const std::vector<int> tiles = LayOut({1, 2, 3});
+    for (int k : tiles) board->tileSprite(k)->setPosition(0, 0);
+    board->HideBlackImages();
+    EXPECT_TRUE(board->isFree(tiles[0]));
+    EXPECT_FALSE(board->isFree(tiles[1]));
+    EXPECT_FALSE(board->isFree(tiles[2]));
+    TapTile(tiles[0]);
+    EXPECT_TRUE(board->isFree(tiles[1]));
+    EXPECT_FALSE(board->isFree(tiles[2]));
+}
+
+}  // namespace

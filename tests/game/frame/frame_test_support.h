@@ -1,0 +1,73 @@
+// Shared set-up of the frame tests: a headless driver, fresh globals and a recording host.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/run/Director.h"
+#include "engine/testing/Driver.h"
+#include "game/frame/GameApplication.h"
+#include "game/frame/GameGlobals.h"
+#include "host/TestHost.h"
+
+namespace frame_test {
+
+class FrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { start({}); }
+
+    void TearDown() override {
+        driver.reset();
+        host::install(nullptr);
+        GameGlobals::reset();
+    }
+
+    // A fresh driver (a relaunch when the options name the same store file).
+    void start(eng::testing::Options options) {
+        driver.reset();
+        GameGlobals::reset();
+        driver = std::make_unique<eng::testing::Driver>(options);
+        th = host::TestHost::installNew();
+    }
+
+    eng::testing::Driver& d() { return *driver; }
+    std::string sceneName() const {
+        eng::Scene* s = eng::Director::instance().getRunningScene();
+        return s ? s->getName() : std::string();
+    }
+    // Steps frames until the running scene is `name` or `seconds` have passed; returns the
+    // time it took (or -1).
+    double stepUntilScene(const std::string& name, double seconds) {
+        double begin = driver->now();
+        while (driver->now() - begin < seconds + 1e-9) {
+            if (sceneName() == name) return driver->now() - begin;
+            driver->step();
+        }
+        return sceneName() == name ? driver->now() - begin : -1;
+    }
+
+    std::unique_ptr<eng::testing::Driver> driver;
+    std::shared_ptr<host::TestHost> th;
+};
+
+// A temporary folder removed at the end of the test.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tilecove-frame-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string store() const { return path + "/settings.db"; }
+};
+
+}  // namespace frame_test

@@ -1,0 +1,309 @@
+// The asset generator, run as the build runs it: a manifest in, a pack folder out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/ParticleSystem.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;  // RGBA
+    bool ok() const { return w > 0; }
+    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+Image load(const fs::path& p) {
+    Image img;
+    int c = 0;
+    unsigned char* data = stbi_load(p.c_str(), &img.w, &img.h, &c, 4);
+    if (!data) return {};
+    img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+class AssetgenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tilecove_assetgen_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Writes the manifest (rows joined by newlines) and runs the generator into out/.
+    int run(const std::vector<std::string>& rows, const std::string& out = "out") {
+        std::ofstream m(dir_ / "manifest.tsv");
+        m << "# kind\tname\twidth\theight\n";
+        for (const std::string& r : rows) m << r << "\n";
+        m.close();
+        std::string exe = std::string(TILECOVE_BINARY_DIR) + "/bin/assetgen";
+        std::string manifest = (dir_ / "manifest.tsv").string();
+        std::string outDir = (dir_ / out).string();
+        std::string logPath = (dir_ / "log.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv = {exe.data(), manifest.data(), outDir.data(), nullptr};
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        if (rc != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        log_ = readAll(logPath);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path out(const std::string& name) const { return dir_ / "out" / name; }
+
+    fs::path dir_;
+    std::string log_;
+};
+
+TEST_F(AssetgenTest, PicturesHaveTheirListedSizes) {
+    struct Case {
+        std::string row;
+        std::string file;
+        int w, h;
+    };
+    const std::vector<Case> cases = {
+        {"picture\tLCS_NextBtn.png\t220\t80", "LCS_NextBtn.png", 220, 80},
+        {"picture\tBlackBG.png\t1136\t640", "BlackBG.png", 1136, 640},
+        {"picture\tPA_GrassDummy_1.png\t3\t200", "PA_GrassDummy_1.png", 3, 200},
+        {"picture\tHalf units.png\t62.5\t10.2", "Half units.png", 63, 11},
+        {"picture\tNo size.png", "No size.png", 64, 64},
+        {"picture\tBlank size.png\t\t", "Blank size.png", 64, 64},
+        {"picture\tCPA_PA_Icon_2_17.png\t80\t90", "CPA_PA_Icon_2_17.png", 80, 90},
+        {"picture\tSpin_Round.png\t300\t300", "Spin_Round.png", 300, 300},
+    };
+    std::vector<std::string> rows;
+    for (const Case& c : cases) rows.push_back(c.row);
+    ASSERT_EQ(run(rows), 0) << log_;
+    for (const Case& c : cases) {
+        Image img = load(out(c.file));
+        ASSERT_TRUE(img.ok()) << c.file;
+        EXPECT_EQ(img.w, c.w) << c.file;
+        EXPECT_EQ(img.h, c.h) << c.file;
+        // The centre is drawn, and with some red: pixel-exact taps count red as a hit.
+        const uint8_t* mid = img.at(img.w / 2, img.h / 2);
+        EXPECT_GT(mid[3], 0) << c.file;
+        EXPECT_GT(mid[0], 0) << c.file;
+        // No drawn pixel lacks red.
+        size_t noRed = 0;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x)
+                if (img.at(x, y)[3] > 0 && img.at(x, y)[0] == 0) ++noRed;
+        EXPECT_EQ(noRed, 0u) << c.file;
+    }
+}
+
+TEST_F(AssetgenTest, RoundedPanelsLeaveTheirCornersClear) {
+    ASSERT_EQ(run({"picture\tSetting_Popup.png\t300\t200"}), 0);
+    Image img = load(out("Setting_Popup.png"));
+    ASSERT_TRUE(img.ok());
+    EXPECT_EQ(img.at(0, 0)[3], 0);
+    EXPECT_EQ(img.at(299, 199)[3], 0);
+    EXPECT_EQ(img.at(150, 2)[3], 255);  // the border runs along the edge
+    // A label is drawn: strong colour changes inside the panel.
+    int changes = 0;
+    for (int y = 20; y < 180; ++y) {
+        for (int x = 20; x < 280; ++x) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d += std::abs(img.at(x, y)[c] - img.at(x - 1, y)[c]);
+            if (d > 120) ++changes;
+        }
+    }
+    EXPECT_GT(changes, 40);
+}
+
+TEST_F(AssetgenTest, TileIconsOfOneThemeAreAllDifferent) {
+    std::vector<std::string> rows;
+    for (int t = 1; t <= 3; ++t)
+        for (int k = 1; k <= 23; ++k)
+            rows.push_back("picture\tCPA_PA_Icon_" + std::to_string(t) + "_" + std::to_string(k) +
+                           ".png\t70\t80");
+    ASSERT_EQ(run(rows), 0) << log_;
+    for (int t = 1; t <= 3; ++t) {
+        std::vector<Image> icons;
+        for (int k = 1; k <= 23; ++k) {
+            icons.push_back(
+                load(out("CPA_PA_Icon_" + std::to_string(t) + "_" + std::to_string(k) + ".png")));
+            ASSERT_TRUE(icons.back().ok());
+        }
+        // Any two kinds differ in their outline or clearly in their colour.
+        for (int a = 0; a < 23; ++a) {
+            for (int b = a + 1; b < 23; ++b) {
+                size_t either = 0, onlyOne = 0, both = 0;
+                double sum[2][3] = {};
+                for (size_t i = 0; i < icons[a].px.size(); i += 4) {
+                    bool inA = icons[a].px[i + 3] > 128, inB = icons[b].px[i + 3] > 128;
+                    either += inA || inB;
+                    onlyOne += inA != inB;
+                    if (inA && inB) {
+                        ++both;
+                        for (int c = 0; c < 3; ++c) {
+                            sum[0][c] += icons[a].px[i + c];
+                            sum[1][c] += icons[b].px[i + c];
+                        }
+                    }
+                }
+                double colourDistance = 0;
+                for (int c = 0; c < 3; ++c) {
+                    double d = (sum[0][c] - sum[1][c]) / std::max<size_t>(both, 1);
+                    colourDistance += d * d;
+                }
+                bool shapeDiffers = onlyOne * 8 > either;
+                bool colourDiffers = std::sqrt(colourDistance) > 60;
+                EXPECT_TRUE(shapeDiffers || colourDiffers)
+                    << "theme " << t << ": kinds " << a + 1 << " and " << b + 1 << " look alike";
+            }
+        }
+    }
+    // The same kind in two themes is not the same picture either.
+    EXPECT_NE(readAll(out("CPA_PA_Icon_1_5.png")), readAll(out("CPA_PA_Icon_2_5.png")));
+    EXPECT_NE(readAll(out("CPA_PA_Icon_2_5.png")), readAll(out("CPA_PA_Icon_3_5.png")));
+}
+
+TEST_F(AssetgenTest, SoundsAreShortTonesUnderTheirStem) {
+    ASSERT_EQ(run({"sound\ttap button.mp3", "sound\tPopup_Open.mp3", "sound\tspin_wheel (2).mp3",
+                   "sound\tTile_Tavolune_BG_Music.mp3"}),
+              0)
+        << log_;
+    auto wavSeconds = [](const std::string& bytes) {
+        if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 ||
+            bytes.compare(8, 4, "WAVE") != 0)
+            return -1.0;
+        auto u32 = [&](size_t o) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(bytes[o])) |
+                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[o + 1])) << 8 |
+                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[o + 2])) << 16 |
+                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[o + 3])) << 24;
+        };
+        return static_cast<double>(u32(40)) / u32(28);
+    };
+    for (const char* f : {"tap button.wav", "Popup_Open.wav", "spin_wheel (2).wav"}) {
+        std::string w = readAll(out(f));
+        double s = wavSeconds(w);
+        EXPECT_GT(s, 0.05) << f;
+        EXPECT_LT(s, 1.0) << f;
+    }
+    EXPECT_GE(wavSeconds(readAll(out("Tile_Tavolune_BG_Music.wav"))), 4.0);
+    EXPECT_FALSE(fs::exists(out("tap button.mp3")));
+    EXPECT_NE(readAll(out("tap button.wav")), readAll(out("Popup_Open.wav")));
+}
+
+TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
+    ASSERT_EQ(run({"particle\tstarBlast.plist", "particle\tbubble.plist", "font\tCorvella.ttf"}),
+              0);
+    std::string blast = readAll(out("starBlast.plist"));
+    for (const char* key : {"\nrate ", "\nlife ", "\nspeed ", "\ncolor ", "\nsize ", "\nduration "})
+        EXPECT_NE(blast.find(key), std::string::npos) << key;
+    EXPECT_NE(blast, readAll(out("bubble.plist")));
+    // The engine's particle system reads them as designed: a burst, and a steady stream.
+    eng::ParticleSystem::Description b = eng::ParticleSystem::parse(blast);
+    EXPECT_GE(b.duration, 0.f);
+    EXPECT_LT(b.duration, 1.f);
+    EXPECT_GT(b.rate * b.duration, 20.f);
+    EXPECT_GT(b.max, 20);
+    eng::ParticleSystem::Description s = eng::ParticleSystem::parse(readAll(out("bubble.plist")));
+    EXPECT_EQ(s.duration, -1.f);
+    EXPECT_GT(s.life, 0.f);
+    EXPECT_GT(s.size, 0.f);
+    EXPECT_GT(s.color.a, 0);
+    EXPECT_FALSE(fs::exists(out("Corvella.ttf")));  // fonts come from the system fallback
+}
+
+TEST_F(AssetgenTest, BadRowsAreReportedAndSkipped) {
+    ASSERT_EQ(run({"bogus\tx.png\t1\t1", "picture\t../escape.png\t10\t10",
+                   "picture\t/abs.png\t10\t10", "picture\tBad.png\tabc\t-3", "picture\t",
+                   "picture\tTwice.png\t10\t10", "picture\tTwice.png\t20\t20", "sound\tclash.mp3",
+                   "sound\tclash.wav", "picture\tUnicode \xc3\xa9.png\t40\t20"}),
+              0);
+    EXPECT_NE(log_.find("unknown kind"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("leaves the asset folder"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("bad size"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("listed again"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("would overwrite"), std::string::npos) << log_;
+    EXPECT_FALSE(fs::exists(dir_ / "escape.png"));
+    EXPECT_FALSE(fs::exists("/abs.png"));
+    Image bad = load(out("Bad.png"));
+    EXPECT_EQ(bad.w, 64);
+    EXPECT_EQ(load(out("Twice.png")).w, 10);
+    EXPECT_TRUE(load(out("Unicode \xc3\xa9.png")).ok());
+}
+
+TEST_F(AssetgenTest, OutputIsDeterministicAndRealArtWins) {
+    std::vector<std::string> rows = {"picture\tLCS_Panel.png\t400\t300",
+                                     "picture\tReal.png\t10\t10", "sound\tCoin_Sound.mp3",
+                                     "particle\tbg_sparkle.plist"};
+    ASSERT_EQ(run(rows, "out"), 0);
+    ASSERT_EQ(run(rows, "again"), 0);
+    for (const char* f : {"LCS_Panel.png", "Coin_Sound.wav", "bg_sparkle.plist", "Real.png"})
+        EXPECT_EQ(readAll(out(f)), readAll(dir_ / "again" / f)) << f;
+
+    fs::create_directories(dir_ / "art");
+    std::ofstream(dir_ / "art" / "Real.png", std::ios::binary) << "not really a png";
+    ASSERT_EQ(run(rows, "out"), 0);
+    EXPECT_EQ(readAll(out("Real.png")), "not really a png");
+    EXPECT_EQ(readAll(out("LCS_Panel.png")), readAll(dir_ / "again" / "LCS_Panel.png"));
+}
+
+// The pack the build made holds a file for every row of the game's manifest.
+TEST(AssetPack, HoldsEveryManifestRow) {
+    const char* packEnv = std::getenv("TILECOVE_ASSET_DIR");
+    fs::path pack = packEnv ? packEnv : std::string(TILECOVE_BINARY_DIR) + "/assets";
+    std::ifstream in(std::string(TILECOVE_SOURCE_DIR) + "/assets/manifest.tsv");
+    ASSERT_TRUE(in);
+    std::string line;
+    int checked = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::stringstream ss(line);
+        std::string kind, name;
+        std::getline(ss, kind, '\t');
+        std::getline(ss, name, '\t');
+        if (kind == "font" || name.empty()) continue;
+        fs::path file = pack / name;
+        if (kind == "sound" && !fs::exists(file))
+            file = pack / fs::path(name).replace_extension(".wav");
+        EXPECT_TRUE(fs::exists(file)) << kind << " " << name;
+        ++checked;
+    }
+    SUCCEED() << checked << " assets checked";
+}
+
+}  // namespace

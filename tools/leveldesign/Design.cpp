@@ -1,0 +1,1454 @@
+#include "tools/leveldesign/Design.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "game/levels/LevelTables.h"
+
+namespace design {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Deterministic random numbers (splitmix64), the same on every machine and library.
+class Rng {
+  public:
+    explicit Rng(uint64_t seed) : s_(seed) {}
+    uint64_t next() {
+        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }
+    bool chance(int percent) { return range(1, 100) <= percent; }
+    template <class T>
+    void shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[size_t(range(0, int(i) - 1))]);
+    }
+    template <class T>
+    const T& pick(const std::vector<T>& v) {
+        return v[size_t(range(0, int(v.size()) - 1))];
+    }
+
+  private:
+    uint64_t s_;
+};
+
+// Board geometry the rules rely on.
+constexpr int kStepX = 78, kStepY = 72;  // one grid step; half a step between layers
+constexpr int kHalfW = 39, kHalfH = 36;  // half the tile box
+constexpr int kReleaseDrop = 72;         // a released maker tile sits one row below its stack
+
+bool CellsOverlap(int ax, int ay, int bx, int by) {
+    return std::abs(ax - bx) < kStepX && std::abs(ay - by) < kStepY;
+}
+
+// The free-tile rule: a higher tile's box, grown by one unit with rounded corners, holds the
+// lower tile's centre.
+bool Covers(int upperX, int upperY, int lowerX, int lowerY) {
+    const int dx = std::abs(lowerX - upperX), dy = std::abs(lowerY - upperY);
+    if (dx > kHalfW + 1 || dy > kHalfH + 1) return false;
+    if (dx <= kHalfW || dy <= kHalfH) return true;
+    return (dx - kHalfW) * (dx - kHalfW) + (dy - kHalfH) * (dy - kHalfH) <= 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+Summary ParseSummary(const std::string& text) {
+    Summary s;
+    std::istringstream in(text);
+    std::string tok;
+    while (in >> tok) {
+        if (tok == "-") continue;
+        const char k = tok[0];
+        const std::string rest = tok.substr(1);
+        if (k == 'w') {
+            s.wildCard = true;
+            continue;
+        }
+        if (k == 's') {
+            std::istringstream parts(rest);
+            std::string p;
+            while (std::getline(parts, p, '+')) s.stacks.push_back(std::atoi(p.c_str()));
+            continue;
+        }
+        const int n = std::atoi(rest.c_str());
+        switch (k) {
+            case 'g':
+                s.glue = n;
+                break;
+            case 'i':
+                s.ice = n;
+                break;
+            case 'p':
+                s.gift = n;
+                break;
+            case 'r':
+                s.grass = n;
+                break;
+            case 'c':
+                s.chain = n;
+                break;
+            case 'k':
+                s.keys = n;
+                break;
+            case 'b':
+                s.bombs = n;
+                break;
+            case 'f':
+                s.fog = n;
+                break;
+            case 'u':
+                s.curtains = n;
+                break;
+            case 'm':
+                s.mystery = n;
+                break;
+            default:
+                std::fprintf(stderr, "bad summary token %s\n", tok.c_str());
+                std::exit(1);
+        }
+    }
+    return s;
+}
+
+Summary Summarise(const Record& r) {
+    Summary s;
+    s.glue = int(r.glue.size());
+    s.ice = int(r.ice.size());
+    s.gift = int(r.gift.size());
+    s.grass = int(r.grass.size());
+    s.chain = int(r.chain.size());
+    s.keys = int(r.keys.size());
+    s.bombs = int(r.bombs.size());
+    s.fog = int(r.fog.size());
+    s.curtains = int(r.curtains.size());
+    s.mystery = int(r.mystery.size());
+    for (const TileMakerStack& st : r.stacks) s.stacks.push_back(st.count);
+    s.wildCard = r.wildCard;
+    return s;
+}
+
+namespace {
+
+Summary SummaryOf(int level) {
+    if (level < 13 || level > 300) return {};
+    return ParseSummary(SpecialSummary(level));
+}
+
+const Record* FixedRecordOf(int level) {
+    for (const FixedRecord& f : FixedRecords()) {
+        if (f.level == level) return &f.record;
+    }
+    return nullptr;
+}
+
+// Entries of the layout a level owns: one per tile that no stack places, with the few
+// exceptions of the level tables.
+int EntryCount(int owner) {
+    switch (owner) {
+        case 40:
+            return 126;
+        case 79:
+            return 87;
+        case 102:
+            return 126;
+        case 88:
+            return LevelTableTileCount(88);  // its stacked tiles keep entries
+        default:
+            break;
+    }
+    int n = LevelTableTileCount(owner);
+    for (int s : SummaryOf(owner).stacks) n -= s - 1;
+    return n;
+}
+
+// Highest tile number a layout's entries use.
+int LastNumber(int owner) {
+    if (owner == 40 || owner == 102) return 126;
+    if (owner == 79) return 87;
+    return LevelTableTileCount(owner);
+}
+
+// ---------------------------------------------------------------------------------------
+// What each distinct layout has to offer: frame, lattice, symmetry, numbering style, fans,
+// off-lattice tiles, stacks and the tile numbers fixed by given records and introductions.
+enum class FanKind { None, Down10, Down15, Down20, Sideways20 };
+
+struct Plan {
+    int owner = 0;
+    int entries = 0, last = 0;
+    int C = 7, R = 7, x0 = -126, y0 = -167;
+    bool symmetric = false, complete = false, moved = false;
+    int extras = 0;
+    FanKind fan = FanKind::None;
+    std::vector<int> stackSizes;
+    std::vector<int> fixedAnchors;          // anchor numbers of the stacks, when given
+    bool stackEntries = false;              // the stacked tiles keep their entries (level 88)
+    std::vector<std::pair<int, int>> glue;  // (left tile, right tile)
+    std::set<int> top;             // must be free at the start (introductions, given bombs)
+    std::set<int> needNeighbours;  // given grass and chains
+};
+
+std::vector<int> DistinctOwners() {
+    std::set<int> owners;
+    for (int l = 1; l <= kLevelsWithData; ++l) owners.insert(LevelLayoutOwner(l));
+    return {owners.begin(), owners.end()};
+}
+
+bool IsFixedLayout(int owner) {
+    for (const FixedLayout& f : FixedLayouts()) {
+        if (f.level == owner) return true;
+    }
+    return false;
+}
+
+FanKind FanOf(int owner) {
+    switch (owner) {
+        case 5:
+        case 67:
+        case 88:
+        case 112:
+        case 115:
+        case 116:
+            return FanKind::Down10;
+        case 56:
+            return FanKind::Down15;
+        case 6:
+        case 84:
+        case 111:
+            return FanKind::Down20;
+        case 4:
+            return FanKind::Sideways20;
+        default:
+            return FanKind::None;
+    }
+}
+
+bool IsCompleteStyle(int owner) {
+    for (int l : {1, 2, 10, 11, 12, 21, 40, 51, 57, 92, 150}) {
+        if (l == owner) return true;
+    }
+    return false;
+}
+
+void AddFixedConstraints(Plan& p) {
+    for (int level = 1; level <= kLevelsWithData; ++level) {
+        if (LevelLayoutOwner(level) != p.owner) continue;
+        if (const Record* r = FixedRecordOf(level)) {
+            for (const GluePair& g : r->glue) p.glue.push_back({g.a, g.b});
+            for (const BombTile& b : r->bombs) p.top.insert(b.tile);
+            for (int t : r->grass) p.needNeighbours.insert(t);
+            for (int t : r->chain) p.needNeighbours.insert(t);
+        }
+        if (const LevelIntroduction* intro = FindLevelIntroduction(level)) {
+            for (int t : intro->liftedTiles) p.top.insert(t);
+        }
+    }
+    if (p.owner == 10) p.top.insert({74, 75, 76});  // the three-undo tutorial's tiles
+    const Summary s = SummaryOf(p.owner);
+    p.stackSizes = s.stacks;
+    if (const Record* r = FixedRecordOf(p.owner)) {
+        for (const TileMakerStack& st : r->stacks) p.fixedAnchors.push_back(st.anchor);
+    }
+    if (p.owner == 32) p.fixedAnchors = {86};
+    if (p.owner == 52) p.fixedAnchors = {18};
+    if (p.owner == 88) {
+        p.fixedAnchors = {55, 61};
+        p.stackEntries = true;
+    }
+    // Stacked tiles are no one's top tiles.
+    for (size_t i = 0; i < p.fixedAnchors.size(); ++i) {
+        for (int t = p.fixedAnchors[i]; t < p.fixedAnchors[i] + p.stackSizes[i]; ++t) {
+            p.top.erase(t);
+        }
+    }
+}
+
+int PyramidCapacity(int C, int R) {
+    int n = 0;
+    for (int k = 0; k < std::min(C, R); ++k) n += (C - k) * (R - k);
+    return n;
+}
+
+// Frames and the other layout properties, spread over the designed layouts so that the
+// figures of the whole set hold: usual widths 7 to 11 columns, the usual seven-row height,
+// centring on (108, 49), lattice moves, symmetry.
+std::vector<Plan> MakePlans(Rng& rng) {
+    std::vector<Plan> plans;
+    for (int owner : DistinctOwners()) {
+        if (IsFixedLayout(owner)) continue;
+        Plan p;
+        p.owner = owner;
+        p.entries = EntryCount(owner);
+        p.last = LastNumber(owner);
+        p.fan = FanOf(owner);
+        p.complete = IsCompleteStyle(owner);
+        AddFixedConstraints(p);
+        plans.push_back(p);
+    }
+    // Widths by size, largest first.
+    std::vector<size_t> byEntries(plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) byEntries[i] = i;
+    std::stable_sort(byEntries.begin(), byEntries.end(),
+                     [&](size_t a, size_t b) { return plans[a].entries > plans[b].entries; });
+    enum H { WX11, W11, W10, W9, W8, W7, WXin, WC, WO };
+    std::vector<H> hcat;
+    auto addH = [&](H h, int n) { hcat.insert(hcat.end(), size_t(n), h); };
+    addH(WX11, 2);
+    addH(W11, 4);
+    addH(W10, 7);
+    addH(W9, 9);
+    addH(W8, 27);
+    addH(W7, 27);
+    addH(WXin, 2);
+    addH(WC, 4);
+    addH(WO, 40);
+    std::vector<H> hOf(plans.size());
+    for (size_t r = 0; r < byEntries.size(); ++r) hOf[byEntries[r]] = hcat[r];
+    // Layouts on an x-moved lattice carry no fans: swap with the next plain one in size order.
+    for (size_t r = 0; r < byEntries.size(); ++r) {
+        size_t i = byEntries[r];
+        if ((hOf[i] == WX11 || hOf[i] == WXin) && plans[i].fan != FanKind::None) {
+            for (size_t q = r + 1; q < byEntries.size(); ++q) {
+                size_t j = byEntries[q];
+                if (hOf[j] != WX11 && hOf[j] != WXin && plans[j].fan == FanKind::None) {
+                    std::swap(hOf[i], hOf[j]);
+                    break;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < plans.size(); ++i) {
+        Plan& p = plans[i];
+        switch (hOf[i]) {
+            case WX11:
+                p.C = 11;
+                p.x0 = -279;
+                p.moved = true;
+                break;
+            case W11:
+                p.C = 11;
+                p.x0 = -282;
+                break;
+            case W10:
+                p.C = 10;
+                p.x0 = -243;
+                break;
+            case W9:
+                p.C = 9;
+                p.x0 = -204;
+                break;
+            case W8:
+                p.C = 8;
+                p.x0 = -165;
+                break;
+            case W7:
+                p.C = 7;
+                p.x0 = -126;
+                break;
+            case WXin:
+                p.C = 8;
+                p.x0 = -162;
+                p.moved = true;
+                break;
+            case WC:
+                if (p.entries >= 45) {
+                    p.C = 6;
+                    p.x0 = -87;
+                } else {
+                    p.C = 5;
+                    p.x0 = -48;
+                }
+                break;
+            case WO: {
+                static const int frames[][2] = {{7, -165}, {7, -87},  {6, -126}, {6, -48},
+                                                {8, -204}, {8, -126}, {5, -126}, {5, 30}};
+                int k = rng.range(0, 7);
+                if (p.entries > 75 && frames[k][0] < 7) k = rng.range(0, 1);
+                if (p.entries < 40 && frames[k][0] > 6) k = 6 + rng.range(0, 1);
+                p.C = frames[k][0];
+                p.x0 = frames[k][1];
+                break;
+            }
+        }
+    }
+    // Heights. The x-moved layouts keep the usual seven rows.
+    std::vector<size_t> order(plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) order[i] = i;
+    rng.shuffle(order);
+    enum V { Unset, H7, H5C, HY7, HY6, HOout, HOin };
+    std::vector<V> vOf(plans.size(), Unset);
+    for (size_t i = 0; i < plans.size(); ++i) {
+        if (plans[i].moved) vOf[i] = H7;
+    }
+    auto fits = [&](const Plan& p, int rows) {
+        const int reserved = p.fan != FanKind::None ? 14 : 0;
+        return p.entries + reserved <= PyramidCapacity(p.C, rows) * 7 / 10;
+    };
+    auto assignV = [&](V v, int n, const std::function<bool(const Plan&)>& ok) {
+        for (size_t i : order) {
+            if (n == 0) break;
+            if (vOf[i] != Unset || !ok(plans[i])) continue;
+            vOf[i] = v;
+            --n;
+        }
+        if (n != 0) {
+            std::fprintf(stderr, "leveldesign: could not place every height class\n");
+            std::exit(1);
+        }
+    };
+    const auto plain = [](const Plan& p) { return p.fan == FanKind::None; };
+    assignV(HY7, 14, [&](const Plan& p) { return plain(p) && fits(p, 7); });
+    assignV(HY6, 11, [&](const Plan& p) { return plain(p) && fits(p, 6); });
+    assignV(HOout, 20, [&](const Plan& p) { return fits(p, 7); });
+    assignV(HOin, 7, [&](const Plan& p) { return fits(p, 6); });
+    assignV(H5C, 6, [&](const Plan& p) { return fits(p, 5); });
+    for (size_t i = 0; i < plans.size(); ++i) {
+        if (vOf[i] == Unset) vOf[i] = H7;
+    }
+    int hoIndex = 0, hyIndex = 0;
+    for (size_t i : order) {
+        Plan& p = plans[i];
+        switch (vOf[i]) {
+            case H7:
+                p.R = 7;
+                p.y0 = -167;
+                break;
+            case H5C:
+                p.R = 5;
+                p.y0 = -95;
+                break;
+            case HY7:
+                p.R = 7;
+                p.y0 = -162;
+                p.moved = true;
+                break;
+            case HY6:
+                p.moved = true;
+                p.R = 6;
+                p.y0 = (hyIndex++ % 2 == 0) ? -149 : -162;
+                break;
+            case HOout: {
+                // A stack releases its tiles one row below its point: keep that row on screen.
+                const bool stacks = !p.stackSizes.empty();
+                const int k = hoIndex++ % 4;
+                if (stacks || k < 2) {
+                    p.y0 = -203;
+                    p.R = (k % 2 == 0 && fits(p, 7)) || !fits(p, 6) ? 7 : 6;
+                } else {
+                    p.y0 = -239;
+                    p.R = k == 2 ? 8 : 7;
+                }
+                break;
+            }
+            case HOin:
+                p.R = 6;
+                p.y0 = (hoIndex++ % 2 == 0) ? -167 : -95;
+                break;
+            case Unset:
+                break;
+        }
+    }
+    // Off-lattice single tiles on some of the layouts that are otherwise on the lattice.
+    std::vector<size_t> plainOrder;
+    for (size_t i : order) {
+        if (!plans[i].moved && plans[i].fan == FanKind::None) plainOrder.push_back(i);
+    }
+    for (size_t k = 0; k < 38 && k < plainOrder.size(); ++k) {
+        plans[plainOrder[k]].extras = 1 + int(rng.next() % 2);
+    }
+    // Symmetry: 35 centred layouts about x = 108, 11 others about their own middle line.
+    int aboutCentre = 35, aboutOther = 11;
+    for (size_t i : order) {
+        Plan& p = plans[i];
+        const bool centred = (2 * p.x0 + 78 * (p.C - 1)) == 216;
+        if (centred && aboutCentre > 0) {
+            p.symmetric = true;
+            --aboutCentre;
+        } else if (!centred && aboutOther > 0) {
+            p.symmetric = true;
+            --aboutOther;
+        }
+    }
+    return plans;
+}
+
+// ---------------------------------------------------------------------------------------
+// One generated layout.
+struct Cell {
+    int x = 0, y = 0;
+    int h = 1;     // height in the pile; fans count up along their run
+    int band = 0;  // numbering group
+    bool anchor = false;
+    int number = 0;
+};
+
+struct Built {
+    std::vector<Cell> cells;
+    std::vector<TileMakerStack> stacks;
+};
+
+class LayoutBuilder {
+  public:
+    LayoutBuilder(const Plan& plan, Rng& rng) : p_(plan), rng_(rng) {}
+
+    bool build(Built& out) {
+        cells_.clear();
+        reserved_.clear();
+        anchorsAt_.clear();
+        layers_ = std::min(p_.C, p_.R);
+        occ_.assign(size_t(layers_ + 1), std::vector<std::vector<char>>());
+        forbidden_ = occ_;
+        for (int L = 1; L <= layers_; ++L) {
+            occ_[size_t(L)].assign(size_t(p_.C - L + 1),
+                                   std::vector<char>(size_t(p_.R - L + 1), 0));
+            forbidden_[size_t(L)] = occ_[size_t(L)];
+        }
+        std::vector<Cell> extra;
+        placeFans(extra);
+        placeExtras(extra);
+        placeAnchors();
+        markForbidden();
+        const int target = p_.entries - int(extra.size());
+        if (!grow(target)) return false;
+        for (int L = 1; L <= layers_; ++L) {
+            for (int c = 0; c <= p_.C - L; ++c) {
+                for (int r = 0; r <= p_.R - L; ++r) {
+                    if (!occ_[size_t(L)][size_t(c)][size_t(r)]) continue;
+                    Cell cell;
+                    cell.x = xOf(L, c);
+                    cell.y = yOf(L, r);
+                    cell.h = L;
+                    cell.anchor = L == 1 && anchorsAt_.count({c, r}) > 0 && anchorsAt_.at({c, r});
+                    cells_.push_back(cell);
+                }
+            }
+        }
+        cells_.insert(cells_.end(), extra.begin(), extra.end());
+        if (int(cells_.size()) != p_.entries) return false;
+        if (!checkExtents()) return false;
+        if (isMirrorSymmetric() != p_.symmetric) return false;
+        assignBands();
+        return number(out);
+    }
+
+  private:
+    int xOf(int L, int c) const { return p_.x0 + kHalfW * (L - 1) + kStepX * c; }
+    int yOf(int L, int r) const { return p_.y0 + kHalfH * (L - 1) + kStepY * r; }
+    int mirrorC(int L, int c) const { return p_.C - L - c; }
+
+    void placeFans(std::vector<Cell>& extra) {
+        if (p_.fan == FanKind::None) return;
+        const int m = rng_.range(4, 6);
+        if (p_.fan == FanKind::Sideways20) {
+            const int r = p_.R / 2;
+            for (int k = 0; k < m; ++k) {
+                extra.push_back(fanCell(xOf(1, 0) + 20 * k, yOf(1, r), k, 0));
+                extra.push_back(fanCell(xOf(1, p_.C - 1) - 20 * k, yOf(1, r), k, 1));
+            }
+            return;
+        }
+        const int step = p_.fan == FanKind::Down10 ? 10 : p_.fan == FanKind::Down15 ? 15 : 20;
+        const int top = yOf(1, p_.R - 1);
+        const int col = p_.symmetric ? 0 : rng_.range(0, 1);
+        for (int k = 0; k < m; ++k) {
+            extra.push_back(fanCell(xOf(1, col), top - step * k, k, 0));
+            extra.push_back(fanCell(xOf(1, p_.C - 1 - col), top - step * k, k, 1));
+        }
+    }
+
+    Cell fanCell(int x, int y, int k, int run) {
+        Cell c;
+        c.x = x;
+        c.y = y;
+        c.h = k + 1;
+        c.band = run;
+        reserved_.push_back({x, y});
+        return c;
+    }
+
+    void placeExtras(std::vector<Cell>& extra) {
+        if (p_.extras == 0) return;
+        const int r = rng_.range(0, p_.R - 2);
+        const int y = yOf(1, r) + 18;
+        auto add = [&](int x) {
+            Cell c;
+            c.x = x;
+            c.y = y;
+            c.h = 1;
+            reserved_.push_back({x, y});
+            extra.push_back(c);
+        };
+        if (p_.extras == 2 || !p_.symmetric) {
+            if (p_.extras == 2) {
+                add(xOf(1, 0));
+                add(xOf(1, p_.C - 1));
+            } else {
+                add(xOf(1, rng_.chance(50) ? 0 : p_.C - 1));
+            }
+        } else {
+            add(p_.x0 + kHalfW * (p_.C - 1));  // on the mirror line
+        }
+    }
+
+    void placeAnchors() {
+        const int n = int(p_.stackSizes.size());
+        if (n == 0) return;
+        std::vector<int> cols;
+        if (n == 1) {
+            cols.push_back(p_.symmetric && p_.C % 2 == 1 ? p_.C / 2 : rng_.range(1, p_.C - 2));
+        } else {
+            const int c1 = rng_.range(1, std::max(1, p_.C / 2 - 1));
+            cols = {c1, p_.C - 1 - c1};
+        }
+        for (int c : cols) {
+            anchorsAt_[{c, 0}] = true;
+            if (p_.symmetric) anchorsAt_.insert({{mirrorC(1, c), 0}, false});
+        }
+    }
+
+    void markForbidden() {
+        for (int L = 1; L <= layers_; ++L) {
+            for (int c = 0; c <= p_.C - L; ++c) {
+                for (int r = 0; r <= p_.R - L; ++r) {
+                    bool bad = false;
+                    const int x = xOf(L, c), y = yOf(L, r);
+                    for (auto [rx, ry] : reserved_) bad = bad || CellsOverlap(x, y, rx, ry);
+                    if (L >= 2) {
+                        for (auto& [cr, isAnchor] : anchorsAt_) {
+                            bad = bad || CellsOverlap(x, y, xOf(1, cr.first), yOf(1, cr.second));
+                        }
+                    }
+                    forbidden_[size_t(L)][size_t(c)][size_t(r)] = bad;
+                }
+            }
+        }
+        if (p_.symmetric) {
+            for (int L = 1; L <= layers_; ++L) {
+                for (int c = 0; c <= p_.C - L; ++c) {
+                    for (int r = 0; r <= p_.R - L; ++r) {
+                        auto& a = forbidden_[size_t(L)][size_t(c)][size_t(r)];
+                        auto& b = forbidden_[size_t(L)][size_t(mirrorC(L, c))][size_t(r)];
+                        a = b = char(a || b);
+                    }
+                }
+            }
+        }
+    }
+
+    bool occupied(int L, int c, int r) const {
+        if (L < 1 || L > layers_ || c < 0 || r < 0 || c > p_.C - L || r > p_.R - L) return false;
+        return occ_[size_t(L)][size_t(c)][size_t(r)];
+    }
+    bool allowed(int L, int c, int r) const {
+        return !forbidden_[size_t(L)][size_t(c)][size_t(r)] && !occupied(L, c, r);
+    }
+    int support(int L, int c, int r) const {
+        return occupied(L - 1, c, r) + occupied(L - 1, c + 1, r) + occupied(L - 1, c, r + 1) +
+               occupied(L - 1, c + 1, r + 1);
+    }
+    // Adds a cell (and its mirror); returns how many cells were added.
+    int add(int L, int c, int r) {
+        int n = 0;
+        if (!occupied(L, c, r)) {
+            occ_[size_t(L)][size_t(c)][size_t(r)] = 1;
+            ++n;
+        }
+        if (p_.symmetric && !occupied(L, mirrorC(L, c), r)) {
+            occ_[size_t(L)][size_t(mirrorC(L, c))][size_t(r)] = 1;
+            ++n;
+        }
+        return n;
+    }
+    int cost(int L, int c) const { return p_.symmetric && mirrorC(L, c) != c ? 2 : 1; }
+
+    bool grow(int target) {
+        int count = 0;
+        for (auto& [cr, isAnchor] : anchorsAt_) {
+            if (forbidden_[1][size_t(cr.first)][size_t(cr.second)]) return false;
+            count += add(1, cr.first, cr.second);
+        }
+        // Extent seeds: something in the first and last column and row.
+        auto seedColumn = [&](int c) {
+            std::vector<int> rows;
+            for (int r = 0; r < p_.R; ++r) {
+                if (!forbidden_[1][size_t(c)][size_t(r)]) rows.push_back(r);
+            }
+            if (!rows.empty() && !anyInColumn(c)) count += add(1, c, rng_.pick(rows));
+        };
+        auto seedRow = [&](int r) {
+            std::vector<int> cols;
+            for (int c = 0; c < p_.C; ++c) {
+                if (!forbidden_[1][size_t(c)][size_t(r)]) cols.push_back(c);
+            }
+            if (!cols.empty() && !anyInRow(r)) count += add(1, rng_.pick(cols), r);
+        };
+        seedColumn(0);
+        seedColumn(p_.C - 1);
+        seedRow(0);
+        seedRow(p_.R - 1);
+        if (count > target) return false;
+        const int baseCells = p_.C * p_.R;
+        const int baseTarget =
+            p_.complete ? std::min(baseCells, target * 62 / 100)
+                        : std::min(baseCells * 9 / 10, target * rng_.range(24, 38) / 100);
+        const int minSupport = p_.complete ? 4 : (rng_.chance(45) ? 4 : rng_.range(2, 3));
+        while (count < baseTarget) {
+            std::vector<std::pair<int, int>> cand;
+            for (int c = 0; c < p_.C; ++c) {
+                for (int r = 0; r < p_.R; ++r) {
+                    if (!allowed(1, c, r)) continue;
+                    const bool near = occupied(1, c - 1, r) || occupied(1, c + 1, r) ||
+                                      occupied(1, c, r - 1) || occupied(1, c, r + 1);
+                    if (near || count == 0) cand.push_back({c, r});
+                }
+            }
+            if (cand.empty()) break;
+            auto [c, r] = rng_.pick(cand);
+            if (count + cost(1, c) > target) break;
+            count += add(1, c, r);
+        }
+        while (count < target) {
+            const int room = target - count;
+            std::vector<std::tuple<int, int, int>> cand;
+            int lowest = 99;
+            for (int L = 2; L <= layers_; ++L) {
+                for (int c = 0; c <= p_.C - L; ++c) {
+                    for (int r = 0; r <= p_.R - L; ++r) {
+                        if (!allowed(L, c, r) || support(L, c, r) < minSupport) continue;
+                        if (cost(L, c) > room) continue;
+                        cand.push_back({L, c, r});
+                        lowest = std::min(lowest, L);
+                    }
+                }
+            }
+            if (p_.complete) {
+                std::erase_if(cand, [&](auto& t) { return std::get<0>(t) != lowest; });
+            } else if (!cand.empty() && rng_.chance(25)) {
+                std::vector<std::tuple<int, int, int>> low;
+                for (auto& t : cand) {
+                    if (std::get<0>(t) == lowest) low.push_back(t);
+                }
+                cand = low;
+            }
+            if (cand.empty()) {
+                // Widen the ground.
+                std::vector<std::pair<int, int>> ground;
+                for (int c = 0; c < p_.C; ++c) {
+                    for (int r = 0; r < p_.R; ++r) {
+                        if (allowed(1, c, r) && cost(1, c) <= room) ground.push_back({c, r});
+                    }
+                }
+                if (ground.empty()) return false;
+                auto [c, r] = rng_.pick(ground);
+                count += add(1, c, r);
+                continue;
+            }
+            auto [L, c, r] = rng_.pick(cand);
+            count += add(L, c, r);
+        }
+        return count == target;
+    }
+
+    bool anyInColumn(int c) const {
+        for (int r = 0; r < p_.R; ++r) {
+            if (occupied(1, c, r)) return true;
+        }
+        return false;
+    }
+    bool anyInRow(int r) const {
+        for (int c = 0; c < p_.C; ++c) {
+            if (occupied(1, c, r)) return true;
+        }
+        return false;
+    }
+
+    bool checkExtents() const {
+        int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
+        for (const Cell& c : cells_) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        return minX == p_.x0 && maxX == xOf(1, p_.C - 1) && minY == p_.y0 &&
+               maxY == yOf(1, p_.R - 1);
+    }
+
+    bool isMirrorSymmetric() const {
+        int minX = 1 << 20, maxX = -(1 << 20);
+        for (const Cell& c : cells_) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+        }
+        std::multiset<std::pair<int, int>> a, b;
+        for (const Cell& c : cells_) {
+            a.insert({c.x, c.y});
+            b.insert({minX + maxX - c.x, c.y});
+        }
+        return a == b;
+    }
+
+    void assignBands() {
+        if (p_.complete) return;
+        const int bands = rng_.range(2, 3);
+        const bool byColumns = rng_.chance(65);
+        int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
+        for (const Cell& c : cells_) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        for (Cell& c : cells_) {
+            if (byColumns) {
+                c.band = std::min(bands - 1, (c.x - minX) * bands / (maxX - minX + 1));
+            } else {
+                c.band = std::min(bands - 1, (maxY - c.y) * bands / (maxY - minY + 1));
+            }
+        }
+    }
+
+    // Numbers the cells from the bottom up (a topological order of "lies on"), meeting the
+    // fixed tile numbers: stack anchors, glue partners side by side, tiles that must be free.
+    bool number(Built& out) {
+        const size_t n = cells_.size();
+        std::vector<std::vector<size_t>> below(n), above(n);
+        for (size_t u = 0; u < n; ++u) {
+            for (size_t v = 0; v < n; ++v) {
+                if (u == v || !CellsOverlap(cells_[u].x, cells_[u].y, cells_[v].x, cells_[v].y)) {
+                    continue;
+                }
+                if (cells_[u].h < cells_[v].h) {
+                    below[v].push_back(u);
+                    above[u].push_back(v);
+                } else if (cells_[u].h == cells_[v].h) {
+                    return false;  // two tiles of one height overlapping
+                }
+            }
+        }
+        auto key = [&](size_t i) {
+            const Cell& c = cells_[i];
+            return p_.complete ? std::make_tuple(0, c.h, -c.y, c.x)
+                               : std::make_tuple(c.band, c.h, -c.y, c.x);
+        };
+        std::vector<int> assigned(n, 0);
+        std::vector<char> reserved(n, 0);
+        std::map<int, size_t> reservedFor;  // tile number -> cell
+        std::vector<size_t> anchorCells;
+        for (size_t i = 0; i < n; ++i) {
+            if (cells_[i].anchor) anchorCells.push_back(i);
+        }
+        std::sort(anchorCells.begin(), anchorCells.end(),
+                  [&](size_t a, size_t b) { return cells_[a].x < cells_[b].x; });
+        std::map<int, size_t> fixedAnchorAt;  // anchor number -> cell
+        std::map<size_t, int> stackSizeOf;
+        if (!p_.fixedAnchors.empty()) {
+            for (size_t k = 0; k < anchorCells.size(); ++k) {
+                fixedAnchorAt[p_.fixedAnchors[k]] = anchorCells[k];
+                stackSizeOf[anchorCells[k]] = p_.stackSizes[k];
+            }
+        }
+        std::map<int, std::pair<int, int>> glueAt;  // lower number -> pair
+        std::set<int> forcedNumbers;
+        for (auto [a, b] : p_.glue) {
+            glueAt[std::min(a, b)] = {a, b};
+            forcedNumbers.insert(a);
+            forcedNumbers.insert(b);
+        }
+        for (auto& [num, cell] : fixedAnchorAt) forcedNumbers.insert(num);
+        forcedNumbers.insert(p_.top.begin(), p_.top.end());
+        size_t nextFreeStack = 0;
+        std::vector<TileMakerStack> stacks;
+
+        auto available = [&](size_t i) {
+            if (assigned[i] || reserved[i]) return false;
+            for (size_t b : below[i]) {
+                if (!assigned[b]) return false;
+            }
+            return true;
+        };
+        auto ordinary = [&](size_t i, int num) {
+            if (!available(i)) return false;
+            if (cells_[i].anchor) {
+                if (!p_.fixedAnchors.empty()) return false;
+                const int size = p_.stackSizes[nextFreeStack];
+                for (int t = num + 1; t < num + size; ++t) {
+                    if (forcedNumbers.count(t)) return false;
+                }
+                if (forcedNumbers.count(num)) return false;
+            }
+            return true;
+        };
+        int num = 1;
+        size_t done = 0;
+        while (done < n) {
+            size_t chosen = n;
+            if (auto it = fixedAnchorAt.find(num); it != fixedAnchorAt.end()) {
+                chosen = it->second;
+                if (!available(chosen)) return false;
+            } else if (auto rit = reservedFor.find(num); rit != reservedFor.end()) {
+                chosen = rit->second;
+                reserved[chosen] = 0;
+                if (!available(chosen)) return false;
+            } else if (auto git = glueAt.find(num); git != glueAt.end()) {
+                const auto [a, b] = git->second;
+                const bool leftFirst = a < b;
+                size_t best = n, partner = n;
+                for (size_t i = 0; i < n; ++i) {
+                    if (!available(i) || cells_[i].anchor) continue;
+                    for (size_t j = 0; j < n; ++j) {
+                        if (j == i || !available(j) || cells_[j].anchor) continue;
+                        const Cell& first = cells_[i];
+                        const Cell& second = cells_[j];
+                        const bool side = leftFirst ? (second.x == first.x + kStepX)
+                                                    : (second.x == first.x - kStepX);
+                        if (!side || second.y != first.y || second.h != first.h) continue;
+                        if (best == n || key(i) < key(best)) {
+                            best = i;
+                            partner = j;
+                        }
+                    }
+                }
+                if (best == n) return false;
+                chosen = best;
+                reserved[partner] = 1;
+                reservedFor[std::max(a, b)] = partner;
+            } else if (p_.top.count(num)) {
+                for (size_t i = 0; i < n; ++i) {
+                    if (!above[i].empty() || cells_[i].anchor || !available(i)) continue;
+                    if (chosen == n || key(i) < key(chosen)) chosen = i;
+                }
+                if (chosen == n) return false;
+            }
+            if (chosen == n) {
+                for (size_t i = 0; i < n; ++i) {
+                    if (!ordinary(i, num)) continue;
+                    if (chosen == n || key(i) < key(chosen)) chosen = i;
+                }
+            }
+            if (chosen == n) return false;
+            assigned[chosen] = num;
+            ++done;
+            if (cells_[chosen].anchor) {
+                const int size =
+                    p_.fixedAnchors.empty() ? p_.stackSizes[nextFreeStack++] : stackSizeOf[chosen];
+                stacks.push_back({num, size, 0});
+                num += p_.stackEntries ? 1 : size;
+            } else {
+                ++num;
+            }
+        }
+        if (num - 1 != p_.last) return false;
+        std::sort(stacks.begin(), stacks.end(),
+                  [](const auto& a, const auto& b) { return a.anchor < b.anchor; });
+        for (size_t k = 0; k < stacks.size(); ++k) stacks[k].badgeTag = int(k) + 1;
+        // Sizes are given first stack first.
+        for (size_t k = 0; k < stacks.size(); ++k) {
+            if (stacks[k].count != p_.stackSizes[k]) return false;
+        }
+        out.cells = cells_;
+        for (size_t i = 0; i < n; ++i) out.cells[i].number = assigned[i];
+        std::sort(out.cells.begin(), out.cells.end(),
+                  [](const Cell& a, const Cell& b) { return a.number < b.number; });
+        out.stacks = stacks;
+        return true;
+    }
+
+    const Plan& p_;
+    Rng& rng_;
+    int layers_ = 0;
+    std::vector<std::vector<std::vector<char>>> occ_, forbidden_;
+    std::vector<std::pair<int, int>> reserved_;
+    std::map<std::pair<int, int>, bool> anchorsAt_;  // base cell -> is an anchor (else mirror)
+    std::vector<Cell> cells_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Facts about a level as the board starts it, used to choose and check special tiles.
+struct Board {
+    int n = 0;
+    std::vector<int> x, y;       // by tile number, after the stacks are laid
+    std::vector<char> hasEntry;  // the layout places the tile
+    std::vector<char> stacked;   // part of a tile-maker stack
+    std::vector<char> freeAtStart;
+    std::vector<int> layer;  // by the tile numbers of the layout
+};
+
+Board StartBoard(int tiles, const std::vector<LayoutEntry>& entries,
+                 const std::vector<TileMakerStack>& stacks) {
+    Board b;
+    b.n = tiles;
+    b.x.assign(size_t(tiles + 1), 0);
+    b.y.assign(size_t(tiles + 1), 0);
+    b.hasEntry.assign(size_t(tiles + 1), 0);
+    b.stacked.assign(size_t(tiles + 1), 0);
+    for (const LayoutEntry& e : entries) {
+        if (e.tile <= tiles) {
+            b.x[size_t(e.tile)] = e.x;
+            b.y[size_t(e.tile)] = e.y;
+            b.hasEntry[size_t(e.tile)] = 1;
+        }
+    }
+    for (const TileMakerStack& s : stacks) {
+        for (int t = s.anchor; t <= s.top(); ++t) {
+            b.stacked[size_t(t)] = 1;
+            b.x[size_t(t)] = b.x[size_t(s.anchor)];
+            b.y[size_t(t)] = b.y[size_t(s.anchor)] - (t == s.top() ? kReleaseDrop : 0);
+        }
+    }
+    b.layer.assign(size_t(tiles + 1), 0);
+    std::vector<int> layerOf(entries.size(), 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (CellsOverlap(entries[i].x, entries[i].y, entries[j].x, entries[j].y)) {
+                layerOf[i] = std::max(layerOf[i], layerOf[j] + 1);
+            }
+        }
+        if (entries[i].tile <= tiles) b.layer[size_t(entries[i].tile)] = layerOf[i];
+    }
+    b.freeAtStart.assign(size_t(tiles + 1), 1);
+    for (int a = tiles; a >= 2; --a) {
+        for (int t = a - 1; t >= 1; --t) {
+            if (Covers(b.x[size_t(a)], b.y[size_t(a)], b.x[size_t(t)], b.y[size_t(t)])) {
+                b.freeAtStart[size_t(t)] = 0;
+            }
+        }
+    }
+    return b;
+}
+
+// Neighbours as the probes find them: probe A reaches the tiles left and right, probe B those
+// above and below (boxes meeting, the tile's own point excluded).
+constexpr int kProbeAHalfW = 48, kProbeAHalfH = 8;  // 120 x 20 at scale 0.8
+constexpr int kProbeBHalfW = 8, kProbeBHalfH = 48;  // 20 x 120 at scale 0.8
+
+bool ProbeMeets(const Board& b, int z, int u, int hw, int hh) {
+    const int dx = std::abs(b.x[size_t(u)] - b.x[size_t(z)]);
+    const int dy = std::abs(b.y[size_t(u)] - b.y[size_t(z)]);
+    if (dx == 0 && dy == 0) return false;
+    return dx <= hw + kHalfW && dy <= hh + kHalfH;
+}
+
+int Neighbours(const Board& b, int z, bool sideOnly) {
+    int n = 0;
+    for (int u = 1; u <= b.n; ++u) {
+        if (u == z || b.stacked[size_t(u)]) continue;
+        if (ProbeMeets(b, z, u, kProbeAHalfW, kProbeAHalfH) ||
+            (!sideOnly && ProbeMeets(b, z, u, kProbeBHalfW, kProbeBHalfH))) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// A bomb can be reached when its tile is free at the start or is held only by free tiles.
+bool Reachable(const Board& b, int t) {
+    if (b.freeAtStart[size_t(t)]) return true;
+    for (int a = t + 1; a <= b.n; ++a) {
+        if (Covers(b.x[size_t(a)], b.y[size_t(a)], b.x[size_t(t)], b.y[size_t(t)]) &&
+            !b.freeAtStart[size_t(a)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int FreeCount(const Board& b) {
+    int n = 0;
+    for (int t = 1; t <= b.n; ++t) n += b.freeAtStart[size_t(t)] && !b.stacked[size_t(t)];
+    return n;
+}
+
+std::vector<LayoutEntry> EntriesOf(const Built& built) {
+    std::vector<LayoutEntry> out;
+    for (const Cell& c : built.cells) {
+        out.push_back({int16_t(c.number), int16_t(c.x), int16_t(c.y)});
+    }
+    return out;
+}
+
+bool LayoutOk(const Plan& p, const Built& built) {
+    const std::vector<LayoutEntry> entries = EntriesOf(built);
+    // Layers by the tile numbers: one above the highest lower tile whose cell it overlaps.
+    std::vector<int> layer(entries.size(), 1);
+    bool nonDecreasing = true;
+    int maxLayer = 1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (CellsOverlap(entries[i].x, entries[i].y, entries[j].x, entries[j].y)) {
+                layer[i] = std::max(layer[i], layer[j] + 1);
+            }
+        }
+        if (i > 0 && layer[i] < layer[i - 1]) nonDecreasing = false;
+        maxLayer = std::max(maxLayer, layer[i]);
+    }
+    if (maxLayer > 15 || nonDecreasing != p.complete) return false;
+    // Every level on the layout starts with at least seven free tiles, and the given grass
+    // and chains have neighbours.
+    for (int level = 1; level <= kLevelsWithData; ++level) {
+        if (LevelLayoutOwner(level) != p.owner) continue;
+        const Board b = StartBoard(LevelTableTileCount(level), entries, built.stacks);
+        if (FreeCount(b) < 7) return false;
+        for (int t : p.needNeighbours) {
+            if (Neighbours(b, t, true) < 1) return false;
+        }
+        for (int t : p.top) {
+            if (!b.freeAtStart[size_t(t)]) return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Special-tile records.
+class RecordBuilder {
+  public:
+    RecordBuilder(int level, const Board& board, Rng& rng) : level_(level), b_(board), rng_(rng) {
+        used_.assign(size_t(board.n + 1), 0);
+        for (int t = 1; t <= board.n; ++t) {
+            used_[size_t(t)] = !board.hasEntry[size_t(t)] || board.stacked[size_t(t)];
+        }
+    }
+
+    bool build(const Summary& s, const std::vector<TileMakerStack>& stacks, Record& out) {
+        Record r;
+        r.stacks = stacks;
+        r.wildCard = s.wildCard;
+        // Tiles an introduction points at carry their special.
+        std::vector<int> mustGrass, mustChain, mustCurtain;
+        if (level_ == 61) mustGrass = {111};
+        if (level_ == 71) mustChain = {59};
+        if (level_ == 96) mustCurtain = {49};
+        for (int t : mustGrass) take(t);
+        for (int t : mustChain) take(t);
+        for (int t : mustCurtain) take(t);
+        // Glue: partners side by side, the first on the left.
+        for (int k = 1; k <= s.glue; ++k) {
+            std::vector<std::pair<int, int>> pairs;
+            for (int a = 1; a <= b_.n; ++a) {
+                if (used_[size_t(a)]) continue;
+                for (int c = 1; c <= b_.n; ++c) {
+                    if (c == a || used_[size_t(c)]) continue;
+                    if (b_.x[size_t(c)] == b_.x[size_t(a)] + kStepX &&
+                        b_.y[size_t(c)] == b_.y[size_t(a)] &&
+                        b_.layer[size_t(c)] == b_.layer[size_t(a)]) {
+                        pairs.push_back({a, c});
+                    }
+                }
+            }
+            if (pairs.empty()) return false;
+            auto [a, c] = rng_.pick(pairs);
+            take(a);
+            take(c);
+            r.glue.push_back({a, c, k});
+        }
+        auto pickTiles = [&](int count, const std::function<bool(int)>& ok,
+                             std::vector<int>& into) {
+            for (int k = 0; k < count; ++k) {
+                std::vector<int> cand;
+                for (int t = 1; t <= b_.n; ++t) {
+                    if (!used_[size_t(t)] && ok(t)) cand.push_back(t);
+                }
+                if (cand.empty()) return false;
+                const int t = rng_.pick(cand);
+                take(t);
+                into.push_back(t);
+            }
+            return true;
+        };
+        const auto any = [](int) { return true; };
+        r.grass = mustGrass;
+        r.chain = mustChain;
+        if (!pickTiles(s.keys, any, r.keys)) return false;
+        if (!pickTiles(s.ice, any, r.ice)) return false;
+        if (!pickTiles(s.gift, any, r.gift)) return false;
+        if (!pickTiles(
+                s.grass - int(r.grass.size()), [&](int t) { return Neighbours(b_, t, false) >= 2; },
+                r.grass)) {
+            return false;
+        }
+        if (!pickTiles(
+                s.chain - int(r.chain.size()), [&](int t) { return Neighbours(b_, t, true) >= 1; },
+                r.chain)) {
+            return false;
+        }
+        std::vector<int> bombs;
+        if (!pickTiles(
+                s.bombs, [&](int t) { return Reachable(b_, t); }, bombs))
+            return false;
+        for (int t : bombs) r.bombs.push_back({t, rng_.range(3, 5)});
+        std::vector<int> fog;
+        if (!pickTiles(s.fog, any, fog)) return false;
+        for (size_t k = 0; k < fog.size(); ++k) {
+            const bool light =
+                k + 1 == fog.size() && (level_ == 90 || level_ == 91 || level_ == 93);
+            r.fog.push_back({fog[k], light ? FogMode::Light : FogMode::Thick});
+        }
+        std::vector<int> curtains = mustCurtain;
+        if (!pickTiles(s.curtains - int(curtains.size()), any, curtains)) return false;
+        const bool closedFirst = (level_ >= 101 && level_ <= 110) || level_ == 114 ||
+                                 level_ == 118 || level_ == 121 || level_ == 122;
+        for (size_t k = 0; k < curtains.size(); ++k) {
+            const bool two = closedFirst && (k == 1 || (curtains.size() == 1) || rng_.chance(30));
+            r.curtains.push_back({curtains[k], two ? 2 : 1});
+        }
+        rng_.shuffle(r.curtains);
+        if (!pickTiles(s.mystery, any, r.mystery)) return false;
+        out = r;
+        return true;
+    }
+
+  private:
+    void take(int t) { used_[size_t(t)] = 1; }
+
+    int level_;
+    const Board& b_;
+    Rng& rng_;
+    std::vector<char> used_;
+};
+
+Record WithoutKeys(Record r) {
+    r.keys.clear();
+    return r;
+}
+
+bool NoKeysTwin(int level) {
+    return (level >= 201 && level <= 209) || level == 229 || level == 234 || level == 236 ||
+           level == 239 || level == 283 || level == 284;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+Design BuildDesign(uint64_t seed) {
+    Rng rng(seed);
+    Design d;
+    std::map<int, DesignedLayout> layouts;
+    for (const FixedLayout& f : FixedLayouts()) {
+        layouts[f.level] = {f.level, f.entries, {}};
+    }
+    for (const Plan& plan : MakePlans(rng)) {
+        Built built;
+        bool ok = false;
+        for (int attempt = 0; attempt < 4000 && !ok; ++attempt) {
+            LayoutBuilder builder(plan, rng);
+            ok = builder.build(built) && LayoutOk(plan, built);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "leveldesign: no layout found for level %d\n", plan.owner);
+            std::exit(1);
+        }
+        layouts[plan.owner] = {plan.owner, EntriesOf(built), built.stacks};
+    }
+    for (auto& [owner, layout] : layouts) d.layouts.push_back(layout);
+
+    // Records, level by level; twins repeat the record they copy.
+    for (int level = 13; level <= kLevelsWithData; ++level) {
+        const Summary s = SummaryOf(level);
+        if (s == Summary{}) continue;
+        if (const Record* fixed = FixedRecordOf(level)) {
+            d.records[level] = *fixed;
+            continue;
+        }
+        if (level >= 201) {
+            auto it = d.records.find(level - 150);
+            if (it != d.records.end()) {
+                d.records[level] = NoKeysTwin(level) ? WithoutKeys(it->second) : it->second;
+                continue;
+            }
+        }
+        if (level >= 151 && level <= 200) {
+            const int earlier = level >= 186 ? level - 150 : level - 110;
+            auto it = d.records.find(earlier);
+            if (it != d.records.end() && SummaryOf(earlier) == s) {
+                d.records[level] = it->second;
+                continue;
+            }
+        }
+        const int owner = LevelLayoutOwner(level);
+        const DesignedLayout& layout = layouts.at(owner);
+        std::vector<TileMakerStack> stacks =
+            s.stacks.empty() ? std::vector<TileMakerStack>{} : layout.stacks;
+        const Board board = StartBoard(LevelTableTileCount(level), layout.entries, stacks);
+        Record r;
+        bool ok = false;
+        for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
+            RecordBuilder builder(level, board, rng);
+            ok = builder.build(s, stacks, r);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "leveldesign: no record found for level %d\n", level);
+            std::exit(1);
+        }
+        d.records[level] = r;
+    }
+    // Check the whole set against its summaries.
+    for (int level = 13; level <= kLevelsWithData; ++level) {
+        auto it = d.records.find(level);
+        const Summary got = it == d.records.end() ? Summary{} : Summarise(it->second);
+        if (!(got == SummaryOf(level))) {
+            std::fprintf(stderr, "leveldesign: level %d does not match its summary\n", level);
+            std::exit(1);
+        }
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------
+namespace {
+
+std::string Header(uint64_t seed) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "// Generated by tools/leveldesign (seed %llu); do not edit, run the designer.\n",
+                  static_cast<unsigned long long>(seed));
+    return buf;
+}
+
+template <class T, class F>
+void EmitArray(std::ostringstream& o, const char* decl, const std::vector<T>& items, F fmt,
+               int perLine, const char* empty) {
+    o << decl << " = {";
+    if (items.empty()) {
+        o << empty << "};\n";
+        return;
+    }
+    o << "\n";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i % size_t(perLine) == 0) o << "   ";
+        o << " " << fmt(items[i]) << ",";
+        if (i % size_t(perLine) == size_t(perLine) - 1 || i + 1 == items.size()) o << "\n";
+    }
+    o << "};\n";
+}
+
+}  // namespace
+
+std::string LayoutSource(const Design& d, uint64_t seed) {
+    std::ostringstream o;
+    o << Header(seed);
+    o << "#include \"game/levels/LevelTables.h\"\n\n";
+    o << "// clang-format off\n";
+    std::vector<LayoutEntry> all;
+    std::vector<GenLayoutRef> refs;
+    for (const DesignedLayout& l : d.layouts) {
+        refs.push_back({int16_t(l.owner), int32_t(all.size()), int32_t(l.entries.size())});
+        all.insert(all.end(), l.entries.begin(), l.entries.end());
+    }
+    EmitArray(
+        o, "const LayoutEntry GenLayoutEntries[]", all,
+        [](const LayoutEntry& e) {
+            return "{" + std::to_string(e.tile) + "," + std::to_string(e.x) + "," +
+                   std::to_string(e.y) + "}";
+        },
+        8, "{0, 0, 0}");
+    o << "const int GenLayoutEntryCount = " << all.size() << ";\n\n";
+    EmitArray(
+        o, "const GenLayoutRef GenLayouts[]", refs,
+        [](const GenLayoutRef& r) {
+            return "{" + std::to_string(r.owner) + "," + std::to_string(r.first) + "," +
+                   std::to_string(r.count) + "}";
+        },
+        6, "{0, 0, 0}");
+    o << "const int GenLayoutCount = " << refs.size() << ";\n";
+    o << "// clang-format on\n";
+    return o.str();
+}
+
+std::string SpecialsSource(const Design& d, uint64_t seed) {
+    std::vector<GluePair> glue;
+    std::vector<int> tiles;
+    std::vector<BombTile> bombs;
+    std::vector<FogTile> fog;
+    std::vector<CurtainTile> curtains;
+    std::vector<TileMakerStack> stacks;
+    std::vector<GenSpecialsRef> refs(size_t(kLevelsWithData + 1), GenSpecialsRef{});
+    auto addTiles = [&](const std::vector<int>& v, uint16_t& at, uint16_t& count) {
+        at = uint16_t(v.empty() ? 0 : tiles.size());
+        count = uint16_t(v.size());
+        tiles.insert(tiles.end(), v.begin(), v.end());
+    };
+    for (auto& [level, r] : d.records) {
+        GenSpecialsRef& ref = refs[size_t(level)];
+        ref.glue = uint16_t(r.glue.empty() ? 0 : glue.size());
+        ref.glueCount = uint16_t(r.glue.size());
+        glue.insert(glue.end(), r.glue.begin(), r.glue.end());
+        addTiles(r.ice, ref.ice, ref.iceCount);
+        addTiles(r.gift, ref.gift, ref.giftCount);
+        addTiles(r.grass, ref.grass, ref.grassCount);
+        addTiles(r.chain, ref.chain, ref.chainCount);
+        addTiles(r.keys, ref.keys, ref.keysCount);
+        ref.bombs = uint16_t(r.bombs.empty() ? 0 : bombs.size());
+        ref.bombsCount = uint16_t(r.bombs.size());
+        bombs.insert(bombs.end(), r.bombs.begin(), r.bombs.end());
+        ref.fog = uint16_t(r.fog.empty() ? 0 : fog.size());
+        ref.fogCount = uint16_t(r.fog.size());
+        fog.insert(fog.end(), r.fog.begin(), r.fog.end());
+        ref.curtains = uint16_t(r.curtains.empty() ? 0 : curtains.size());
+        ref.curtainsCount = uint16_t(r.curtains.size());
+        curtains.insert(curtains.end(), r.curtains.begin(), r.curtains.end());
+        addTiles(r.mystery, ref.mystery, ref.mysteryCount);
+        ref.stacks = uint16_t(r.stacks.empty() ? 0 : stacks.size());
+        ref.stacksCount = uint16_t(r.stacks.size());
+        stacks.insert(stacks.end(), r.stacks.begin(), r.stacks.end());
+        ref.wildCard = r.wildCard;
+    }
+    std::ostringstream o;
+    o << Header(seed);
+    o << "#include \"game/levels/LevelTables.h\"\n\n";
+    o << "// clang-format off\n";
+    auto i = [](int v) { return std::to_string(v); };
+    EmitArray(
+        o, "const GluePair GenGlue[]", glue,
+        [&](const GluePair& g) { return "{" + i(g.a) + "," + i(g.b) + "," + i(g.pair) + "}"; }, 8,
+        "{}");
+    EmitArray(
+        o, "const int GenTiles[]", tiles, [&](int t) { return i(t); }, 20, "0");
+    EmitArray(
+        o, "const BombTile GenBombs[]", bombs,
+        [&](const BombTile& b) { return "{" + i(b.tile) + "," + i(b.moves) + "}"; }, 10, "{}");
+    EmitArray(
+        o, "const FogTile GenFog[]", fog,
+        [&](const FogTile& f) {
+            return "{" + i(f.tile) + "," +
+                   (f.mode == FogMode::Light ? "FogMode::Light" : "FogMode::Thick") + "}";
+        },
+        6, "{}");
+    EmitArray(
+        o, "const CurtainTile GenCurtains[]", curtains,
+        [&](const CurtainTile& c) { return "{" + i(c.tile) + "," + i(c.state) + "}"; }, 10, "{}");
+    EmitArray(
+        o, "const TileMakerStack GenStacks[]", stacks,
+        [&](const TileMakerStack& s) {
+            return "{" + i(s.anchor) + "," + i(s.count) + "," + i(s.badgeTag) + "}";
+        },
+        8, "{}");
+    o << "// Per level: glue, ice, gift, grass, chain, keys, bombs, fog, curtains, mystery, "
+         "stacks (first, count), wild card.\n";
+    o << "const GenSpecialsRef GenSpecials[kLevelsWithData + 1] = {\n";
+    for (int level = 0; level <= kLevelsWithData; ++level) {
+        const GenSpecialsRef& r = refs[size_t(level)];
+        o << "    {" << r.glue << "," << r.glueCount << ", " << r.ice << "," << r.iceCount << ", "
+          << r.gift << "," << r.giftCount << ", " << r.grass << "," << r.grassCount << ", "
+          << r.chain << "," << r.chainCount << ", " << r.keys << "," << r.keysCount << ", "
+          << r.bombs << "," << r.bombsCount << ", " << r.fog << "," << r.fogCount << ", "
+          << r.curtains << "," << r.curtainsCount << ", " << r.mystery << "," << r.mysteryCount
+          << ", " << r.stacks << "," << r.stacksCount << ", " << (r.wildCard ? "true" : "false")
+          << "},  // " << level << "\n";
+    }
+    o << "};\n";
+    o << "// clang-format on\n";
+    return o.str();
+}
+
+}  // namespace design

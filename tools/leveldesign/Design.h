@@ -1,0 +1,42 @@
+// The level designer: builds the layouts and special-tile records of all 300 levels from a
+// fixed seed, following the layout rules (grid and lattice, layers, field, fans, numbering,
+// symmetry, shared layouts, tile-maker stacks) and the special-tile rules.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/leveldesign/Given.h"
+
+namespace design {
+
+// Counts of a level's specials as its summary gives them.
+struct Summary {
+    int glue = 0, ice = 0, gift = 0, grass = 0, chain = 0, keys = 0, bombs = 0, fog = 0,
+        curtains = 0, mystery = 0;
+    std::vector<int> stacks;
+    bool wildCard = false;
+    bool operator==(const Summary&) const = default;
+};
+Summary ParseSummary(const std::string& text);
+Summary Summarise(const Record& r);
+
+struct DesignedLayout {
+    int owner = 0;
+    std::vector<LayoutEntry> entries;
+    std::vector<TileMakerStack> stacks;  // the stacks every level on this layout uses
+};
+
+struct Design {
+    std::vector<DesignedLayout> layouts;  // sorted by owner
+    std::map<int, Record> records;        // levels 13..300 with a non-empty record
+};
+
+Design BuildDesign(uint64_t seed);
+
+// The two generated sources, as text.
+std::string LayoutSource(const Design& d, uint64_t seed);
+std::string SpecialsSource(const Design& d, uint64_t seed);
+
+}  // namespace design
