@@ -102,6 +102,7 @@ public:
     virtual void setColor(Color3B c) { color_ = c; }
     const Color3B& getColor() const { return color_; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
     Color3B getDisplayedColor() const;
 
     // --- identity -----------------------------------------------------------------------

@@ -5,16 +5,16 @@
 
 namespace {
 
-constexpr RevealSpec kNone{RevealKind::None};
-constexpr RevealSpec kOverlay{RevealKind::OverlaySwitch};
-constexpr RevealSpec kDrop{RevealKind::Drop};
-constexpr RevealSpec kFrames{RevealKind::Frames};
-constexpr RevealSpec Pieces(int n, int z) {
+constexpr RevealStyle kNone{RevealKind::None};
+constexpr RevealStyle kOverlay{RevealKind::OverlaySwitch};
+constexpr RevealStyle kDrop{RevealKind::Drop};
+constexpr RevealStyle kFrames{RevealKind::Frames};
+constexpr RevealStyle Pieces(int n, int z) {
     return {RevealKind::Pieces, n, z};
 }
 
 // A picture that covers the room: centred, marker and panel at the room centre.
-constexpr RenovationItem FullRoom(const char* name, int price, RevealSpec reveal) {
+constexpr RenovationItem FullRoom(const char* name, int price, RevealStyle reveal) {
     RenovationItem it;
     it.fullRoom = true;
     it.anchor = {0.5f, 0.5f};
@@ -28,7 +28,7 @@ constexpr RenovationItem FullRoom(const char* name, int price, RevealSpec reveal
 
 // A placed item of area 1: its position is its picture's centre, where its marker stands.
 constexpr RenovationItem Placed(float x, float y, int z, const char* name, int price,
-                                RevealSpec reveal, float panelDx = 0.f) {
+                                RevealStyle reveal, float panelDx = 0.f) {
     RenovationItem it;
     it.pos = {x, y};
     it.z = z;
@@ -42,28 +42,28 @@ constexpr RenovationItem Placed(float x, float y, int z, const char* name, int p
 
 // Area 1: the underwater bedroom. Room units of "PA1_BGUpPart.png".
 constexpr std::array<RenovationItem, 22> kArea1Items{{
-    FullRoom("Floor", 600, kNone),                                   // 1
-    FullRoom("Underwater", 600, kOverlay),                           // 2
-    Placed(553, 249, 2, "Carpet", 600, kFrames),                     // 3
-    Placed(629, 426, 2, "Table", 600, Pieces(3, 0)),                 // 4
-    Placed(568, 327, 2, "Bed", 600, Pieces(7, RevealSpec::kItemZ)),  // 5
-    Placed(796, 464, 2, "Painting", 900, kDrop),                     // 6
-    Placed(292, 252, 3, "Side Table", 900, kDrop),                   // 7
-    Placed(1138, 341, 2, "Carpet", 900, kFrames),                    // 8
-    Placed(404, 569, 2, "Wall Decor", 900, Pieces(4, 5)),            // 9
-    Placed(1136, 408, 3, "Wing Chair", 900, Pieces(2, 5)),           // 10
-    Placed(601, 509, 1, "Mirror", 1200, kDrop),                      // 11
-    Placed(279, 361, 3, "Table Lamp", 1200, Pieces(2, 5)),           // 12
-    Placed(328, 331, 3, "Clock", 1200, kDrop),                       // 13
-    Placed(1026, 392, 2, "Teapoy", 1200, kDrop),                     // 14
-    Placed(617, 571, 3, "Wall Lamp", 1200, kDrop),                   // 15
-    Placed(709, 302, 2, "Food Tray", 1200, Pieces(2, 5)),            // 16
-    Placed(1022, 489, 2, "Decor", 1200, kDrop),                      // 17
-    Placed(1164, 193, 2, "Basket", 1200, Pieces(3, 5)),              // 18
-    Placed(1258, 372, 3, "Flower Pot", 1200, kDrop, -40.f),          // 19
-    Placed(242, 511, 2, "Catcher", 1200, kDrop),                     // 20
-    Placed(982, 194, 2, "Floor Object", 1200, Pieces(2, 5)),         // 21
-    Placed(438, 196, 2, "Slipper", 1200, kDrop),                     // 22
+    FullRoom("Floor", 600, kNone),                                    // 1
+    FullRoom("Underwater", 600, kOverlay),                            // 2
+    Placed(553, 249, 2, "Carpet", 600, kFrames),                      // 3
+    Placed(629, 426, 2, "Table", 600, Pieces(3, 0)),                  // 4
+    Placed(568, 327, 2, "Bed", 600, Pieces(7, RevealStyle::kItemZ)),  // 5
+    Placed(796, 464, 2, "Painting", 900, kDrop),                      // 6
+    Placed(292, 252, 3, "Side Table", 900, kDrop),                    // 7
+    Placed(1138, 341, 2, "Carpet", 900, kFrames),                     // 8
+    Placed(404, 569, 2, "Wall Decor", 900, Pieces(4, 5)),             // 9
+    Placed(1136, 408, 3, "Wing Chair", 900, Pieces(2, 5)),            // 10
+    Placed(601, 509, 1, "Mirror", 1200, kDrop),                       // 11
+    Placed(279, 361, 3, "Table Lamp", 1200, Pieces(2, 5)),            // 12
+    Placed(328, 331, 3, "Clock", 1200, kDrop),                        // 13
+    Placed(1026, 392, 2, "Teapoy", 1200, kDrop),                      // 14
+    Placed(617, 571, 3, "Wall Lamp", 1200, kDrop),                    // 15
+    Placed(709, 302, 2, "Food Tray", 1200, Pieces(2, 5)),             // 16
+    Placed(1022, 489, 2, "Decor", 1200, kDrop),                       // 17
+    Placed(1164, 193, 2, "Basket", 1200, Pieces(3, 5)),               // 18
+    Placed(1258, 372, 3, "Flower Pot", 1200, kDrop, -40.f),           // 19
+    Placed(242, 511, 2, "Catcher", 1200, kDrop),                      // 20
+    Placed(982, 194, 2, "Floor Object", 1200, Pieces(2, 5)),          // 21
+    Placed(438, 196, 2, "Slipper", 1200, kDrop),                      // 22
 }};
 
 constexpr std::array<int, 1> kA1F0{1};

@@ -27,7 +27,7 @@ enum class MarkerPlace {
 // How a confirmed design is brought into the room.
 enum class RevealKind { None, OverlaySwitch, Drop, Pieces, Frames, Never };
 
-struct RevealSpec {
+struct RevealStyle {
     RevealKind kind = RevealKind::None;
     int pieces = 0;             // Pieces: how many
     int z = 0;                  // Pieces: local z of the pieces; kItemZ: the item's own z
@@ -49,7 +49,7 @@ struct RenovationItem {
     float panelDx = 0.f;   // moves only the price panel
     const char* name = "";
     int price = 0;
-    RevealSpec reveal;
+    RevealStyle reveal;
 };
 
 // One flat: the items offered together, in item order.

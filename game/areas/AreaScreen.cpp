@@ -40,8 +40,8 @@ float Fy() {
 AreaScreen::AreaScreen(const AreaDescriptor& area) : Screen(AreaStyle()), area_(area) {}
 
 AreaScreen::~AreaScreen() {
-    for (eng::Node** held : {&GameGlobals::pzLayer2, &GameGlobals::pzLayerPA2,
-                             &GameGlobals::pzLayerPA3}) {
+    for (eng::Node** held :
+         {&GameGlobals::pzLayer2, &GameGlobals::pzLayerPA2, &GameGlobals::pzLayerPA3}) {
         if (*held && *held == panLayer_) *held = nullptr;
     }
 }

@@ -1,22 +1,9 @@
 #include "game/board/BoardRules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace board {
-
-bool CircleMeetsBox(eng::Vec2 centre, const eng::Rect& box, float radius) {
-    const float w = box.size.width * 0.5f;
-    const float h = box.size.height * 0.5f;
-    const float dx = std::fabs(centre.x - box.midX());
-    const float dy = std::fabs(centre.y - box.midY());
-    if (dx > w + radius || dy > h + radius) return false;
-    if (dx <= w || dy <= h) return true;
-    const float ex = dx - w;
-    const float ey = dy - h;
-    return ex * ex + ey * ey <= radius * radius;
-}
 
 void RepairDuplicatesPlain(int* entries, int count, int range,
                            const std::function<uint32_t()>& draw) {

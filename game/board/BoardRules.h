@@ -2,6 +2,7 @@
 // the free-tile test, the duplicate repair of random draws, and the rack's slot rules.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -11,7 +12,17 @@ namespace board {
 
 // Whether the circle of `radius` around `centre` meets `box`: the centre lies inside the box
 // grown by `radius` with rounded corners. This is how an upper tile covers a lower tile's centre.
-bool CircleMeetsBox(eng::Vec2 centre, const eng::Rect& box, float radius = 1.f);
+inline bool CircleMeetsBox(eng::Vec2 centre, const eng::Rect& box, float radius = 1.f) {
+    const float w = box.size.width * 0.5f;
+    const float h = box.size.height * 0.5f;
+    const float dx = std::fabs(centre.x - box.midX());
+    const float dy = std::fabs(centre.y - box.midY());
+    if (dx > w + radius || dy > h + radius) return false;
+    if (dx <= w || dy <= h) return true;
+    const float ex = dx - w;
+    const float ey = dy - h;
+    return ex * ex + ey * ey <= radius * radius;
+}
 
 // Turns entries[0..count) into distinct values. The scan takes pairs (a, b), a before b, a from
 // the first entry and b after it in order; at the first pair with equal values it replaces the

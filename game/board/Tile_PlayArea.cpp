@@ -2,6 +2,7 @@
 #include "game/board/Tile_PlayArea.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/action/Actions.h"
@@ -61,7 +62,9 @@ ParticleSystem* AddStoppedParticles(Node* parent, const char* file, int z) {
 
 Tile_PlayArea::Tile_PlayArea() : Screen(ScreenStyle::Full()) {}
 
-Vec2 Tile_PlayArea::Placement(float x, float y) const { return FitPos(x, y); }
+Vec2 Tile_PlayArea::Placement(float x, float y) const {
+    return FitPos(x, y);
+}
 
 Vec2 Tile_PlayArea::ParkedPoint() const {
     const float x = 9000.f + static_cast<float>(Random::systemU32() % 1000u);
@@ -81,20 +84,22 @@ bool Tile_PlayArea::isFree(int tile) const {
 
 bool Tile_PlayArea::isTakeable(int tile) const {
     const TileParts& p = parts(tile);
-    if (!p.tile || !p.tile->isVisible() || !isFree(tile) || p.tile->getName() == kDone) return false;
+    if (!p.tile || !p.tile->isVisible() || !isFree(tile) || p.tile->getName() == kDone)
+        return false;
     if (p.glueMarker->getName() == kGlued) return false;
     if (p.cover->isVisible() || p.grass->isVisible() || p.makerBadge->isVisible() ||
         p.chain->isVisible())
         return false;
-    return p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 &&
-           !p.wool->isVisible() && p.mystery->getOpacity() == 0;
+    return p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 && !p.wool->isVisible() &&
+           p.mystery->getOpacity() == 0;
 }
 
 Vec2 Tile_PlayArea::tileTapPoint(int tile) const {
     return board_->convertToWorldSpace(parts(tile).tile->getPosition());
 }
 
-// --- set-up ---------------------------------------------------------------------------------------
+// --- set-up
+// ---------------------------------------------------------------------------------------
 
 bool Tile_PlayArea::build() {
     // 1. Multitouch off is the skeleton's first step; the level is open from now on.
@@ -148,7 +153,8 @@ bool Tile_PlayArea::build() {
     if (LevelDataHolder* holder = CreateLevelDataHolder(level_)) addChild(holder, 0);
 
     // 12. Placement.
-    for (int k = 1; k <= tileCount_; ++k) parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
+    for (int k = 1; k <= tileCount_; ++k)
+        parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
 
     // 13. Tile order: random draws repaired into a permutation of 1..N.
     for (int k = 1; k <= tileCount_; ++k) {
@@ -264,12 +270,12 @@ void Tile_PlayArea::BuildHud() {
                                       &magnetCount_, &magnetFree_);
     undoButton_ = MakeBoosterButton(kUndoPictures[0], {-502, 233}, 20, GameGlobals::TotalUndo,
                                     &undoCount_, &undoFree_);
-    shuffleButton_ = MakeBoosterButton(kShufflePictures[0], {-502, 141}, 20,
-                                       GameGlobals::TotalShuffle, &shuffleCountLabel_,
-                                       &shuffleFree_);
-    threeUndoButton_ = MakeBoosterButton(kThreeUndoPictures[0], {-502, -43}, 20,
-                                         GameGlobals::TotalThreeUndo, &threeUndoCount_,
-                                         &threeUndoFree_);
+    shuffleButton_ =
+        MakeBoosterButton(kShufflePictures[0], {-502, 141}, 20, GameGlobals::TotalShuffle,
+                          &shuffleCountLabel_, &shuffleFree_);
+    threeUndoButton_ =
+        MakeBoosterButton(kThreeUndoPictures[0], {-502, -43}, 20, GameGlobals::TotalThreeUndo,
+                          &threeUndoCount_, &threeUndoFree_);
 }
 
 void Tile_PlayArea::BuildTiles() {
@@ -568,28 +574,46 @@ void Tile_PlayArea::PlaceRack() {
 void Tile_PlayArea::HideBlackImages() {
     const int n = tileCount_;
     for (int k = 1; k <= n; ++k) parts(k).black->setVisible(false);
-    // The centres once, then every higher tile against every lower one.
-    std::array<Vec2, kMaxTiles> centre;
-    std::array<bool, kMaxTiles> blocked{};
-    for (int k = 1; k <= n; ++k) centre[static_cast<size_t>(k - 1)] = parts(k).tile->getPosition();
+    // Every higher tile against every lower one. The lower tiles are kept sorted by x, so an
+    // upper tile only looks at those whose centre lies within its grown box's x range; the
+    // result is the plain double loop's.
+    struct Centre {
+        float x, y;
+        int tile;
+    };
+    std::array<Centre, kMaxTiles> byX;
+    for (int k = 1; k <= n; ++k) {
+        const Vec2 p = parts(k).tile->getPosition();
+        byX[static_cast<size_t>(k - 1)] = {p.x, p.y, k};
+    }
+    std::sort(byX.begin(), byX.begin() + n,
+              [](const Centre& l, const Centre& r) { return l.x < r.x; });
+    std::array<uint8_t, kMaxTiles + 1> blocked{};
     for (int a = n; a >= 2; --a) {
         const Sprite* upper = parts(a).tile;
         if (upper->getName() == kDone || upper->getNumberOfRunningActions() > 0) continue;
         const Rect box = upper->getBoundingBox();
-        for (int b = a - 1; b >= 1; --b) {
-            const size_t i = static_cast<size_t>(b - 1);
-            if (!blocked[i] && board::CircleMeetsBox(centre[i], box, 1.f)) blocked[i] = true;
+        // A hair wider than the grown box: the rule itself decides at the edges.
+        const float reach = box.size.width * 0.5f + 1.f + 0.01f;
+        const auto first = std::lower_bound(byX.begin(), byX.begin() + n, box.midX() - reach,
+                                            [](const Centre& c, float x) { return c.x < x; });
+        for (auto it = first; it != byX.begin() + n && it->x <= box.midX() + reach; ++it) {
+            if (it->tile < a && board::CircleMeetsBox({it->x, it->y}, box, 1.f)) {
+                blocked[static_cast<size_t>(it->tile)] = 1;
+            }
         }
     }
     for (int k = 1; k <= n; ++k) {
-        if (blocked[static_cast<size_t>(k - 1)]) parts(k).black->setVisible(true);
+        if (blocked[static_cast<size_t>(k)]) parts(k).black->setVisible(true);
     }
 }
 
 // --- dealing ---------------------------------------------------------------------------------
 
 namespace {
-uint32_t SystemDraw() { return Random::systemU32(); }
+uint32_t SystemDraw() {
+    return Random::systemU32();
+}
 }  // namespace
 
 void Tile_PlayArea::Check_Arry_DUP() {
@@ -634,8 +658,8 @@ void Tile_PlayArea::ItemTextureChange() {
         int slot = tileOrder_[static_cast<size_t>(k - 1)];
         if (slot < 1 || slot > tileCount_) slot = k;
         const int kind = kindSequence_[static_cast<size_t>(slot - 1)];
-        p.icon = AddAtCentre(p.tile, Format(kIconFormat, GameGlobals::SelectedTheme, kind).c_str(),
-                             0);
+        p.icon =
+            AddAtCentre(p.tile, Format(kIconFormat, GameGlobals::SelectedTheme, kind).c_str(), 0);
         p.icon->setTag(kind);
         p.black = AddAtCentre(p.tile, kBlackBox, 3);
         p.black->setOpacity(150);

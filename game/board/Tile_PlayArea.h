@@ -28,7 +28,7 @@ struct Touch;
 }  // namespace eng
 
 class Tile_PlayArea : public Screen {
-public:
+  public:
     static constexpr int kMaxTiles = 250;
     static constexpr int kRackEntries = 15;
     static constexpr int kKinds = 23;
@@ -178,6 +178,11 @@ public:
     bool isFree(int tile) const;
     // The tap test of a single (unglued) tile, without the box test.
     bool isTakeable(int tile) const;
+    // For a glued tile that passes the glued tap test: the partner a tap takes with it; 0 when
+    // the tile is not such a tile or has no takeable partner (then a tap on it does nothing).
+    int takeableGluePartner(int tile) const;
+    // Whether the glued tap test holds (a tap on it either takes the pair or does nothing).
+    bool isGluedTakeable(int tile) const { return IsGluedTakeable(tile); }
     int rackKind(int slot) const { return rackKinds_[static_cast<size_t>(slot)]; }
     int rackTile(int slot) const { return rackTiles_[static_cast<size_t>(slot)]; }
     // 7, or 8 once the extra slot is open.
@@ -200,11 +205,11 @@ public:
 
     eng::Vec2 boardTouchPoint() const { return touchPoint_; }
 
-protected:
+  protected:
     // The set-up, steps 1 to 28; the skeleton then registers the touch listener and gates input.
     bool build() override;
 
-private:
+  private:
     eng::Vec2 Placement(float x, float y) const;
     eng::Vec2 ParkedPoint() const;
     eng::Sprite* MakeBoosterButton(const std::string& picture, eng::Vec2 at, float labelSize,
@@ -283,12 +288,12 @@ private:
     std::array<int, kMaxTiles + 1> fogList_{};
     int fogCount_ = 0;
 
-    std::array<int, kMaxTiles> tileOrder_{};      // entry k-1: the slot of tile k
-    std::array<int, kMaxTiles> kindSequence_{};   // entry s-1: the kind of slot s
-    std::array<int, kMaxTiles> landingOrder_{};   // entry i-1
-    std::array<int, kKinds> kindPerm_{};          // entry j-1
-    std::array<int, kRackEntries> rackKinds_{};   // entry s: slot s
-    std::array<int, kRackEntries> rackTiles_{};   // entry s: slot s
+    std::array<int, kMaxTiles> tileOrder_{};     // entry k-1: the slot of tile k
+    std::array<int, kMaxTiles> kindSequence_{};  // entry s-1: the kind of slot s
+    std::array<int, kMaxTiles> landingOrder_{};  // entry i-1
+    std::array<int, kKinds> kindPerm_{};         // entry j-1
+    std::array<int, kRackEntries> rackKinds_{};  // entry s: slot s
+    std::array<int, kRackEntries> rackTiles_{};  // entry s: slot s
     std::array<eng::Vec2, kRackEntries> slotPos_{};
 
     // Tutorial pieces.

@@ -7,4 +7,6 @@ void Tile_PlayArea::TileMakerStackTile(int, int, int, int) {}
 void Tile_PlayArea::MoveNewTile(int) {}
 void Tile_PlayArea::GenerateJumpingElement(int) {}
 void Tile_PlayArea::SpiderGenerate(int) {}
-bool Tile_PlayArea::isSpaceAvailble(int) { return false; }
+bool Tile_PlayArea::isSpaceAvailble(int) {
+    return false;
+}

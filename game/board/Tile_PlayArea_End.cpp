@@ -17,7 +17,9 @@ using namespace eng;
 
 namespace {
 
-void PlayOnce(const char* sound) { Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f); }
+void PlayOnce(const char* sound) {
+    Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
+}
 
 }  // namespace
 

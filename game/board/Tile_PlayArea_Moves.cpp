@@ -19,7 +19,9 @@ using namespace eng;
 
 namespace {
 
-void PlayOnce(const char* sound) { Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f); }
+void PlayOnce(const char* sound) {
+    Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -32,14 +34,16 @@ bool Tile_PlayArea::AnyRackSlotEmpty() const {
 
 // --- picking a tile -----------------------------------------------------------------------------
 
-bool Tile_PlayArea::IsGlued(int tile) const { return parts(tile).glueMarker->getName() == kGlued; }
+bool Tile_PlayArea::IsGlued(int tile) const {
+    return parts(tile).glueMarker->getName() == kGlued;
+}
 
 // The glued tile's own test (and its partner's): no cover, grass, badge, chain or key test.
 bool Tile_PlayArea::IsGluedTakeable(int tile) const {
     const TileParts& p = parts(tile);
     return p.tile->isVisible() && isFree(tile) && p.tile->getName() != kDone && IsGlued(tile) &&
-           p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 &&
-           !p.wool->isVisible() && p.mystery->getOpacity() == 0;
+           p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 && !p.wool->isVisible() &&
+           p.mystery->getOpacity() == 0;
 }
 
 int Tile_PlayArea::FindGluePartner(int tile) const {
@@ -48,6 +52,10 @@ int Tile_PlayArea::FindGluePartner(int tile) const {
         if (k != tile && parts(k).glueMarker->getTag() == pair && IsGluedTakeable(k)) return k;
     }
     return 0;
+}
+
+int Tile_PlayArea::takeableGluePartner(int tile) const {
+    return IsGluedTakeable(tile) ? FindGluePartner(tile) : 0;
 }
 
 bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
@@ -157,8 +165,8 @@ void Tile_PlayArea::GluedPairMove(int tile, int partner) {
     for (int k : {tile, partner}) {
         const TileParts& p = parts(k);
         const bool left = p.glueIcon->getPositionX() > p.tile->getContentSize().width * 0.5f;
-        p.tile->runAction(Spawn::create({MoveBy::create(0.3f, {left ? -10.f : 10.f, 0.f}),
-                                         RotateTo::create(0.3f, 0.f)}));
+        p.tile->runAction(Spawn::create(
+            {MoveBy::create(0.3f, {left ? -10.f : 10.f, 0.f}), RotateTo::create(0.3f, 0.f)}));
         p.glueIcon->setPositionX(p.glueIcon->getPositionX() + (left ? 5.f : -5.f));
         p.glueIcon->runAction(Animate::create(tear));
     }
@@ -289,8 +297,9 @@ void Tile_PlayArea::TileGoPosition(int t) {
     // 9. Flight.
     const float mt = moveTime_;
     p.tile->runAction(Sequence::create({
-        Spawn::create({ScaleTo::create(mt, 0.8f * FitScaleX(), 0.8f * FitScaleY()),
-                       EaseBackOut::create(MoveTo::create(mt, slotPos_[static_cast<size_t>(slot)]))}),
+        Spawn::create(
+            {ScaleTo::create(mt, 0.8f * FitScaleX(), 0.8f * FitScaleY()),
+             EaseBackOut::create(MoveTo::create(mt, slotPos_[static_cast<size_t>(slot)]))}),
         CallFunc::create([this] { HideBlackImages(); }),
     }));
 
@@ -365,7 +374,8 @@ void Tile_PlayArea::PanelArrange() {
         ++n;
         rackKinds_[static_cast<size_t>(n)] = t != 0 ? kindOf(t) : 0;
         rackTiles_[static_cast<size_t>(n)] = t;
-        if (t != 0) parts(t).tile->runAction(MoveTo::create(0.1f, slotPos_[static_cast<size_t>(n)]));
+        if (t != 0)
+            parts(t).tile->runAction(MoveTo::create(0.1f, slotPos_[static_cast<size_t>(n)]));
     }
     // 2 to 4.
     TileCheckCondition();

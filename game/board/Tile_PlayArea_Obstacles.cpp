@@ -34,18 +34,25 @@ void Tile_PlayArea::ShowBlushImage(int) {}
 void Tile_PlayArea::ShowFogTile(int, int) {}
 void Tile_PlayArea::ShowBomb(int, int) {}
 
-// --- reactions -------------------------------------------------------------------------------------
+// --- reactions
+// -------------------------------------------------------------------------------------
 
-void Tile_PlayArea::GlassBreakMethod() { OnOffBlink(); }
+void Tile_PlayArea::GlassBreakMethod() {
+    OnOffBlink();
+}
 void Tile_PlayArea::OnOffBlink() {}
 void Tile_PlayArea::GrassBreakMethod(int) {}
-void Tile_PlayArea::GrassBreakMethodHint(int tile) { GrassBreakMethod(tile); }
+void Tile_PlayArea::GrassBreakMethodHint(int tile) {
+    GrassBreakMethod(tile);
+}
 void Tile_PlayArea::ChainBreakMethod(int) {}
 void Tile_PlayArea::ChainBreakHintMethod(int) {}
 void Tile_PlayArea::KeyMove(int) {}
 void Tile_PlayArea::BlastPinkBlush() {}
 void Tile_PlayArea::FogExtendingTile(int) {}
 void Tile_PlayArea::RemoveFogTile() {}
-int Tile_PlayArea::isSpaceAvailbleFog(int) { return 0; }
+int Tile_PlayArea::isSpaceAvailbleFog(int) {
+    return 0;
+}
 void Tile_PlayArea::BombVisibleAnimation() {}
 void Tile_PlayArea::BombRemove() {}

@@ -35,7 +35,7 @@ inline void MarkAidsShown() {
 }
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameGlobals::reset();
         driver = std::make_unique<eng::testing::Driver>();

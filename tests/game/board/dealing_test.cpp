@@ -30,9 +30,14 @@ TEST(RepairDuplicatesTest, GivesThePlainScansResultAndDraws) {
         std::vector<int> b = a;
         std::mt19937 da(round), db(round);
         int drawsA = 0, drawsB = 0;
-        board::RepairDuplicates(a.data(), count, range, [&] { ++drawsA; return uint32_t(da()); });
-        board::RepairDuplicatesPlain(b.data(), count, range,
-                                     [&] { ++drawsB; return uint32_t(db()); });
+        board::RepairDuplicates(a.data(), count, range, [&] {
+            ++drawsA;
+            return uint32_t(da());
+        });
+        board::RepairDuplicatesPlain(b.data(), count, range, [&] {
+            ++drawsB;
+            return uint32_t(db());
+        });
         ASSERT_EQ(a, b) << "round " << round;
         ASSERT_EQ(drawsA, drawsB);
         ASSERT_EQ(std::set<int>(a.begin(), a.end()).size(), a.size());
@@ -42,12 +47,18 @@ TEST(RepairDuplicatesTest, GivesThePlainScansResultAndDraws) {
 TEST(RepairDuplicatesTest, APermutationStaysAsItIsAndDrawsNothing) {
     std::vector<int> a = {3, 1, 2, 5, 4};
     int draws = 0;
-    board::RepairDuplicates(a.data(), 5, 5, [&] { ++draws; return 0u; });
+    board::RepairDuplicates(a.data(), 5, 5, [&] {
+        ++draws;
+        return 0u;
+    });
     EXPECT_EQ(a, (std::vector<int>{3, 1, 2, 5, 4}));
     EXPECT_EQ(draws, 0);
     // Fewer than two entries: nothing is scanned.
     std::vector<int> one = {9};
-    board::RepairDuplicates(one.data(), 1, 1, [&] { ++draws; return 0u; });
+    board::RepairDuplicates(one.data(), 1, 1, [&] {
+        ++draws;
+        return 0u;
+    });
     EXPECT_EQ(one[0], 9);
     EXPECT_EQ(draws, 0);
 }

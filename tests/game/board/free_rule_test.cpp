@@ -1,8 +1,11 @@
 // The free-tile rule: an upper tile covers a lower one when the lower tile's centre lies inside
 // the upper tile's box grown by one unit with rounded corners; a "Done" or moving upper tile
 // covers nothing, and only higher numbers cover lower ones.
+#include <random>
+
 #include "engine/action/Actions.h"
 #include "game/board/BoardRules.h"
+#include "game/levels/LevelData.h"
 #include "tests/game/board/board_test_support.h"
 
 using board_test::BoardTest;
@@ -17,16 +20,16 @@ TEST(CircleMeetsBoxTest, EdgesCornersAndFarPoints) {
         bool meets;
     };
     for (const Case& c : {
-             Case{{0, 0}, true},            // same point
-             Case{{39 + 1.0f, 0}, true},    // exactly one unit beyond the right edge
-             Case{{39 + 1.01f, 0}, false},  // just beyond it
-             Case{{-40.f, 10}, true},       // left edge, off-centre
-             Case{{0, 36 + 1.0f}, true},    // top edge
-             Case{{0, -37.01f}, false},     // bottom edge, beyond
-             Case{{39.7f, 36.7f}, true},    // rounded corner: 0.49 + 0.49 <= 1
-             Case{{39.75f, 36.75f}, false}, // corner: 0.5625 + 0.5625 > 1
-             Case{{40.f, 37.f}, false},     // the square corner of the grown box is outside
-             Case{{39.f, 36.f}, true},      // the box corner itself
+             Case{{0, 0}, true},             // same point
+             Case{{39 + 1.0f, 0}, true},     // exactly one unit beyond the right edge
+             Case{{39 + 1.01f, 0}, false},   // just beyond it
+             Case{{-40.f, 10}, true},        // left edge, off-centre
+             Case{{0, 36 + 1.0f}, true},     // top edge
+             Case{{0, -37.01f}, false},      // bottom edge, beyond
+             Case{{39.7f, 36.7f}, true},     // rounded corner: 0.49 + 0.49 <= 1
+             Case{{39.75f, 36.75f}, false},  // corner: 0.5625 + 0.5625 > 1
+             Case{{40.f, 37.f}, false},      // the square corner of the grown box is outside
+             Case{{39.f, 36.f}, true},       // the box corner itself
          }) {
         EXPECT_EQ(board::CircleMeetsBox(c.centre, box, 1.f), c.meets)
             << c.centre.x << ", " << c.centre.y;
@@ -34,7 +37,7 @@ TEST(CircleMeetsBoxTest, EdgesCornersAndFarPoints) {
 }
 
 class FreeRuleTest : public BoardTest {
-protected:
+  protected:
     // Two tiles of the board, the rest moved away; `upper` has the higher number.
     void TwoTiles() {
         board_test::MarkAidsShown();
@@ -137,6 +140,56 @@ TEST_F(FreeRuleTest, EveryHigherTileIsTestedAgainstEveryLowerTile) {
     TapTile(tiles[0]);
     EXPECT_TRUE(board->isFree(tiles[1]));
     EXPECT_FALSE(board->isFree(tiles[2]));
+}
+
+}  // namespace
+
+namespace {
+
+class FreeRuleEquivalenceTest : public BoardTest {};
+
+// The rule as the plain double loop over every pair, for comparison.
+std::vector<bool> PlainRule(Tile_PlayArea* b) {
+    const int n = b->tileCount();
+    std::vector<bool> blocked(size_t(n + 1), false);
+    for (int a = n; a >= 2; --a) {
+        eng::Sprite* upper = b->tileSprite(a);
+        if (upper->getName() == kDone || upper->getNumberOfRunningActions() > 0) continue;
+        for (int low = a - 1; low >= 1; --low) {
+            if (board::CircleMeetsBox(b->tileSprite(low)->getPosition(), upper->getBoundingBox())) {
+                blocked[size_t(low)] = true;
+            }
+        }
+    }
+    return blocked;
+}
+
+TEST_F(FreeRuleEquivalenceTest, CrowdedRandomBoardsMatchThePlainDoubleLoop) {
+    board_test::MarkAidsShown();
+    int largest = 1;
+    for (int level = 1; level <= 300; ++level) {
+        if (LevelTileCount(level) > LevelTileCount(largest)) largest = level;
+    }
+    ASSERT_TRUE(OpenSettled(largest));
+    std::mt19937 gen(3);
+    const float w = board->tileSprite(1)->getContentSize().width;
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 1; k <= board->tileCount(); ++k) {
+            eng::Sprite* t = board->tileSprite(k);
+            t->stopAllActions();
+            t->setName("");
+            // Many exact edge distances: whole and half units on a tight grid.
+            t->setPosition(float(int(gen() % 60)) * (w / 12.f + 0.5f) - 300.f,
+                           float(int(gen() % 40)) * 6.5f - 130.f);
+            if (gen() % 10 == 0) t->setName(kDone);
+            if (gen() % 15 == 0) t->runAction(eng::DelayTime::create(10.f));
+        }
+        board->HideBlackImages();
+        const std::vector<bool> plain = PlainRule(board);
+        for (int k = 1; k <= board->tileCount(); ++k) {
+            ASSERT_EQ(!board->isFree(k), plain[size_t(k)]) << "round " << round << " tile " << k;
+        }
+    }
 }
 
 }  // namespace

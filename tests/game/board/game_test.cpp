@@ -16,7 +16,7 @@ using board_test::BoardTest;
 namespace {
 
 class GameTest : public BoardTest {
-protected:
+  protected:
     int AudioCount(const std::string& name) {
         int n = 0;
         for (const auto& c : d().audioCalls()) n += c.op == "playEffect" && c.name == name ? 1 : 0;
@@ -167,11 +167,12 @@ TEST_F(GameTest, AFullRackLosesToTheLostPopupAndAContinuePlaysOn) {
     const int next = FreeTiles().back();
     TapTile(next);
     EXPECT_EQ(board->tileSprite(next)->getName(), kDone);
-    EXPECT_EQ(DoneCount(), 4 + 1 + [&] {
-        int cleared = 0;
-        for (int k = 1; k <= n; ++k) cleared += board->tileSprite(k)->isVisible() ? 0 : 1;
-        return cleared;
-    }());
+    EXPECT_EQ(
+        DoneCount(), 4 + 1 + [&] {
+            int cleared = 0;
+            for (int k = 1; k <= n; ++k) cleared += board->tileSprite(k)->isVisible() ? 0 : 1;
+            return cleared;
+        }());
 }
 
 TEST_F(GameTest, GluedPairGoesTogetherOrNotAtAll) {

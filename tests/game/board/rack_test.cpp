@@ -11,13 +11,15 @@ struct RackCase {
     const char* name;
     std::vector<int> start;  // kinds tapped first, in order (each waits for input)
     bool extraSlot;
-    std::vector<int> taps;  // kinds tapped next, each as soon as input allows
+    std::vector<int> taps;       // kinds tapped next, each as soon as input allows
     std::vector<int> rackAfter;  // rack kinds once the clock has run out
     int triples;                 // tiles cleared by triples, / 3
     bool lost;
 };
 
-void PrintTo(const RackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RackTest : public BoardTest, public ::testing::WithParamInterface<RackCase> {};
 
@@ -82,25 +84,49 @@ INSTANTIATE_TEST_SUITE_P(
         RackCase{"NewKindTakesFirstEmptySlot", {1, 2}, false, {3}, {1, 2, 3}, 0, false},
         RackCase{"SameKindGoesBesideItsKind", {1, 2}, false, {1}, {1, 1, 2}, 0, false},
         RackCase{"PairPlusOneClears", {1, 1, 2}, false, {1}, {2}, 1, false},
-        RackCase{"PairInSlotsTwoAndThreeShiftsTheRest", {2, 1, 1, 3, 4}, false, {1}, {2, 3, 4},
-                 1, false},
-        RackCase{"SixAndACompletingTapPlaysOn", {1, 1, 2, 2, 3, 3}, false, {3}, {1, 1, 2, 2}, 1,
+        RackCase{"PairInSlotsTwoAndThreeShiftsTheRest",
+                 {2, 1, 1, 3, 4},
+                 false,
+                 {1},
+                 {2, 3, 4},
+                 1,
                  false},
-        RackCase{"SixAndANewKindLoses", {1, 1, 2, 2, 3, 3}, false, {4}, {1, 1, 2, 2, 3, 3, 4}, 0,
+        RackCase{
+            "SixAndACompletingTapPlaysOn", {1, 1, 2, 2, 3, 3}, false, {3}, {1, 1, 2, 2}, 1, false},
+        RackCase{
+            "SixAndANewKindLoses", {1, 1, 2, 2, 3, 3}, false, {4}, {1, 1, 2, 2, 3, 3, 4}, 0, true},
+        RackCase{"SixAndASecondOfAKindLoses",
+                 {1, 1, 2, 2, 3, 4},
+                 false,
+                 {4},
+                 {1, 1, 2, 2, 3, 4, 4},
+                 0,
                  true},
-        RackCase{"SixAndASecondOfAKindLoses", {1, 1, 2, 2, 3, 4}, false, {4},
-                 {1, 1, 2, 2, 3, 4, 4}, 0, true},
-        RackCase{"ExtraSlotSixAndANewKindPlaysOn", {1, 1, 2, 2, 3, 3}, true, {4},
-                 {1, 1, 2, 2, 3, 3, 4}, 0, false},
-        RackCase{"ExtraSlotSevenAndANewKindLoses", {1, 1, 2, 2, 3, 3, 4}, true, {5},
-                 {1, 1, 2, 2, 3, 3, 4, 5}, 0, true},
-        RackCase{"ExtraSlotSevenAndACompletingTapPlaysOn", {1, 1, 2, 2, 3, 3, 4}, true, {2},
-                 {1, 1, 3, 3, 4}, 1, false},
+        RackCase{"ExtraSlotSixAndANewKindPlaysOn",
+                 {1, 1, 2, 2, 3, 3},
+                 true,
+                 {4},
+                 {1, 1, 2, 2, 3, 3, 4},
+                 0,
+                 false},
+        RackCase{"ExtraSlotSevenAndANewKindLoses",
+                 {1, 1, 2, 2, 3, 3, 4},
+                 true,
+                 {5},
+                 {1, 1, 2, 2, 3, 3, 4, 5},
+                 0,
+                 true},
+        RackCase{"ExtraSlotSevenAndACompletingTapPlaysOn",
+                 {1, 1, 2, 2, 3, 3, 4},
+                 true,
+                 {2},
+                 {1, 1, 3, 3, 4},
+                 1,
+                 false},
         // A tap in the 0.2 s after a triple: a new kind fills the gap, the close-up packs it.
-        RackCase{"NewKindRightAfterATripleFillsTheGap", {1, 1, 5}, false, {1, 6}, {6, 5}, 1,
-                 false},
-        RackCase{"SameKindRightAfterATripleJoinsItsKind", {1, 1, 5}, false, {1, 5}, {5, 5}, 1,
-                 false},
+        RackCase{"NewKindRightAfterATripleFillsTheGap", {1, 1, 5}, false, {1, 6}, {6, 5}, 1, false},
+        RackCase{
+            "SameKindRightAfterATripleJoinsItsKind", {1, 1, 5}, false, {1, 5}, {5, 5}, 1, false},
         RackCase{"TwoTriplesInARow", {1, 1, 2, 2}, false, {1, 2}, {}, 2, false}),
     [](const ::testing::TestParamInfo<RackCase>& p) { return std::string(p.param.name); });
 

@@ -1,0 +1,101 @@
+// The autoplayer over every level: each of the 300 levels ends in the won or the lost popup (no
+// crash, no hang, no board on which nothing can be taken), and the win rate is recorded. The
+// command line prints its lines in the agreed format.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "tools/autoplay/AutoPlayer.h"
+
+extern char** environ;
+
+namespace {
+
+TEST(AutoplayTest, EveryLevelEndsAndTheWinRateIsRecorded) {
+    autoplay::Options options;
+    options.seed = 1;
+    autoplay::Player player(options);
+    int won = 0;
+    for (int level = 1; level <= 300; ++level) {
+        const autoplay::Result r = player.Play(level);
+        EXPECT_TRUE(r.ended) << "level " << level << " did not end: " << r.problem << " after "
+                             << r.moves << " moves";
+        EXPECT_GT(r.moves, 0) << "level " << level;
+        won += r.won ? 1 : 0;
+    }
+    const double rate = won / 300.0;
+    RecordProperty("won", won);
+    RecordProperty("win_rate_pct", std::to_string(int(rate * 100 + 0.5)));
+    std::printf("autoplay seed 1: won %d of 300 (%.0f%%)\n", won, rate * 100);
+    // A greedy player clears the first levels, which are made for learning.
+    EXPECT_GT(won, 30);
+}
+
+TEST(AutoplayTest, TheSameSeedPlaysTheSameGames) {
+    autoplay::Options options;
+    options.seed = 9;
+    for (int level : {3, 13, 57}) {
+        autoplay::Player a(options), b(options);
+        const autoplay::Result ra = a.Play(level), rb = b.Play(level);
+        EXPECT_EQ(ra.won, rb.won) << level;
+        EXPECT_EQ(ra.moves, rb.moves) << level;
+    }
+}
+
+TEST(AutoplayTest, SixtiethsOfASecondPlayAsWellAsLongFrames) {
+    autoplay::Options options;
+    options.seed = 4;
+    options.frame = 1.f / 60.f;
+    autoplay::Player player(options);
+    for (int level : {1, 2, 12, 128}) {
+        const autoplay::Result r = player.Play(level);
+        EXPECT_TRUE(r.ended) << "level " << level << ": " << r.problem;
+    }
+}
+
+TEST(AutoplayTest, CommandLinePrintsOneLinePerLevelAndTheTotal) {
+    const std::string exe = std::string(TILECOVE_BINARY_DIR) + "/bin/autoplay";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "autoplay is not built: " << exe;
+    const std::string outPath =
+        (std::filesystem::temp_directory_path() / ("autoplay-" + std::to_string(getpid())))
+            .string();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {exe, "--levels", "1-5", "--seed", "3"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(outPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::remove(outPath);
+    ASSERT_EQ(lines.size(), 6u);
+    const std::regex levelLine(R"(level (\d+) (won|lost) (\d+))");
+    int won = 0;
+    for (int i = 0; i < 5; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[size_t(i)], m, levelLine)) << lines[size_t(i)];
+        EXPECT_EQ(std::stoi(m[1]), i + 1);
+        won += m[2] == "won" ? 1 : 0;
+    }
+    EXPECT_EQ(lines[5], "won " + std::to_string(won) + " of 5");
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The autoplayer: plays a level headless through taps on free tiles, with a simple greedy rule
+// (a tile whose kind completes a pair in the rack, else one whose kind is in the rack, else any),
+// until the level-won or level-lost popup opens. Used by the autoplay tool and by its test.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Sprite.h"
+#include "engine/run/Director.h"
+#include "engine/testing/Driver.h"
+#include "game/board/BoardAssets.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/outcome/Key_Collect_Gift.h"
+#include "game/outcome/Level_Completed.h"
+#include "game/outcome/Level_Failed.h"
+
+namespace autoplay {
+
+struct Options {
+    uint32_t seed = 1;
+    // Frame length while waiting; the game's timers and actions take long frames in their stride.
+    float frame = 0.05f;
+    // Game seconds after which a level that has not ended counts as hung.
+    double limitSeconds = 1800;
+    // Game seconds without any possible tap (input on, no popup) after which it counts as stuck.
+    double stuckSeconds = 20;
+};
+
+struct Result {
+    int level = 0;
+    bool won = false;
+    bool ended = false;  // a won or lost popup opened
+    int moves = 0;
+    double gameSeconds = 0;
+    std::string problem;  // why it did not end
+};
+
+// The seed of one level's run: a different deal per level, the same for the same seed.
+inline uint32_t LevelSeed(uint32_t seed, int level) {
+    return seed * 1000003u + static_cast<uint32_t>(level) * 7919u;
+}
+
+class Player {
+  public:
+    explicit Player(Options options) : options_(options) {}
+
+    Result Play(int level) {
+        Result r;
+        r.level = level;
+        GameGlobals::reset();
+        eng::testing::Options o;
+        o.seed = LevelSeed(options_.seed, level);
+        driver_ = std::make_unique<eng::testing::Driver>(o);
+        FirstRun::RunBlocks();
+        MarkAidsShown();
+        GameGlobals::SelectedPlayArea = level;
+        driver_->run(Tile_PlayArea::createScene());
+        board_ = driver_->findOf<Tile_PlayArea>();
+        if (!board_) {
+            r.problem = "no level screen";
+            Finish();
+            return r;
+        }
+        const double start = driver_->now();
+        double idle = 0;
+        Step(board_->entranceDelay() + 1.2);
+        while (driver_->now() - start < options_.limitSeconds) {
+            if (HasChild<Level_Completed>() || HasChild<Key_Collect_Gift>()) {
+                r.won = r.ended = true;
+                break;
+            }
+            if (HasChild<Level_Failed>()) {
+                r.ended = true;
+                break;
+            }
+            if (!InputOn()) {
+                Step(options_.frame);
+                continue;
+            }
+            std::optional<eng::Vec2> tap = ChooseTap();
+            if (!tap) {
+                idle += options_.frame;
+                if (idle > options_.stuckSeconds) {
+                    r.problem = "no tile can be taken";
+                    break;
+                }
+                Step(options_.frame);
+                continue;
+            }
+            idle = 0;
+            driver_->tap(*tap);
+            ++r.moves;
+            Step(options_.frame);
+        }
+        if (!r.ended && r.problem.empty()) r.problem = "time limit";
+        r.gameSeconds = driver_->now() - start;
+        Finish();
+        return r;
+    }
+
+  private:
+    // Every first-time aid as shown: the level plays as a plain board.
+    static void MarkAidsShown() {
+        for (const char* key : {Keys::Tile_PlayAreaFirstIndication, Keys::UndoUnLock,
+                                Keys::ShuffleUnLock, Keys::HintUnLock, Keys::ThreeUndoUnLock}) {
+            Persist::WriteBool(key, true);
+        }
+        for (int l : {13, 22, 32, 41, 66, 71, 81, 96, 111, 126, 141, 156, 171}) {
+            Persist::WriteBool(Persist::Key(Keys::Tile_PlayAreaFirstIndication_d, l), true);
+        }
+    }
+
+    void Finish() {
+        board_ = nullptr;
+        driver_.reset();
+        GameGlobals::reset();
+    }
+
+    void Step(double seconds) {
+        for (double left = seconds; left > 1e-6; left -= options_.frame) {
+            driver_->step(static_cast<float>(std::min<double>(left, options_.frame)));
+        }
+    }
+
+    static bool InputOn() { return eng::Director::instance().getEventDispatcher().isEnabled(); }
+
+    template <class T>
+    bool HasChild() const {
+        for (eng::Node* n : board_->getChildren()) {
+            if (dynamic_cast<T*>(n)) return true;
+        }
+        return false;
+    }
+
+    // A tap would act on the first tile, in number order, whose box holds the point and that
+    // passes a tap test (a glued one without a takeable partner swallows the tap).
+    bool Intercepts(int tile) const {
+        return board_->isTakeable(tile) || board_->isGluedTakeable(tile);
+    }
+
+    // A point in `tile`'s box that no lower intercepting tile and no button covers.
+    std::optional<eng::Vec2> TapPointFor(int tile) const {
+        const eng::Rect box = board_->tileSprite(tile)->getBoundingBox();
+        const eng::Rect pause = board_->pauseButton()->getBoundingBox();
+        constexpr int kGrid = 5;
+        for (int iy = 0; iy < kGrid; ++iy) {
+            for (int ix = 0; ix < kGrid; ++ix) {
+                // From the centre outwards.
+                const float fx = 0.5f + (ix % 2 ? 1.f : -1.f) * float((ix + 1) / 2) / kGrid * 0.9f;
+                const float fy = 0.5f + (iy % 2 ? 1.f : -1.f) * float((iy + 1) / 2) / kGrid * 0.9f;
+                const eng::Vec2 p{box.minX() + fx * box.size.width,
+                                  box.minY() + fy * box.size.height};
+                if (pause.containsPoint(p)) continue;
+                bool covered = false;
+                for (int j = 1; j < tile && !covered; ++j) {
+                    covered =
+                        Intercepts(j) && board_->tileSprite(j)->getBoundingBox().containsPoint(p);
+                }
+                if (!covered) return board_->boardNode()->convertToWorldSpace(p);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<eng::Vec2> ChooseTap() const {
+        const int capacity = board_->rackCapacity();
+        std::map<int, int> inRack;
+        int empty = 0;
+        for (int s = 1; s <= capacity; ++s) {
+            if (board_->rackKind(s) == 0) {
+                ++empty;
+            } else {
+                ++inRack[board_->rackKind(s)];
+            }
+        }
+        struct Move {
+            int tile, kind, tier, tiles;
+        };
+        std::vector<Move> moves;
+        std::map<int, int> freeOfKind;
+        for (int k = 1; k <= board_->tileCount(); ++k) {
+            int tiles = 0;
+            if (board_->isTakeable(k)) {
+                tiles = 1;
+            } else if (board_->takeableGluePartner(k) != 0) {
+                tiles = 2;
+            } else {
+                continue;
+            }
+            const int kind = board_->kindOf(k);
+            const int c = inRack[kind];
+            moves.push_back({k, kind, c >= 2 ? 0 : c == 1 ? 1 : 2, tiles});
+            ++freeOfKind[kind];
+        }
+        if (moves.empty()) return std::nullopt;
+        // A pair needs two slots unless it completes a triple.
+        auto fits = [&](const Move& m) { return m.tiles == 1 || m.tier == 0 || empty >= 2; };
+        std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
+            if (fits(a) != fits(b)) return fits(a);
+            if (a.tier != b.tier) return a.tier < b.tier;
+            if (freeOfKind[a.kind] != freeOfKind[b.kind])
+                return freeOfKind[a.kind] > freeOfKind[b.kind];
+            return a.tile > b.tile;
+        });
+        for (const Move& m : moves) {
+            if (auto p = TapPointFor(m.tile)) return p;
+        }
+        return std::nullopt;
+    }
+
+    Options options_;
+    std::unique_ptr<eng::testing::Driver> driver_;
+    Tile_PlayArea* board_ = nullptr;
+};
+
+}  // namespace autoplay

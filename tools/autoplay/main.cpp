@@ -1,0 +1,66 @@
+// autoplay: plays levels headless through taps on free tiles with a greedy rule.
+//
+//   autoplay --levels 1-300 --seed 7 [--frame 0.05]
+//
+// Prints one line "level L won|lost MOVES" per level, then "won W of N". A level that does not
+// end (no tile can be taken, or the time limit) is reported as lost, with a note on stderr, and
+// makes the exit status 2.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/autoplay/AutoPlayer.h"
+
+namespace {
+
+bool ParseRange(const char* text, int& first, int& last) {
+    char* end = nullptr;
+    const long a = std::strtol(text, &end, 10);
+    long b = a;
+    if (*end == '-') b = std::strtol(end + 1, &end, 10);
+    if (*end != '\0' || a < 1 || b < a || b > 100000) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: autoplay --levels A[-B] [--seed S] [--frame SECONDS]\n");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int first = 1, last = 300;
+    autoplay::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--levels") == 0 && hasValue) {
+            if (!ParseRange(argv[++i], first, last)) return Usage();
+        } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
+            options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--frame") == 0 && hasValue) {
+            options.frame = std::strtof(argv[++i], nullptr);
+            if (!(options.frame > 0.f && options.frame <= 0.1f)) return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    autoplay::Player player(options);
+    int won = 0, played = 0, hung = 0;
+    for (int level = first; level <= last; ++level) {
+        const autoplay::Result r = player.Play(level);
+        ++played;
+        won += r.won ? 1 : 0;
+        if (!r.ended) {
+            ++hung;
+            std::fprintf(stderr, "level %d did not end: %s\n", level, r.problem.c_str());
+        }
+        std::printf("level %d %s %d\n", level, r.won ? "won" : "lost", r.moves);
+        std::fflush(stdout);
+    }
+    std::printf("won %d of %d\n", won, played);
+    return hung > 0 ? 2 : 0;
+}
