@@ -2,10 +2,8 @@
 // store file in a temporary folder), the globals, the fitting and the splash.
 // Target: under 50 ms.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "bench/bench_main.h"
@@ -13,6 +11,7 @@
 #include "engine/run/Director.h"
 #include "engine/services/Assets.h"
 #include "engine/services/Settings.h"
+#include "engine/testing/TempDir.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
 
@@ -23,18 +22,16 @@ void BM_FirstLaunch(benchmark::State& state) {
     store.setRecording(true);
     auto& catalog = eng::AssetCatalog::instance();
     if (catalog.entries().empty()) catalog.loadDefaults();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tilecove-bench-XXXXXX").string();
     double totalMs = 0;
     int rounds = 0;
     size_t writes = 0;
     for (auto _ : state) {
-        std::string dir = pattern;
-        if (!mkdtemp(dir.data())) {
+        eng::testing::TempDir dir;  // a fresh store file each round
+        if (dir.path().empty()) {
             state.SkipWithError("no temporary folder");
             break;
         }
-        if (!store.open(dir + "/settings.db")) {
+        if (!store.open(dir.store())) {
             state.SkipWithError("the store did not open");
             break;
         }
@@ -50,8 +47,6 @@ void BM_FirstLaunch(benchmark::State& state) {
         eng::Director::instance().reset();
         eng::AutoreleasePool::instance().drain();
         store.close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
 
         double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);

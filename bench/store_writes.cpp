@@ -1,15 +1,14 @@
 // First-launch settings writes: 420 keys, each set and flushed at once, into a fresh store.
 // Target: under 50 ms for all 420.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/bench_main.h"
 #include "engine/services/Settings.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -32,17 +31,15 @@ void BM_StoreWrites420(benchmark::State& state) {
     const std::vector<std::string> keys = firstLaunchKeys();
     eng::SettingsStore& store = eng::SettingsStore::instance();
     store.setRecording(false);
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tilecove-bench-XXXXXX").string();
     double totalMs = 0;
     int rounds = 0;
     for (auto _ : state) {
-        std::string dir = pattern;
-        if (!mkdtemp(dir.data())) {
+        eng::testing::TempDir dir;  // a fresh store file each round
+        if (dir.path().empty()) {
             state.SkipWithError("no temporary folder");
             break;
         }
-        if (!store.open(dir + "/settings.db")) {
+        if (!store.open(dir.store())) {
             state.SkipWithError("the store did not open");
             break;
         }
@@ -53,8 +50,6 @@ void BM_StoreWrites420(benchmark::State& state) {
         }
         auto end = std::chrono::steady_clock::now();
         store.close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
 
         double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);

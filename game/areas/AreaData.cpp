@@ -1,5 +1,7 @@
 #include "game/areas/AreaData.h"
 
+#include "game/frame/PersistedKeys.h"
+
 #include <array>
 #include <cstdio>
 
@@ -136,17 +138,7 @@ std::span<const WaterFish> Area1Fish() {
     return kArea1Fish;
 }
 
-std::string AreaKey(const char* format, int n) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
 
-std::string AreaKey(const char* format, int n, int v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, n, v);
-    return buf;
-}
 
 std::string ItemOldPicture(const AreaDescriptor& a, int n) {
     return std::string(a.prefix) + "_Item_" + std::to_string(n) + "_0.png";

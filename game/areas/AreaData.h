@@ -131,5 +131,3 @@ std::string ItemDesignPicture(const AreaDescriptor& a, int n, int v);  // "PA1_I
 std::string ItemIconPicture(const AreaDescriptor& a, int n);           // "PA1_Flat_Icon_%d.png"
 std::string ItemThumbnail(const AreaDescriptor& a, int n,
                           int v);  // "LS_PA1_SmallTexture_%d_%d.png"
-std::string AreaKey(const char* format, int n);
-std::string AreaKey(const char* format, int n, int v);

@@ -29,7 +29,7 @@ void AreaScreen::SetItemName() {
 
 void AreaScreen::InitTextureItem() {
     for (int n = 1; n <= ItemCNT; ++n) {
-        if (!Persist::ReadBool(AreaKey(area().doneKey, n))) continue;
+        if (!Persist::ReadBool(Persist::Key(area().doneKey, n))) continue;
         ItemNodes& it = items_[static_cast<size_t>(n)];
         it.oldPic->setOpacity(0);
         it.newPic->setVisible(true);
@@ -54,7 +54,7 @@ void AreaScreen::PurchaseTap(int i, eng::Vec2 screenPoint) {
     Inventory::add(Inventory::Total_Coin, -price);
     giftCount_ = Persist::ReadInt(Keys::PA1_UpgradeCNT) + 1;
     Persist::WriteInt(Keys::PA1_UpgradeCNT, giftCount_);
-    Persist::WriteBool(AreaKey(area().doneKey, i), true);
+    Persist::WriteBool(Persist::Key(area().doneKey, i), true);
     newPurchase_ = true;
 
     // Ten coins fly from the coin panel to the finger.
@@ -144,7 +144,7 @@ void AreaScreen::ShowFlatIcon() {
         flatPending_ = false;
         for (int i : area().flats[static_cast<size_t>(k)].items) {
             if (i < 1 || i > ItemCNT) continue;
-            if (Persist::ReadBool(AreaKey(area().doneKey, i))) continue;
+            if (Persist::ReadBool(Persist::Key(area().doneKey, i))) continue;
             items_[static_cast<size_t>(i)].marker->setVisible(true);
             items_[static_cast<size_t>(i)].price.panel->setVisible(false);
             flatPending_ = true;
@@ -171,7 +171,7 @@ void AreaScreen::CheckAreaComplete() {
 // --- the design chooser -------------------------------------------------------------------------
 
 std::string AreaScreen::StoredDesignPicture(int n) const {
-    int v = Persist::ReadInt(AreaKey(area().designKey, n));
+    int v = Persist::ReadInt(Persist::Key(area().designKey, n));
     if (v < 1 || v > 3) {
         eng::logf(eng::LogLevel::Warning,
                   "%s: stored design %d of item %d is not 1 to 3; "
@@ -190,7 +190,7 @@ void AreaScreen::ShowPanelObject(int item) {
               "%s: the design chooser for item %d is not part of the game "
               "yet; item %d keeps its stored design",
               area().className, item, item);
-    selectedVariant_ = std::clamp(Persist::ReadInt(AreaKey(area().designKey, item)), 1, 3);
+    selectedVariant_ = std::clamp(Persist::ReadInt(Persist::Key(area().designKey, item)), 1, 3);
     ChangeTexture();
     ItemAnimation(item, selectedVariant_);
     if (newPurchase_) {

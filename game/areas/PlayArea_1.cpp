@@ -375,7 +375,7 @@ void PlayArea_1::BuildDecorations() {
 }
 
 void PlayArea_1::ChangeTextureExtras(int item) {
-    if (item != 2 || !Persist::ReadBool(AreaKey(area().doneKey, 2))) return;
+    if (item != 2 || !Persist::ReadBool(Persist::Key(area().doneKey, 2))) return;
     // The water turns clean.
     for (eng::Sprite* s : fish_)
         if (s) s->setVisible(true);

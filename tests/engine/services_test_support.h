@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/testing/TempDir.h"
 #include "engine/services/Log.h"
 
 namespace svc_test {
@@ -42,27 +43,6 @@ class LogCapture {
     std::vector<std::pair<eng::LogLevel, std::string>> lines;
 };
 
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tilecove-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using TempDir = eng::testing::TempDir;
 
 }  // namespace svc_test

@@ -15,6 +15,7 @@
 #include "engine/run/Director.h"
 #include "engine/services/Settings.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/TempDir.h"
 #include "game/areas/PlayArea_1.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
@@ -90,19 +91,6 @@ class AreaTest : public ::testing::Test {
     std::shared_ptr<host::TestHost> th;
 };
 
-// A temporary folder removed at the end of the test.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tilecove-areas-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string store() const { return path + "/settings.db"; }
-};
+using TempDir = eng::testing::TempDir;
 
 }  // namespace areas_test

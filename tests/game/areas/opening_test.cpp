@@ -7,6 +7,7 @@
 #include "engine/core/ProgressBar.h"
 #include "game/areas/AreaData.h"
 #include "game/areas/Scroll_Scale.h"
+#include "game/frame/PersistedKeys.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "engine/run/Director.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/TempDir.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
 #include "host/TestHost.h"
@@ -55,19 +56,6 @@ class FrameTest : public ::testing::Test {
     std::shared_ptr<host::TestHost> th;
 };
 
-// A temporary folder removed at the end of the test.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tilecove-frame-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string store() const { return path + "/settings.db"; }
-};
+using TempDir = eng::testing::TempDir;
 
 }  // namespace frame_test

@@ -131,7 +131,8 @@ TEST_F(LevelFailedTest, GiveUpGoesBackToEachArea) {
         // 0.2 s of closing, then the level goes and the area comes.
         d().advance(0.1);
         EXPECT_EQ(level->getParent(), d().scene());
-        ASSERT_TRUE(StepUntil([&] { return level->getParent() == nullptr; }, 0.2));
+        // The level screen is released once it goes: look it up, not through the old pointer.
+        ASSERT_TRUE(StepUntil([&] { return d().findOf<Tile_PlayArea>() == nullptr; }, 0.2));
         // Giving up costs nothing and stores no progress.
         EXPECT_FALSE(GameGlobals::isPlayAreaOpen);
         EXPECT_TRUE(GameGlobals::isLifeLose);
