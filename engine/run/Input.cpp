@@ -89,12 +89,7 @@ void EventDispatcher::dispatchQueued(Node* root) {
     q.swap(queue_);
     for (const Queued& e : q) {
         if (!enabled_) {
-            ++dropped_;
-            // A finger lifted while input is off still ends its touch (nobody is told), so the
-            // next touch of the same id begins afresh instead of being taken for a live one.
-            if (e.phase == Phase::Ended || e.phase == Phase::Cancelled) {
-                if (Active* a = active(e.id)) active_.erase(active_.begin() + (a - active_.data()));
-            }
+            drop(e);
             continue;
         }
         if (e.phase == Phase::KeyDown || e.phase == Phase::KeyUp)
@@ -102,6 +97,21 @@ void EventDispatcher::dispatchQueued(Node* root) {
         else
             dispatchTouch(root, e);
     }
+}
+
+void EventDispatcher::drop(const Queued& e) {
+    ++dropped_;
+    // A finger lifted while input is off still ends its touch (nobody is told), so the next
+    // touch of the same id begins afresh instead of being taken for a live one.
+    if (e.phase == Phase::Ended || e.phase == Phase::Cancelled) {
+        if (Active* a = active(e.id)) active_.erase(active_.begin() + (a - active_.data()));
+    }
+}
+
+void EventDispatcher::dropQueued() {
+    std::vector<Queued> q;
+    q.swap(queue_);
+    for (const Queued& e : q) drop(e);
 }
 
 void EventDispatcher::dispatchKey(Node* root, const Queued& q) {

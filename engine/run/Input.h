@@ -89,7 +89,8 @@ public:
     void queueTouchCancelled(int id, Vec2 p);
     void queueKey(int code, bool pressed);
     void dispatchQueued(Node* root);
-    void dropQueued() { queue_.clear(); }
+    // Drops what is queued as if the switch were off (a lifted finger still ends its touch).
+    void dropQueued();
 
     // A listener that saw the touch begin takes it over; the other claimers get cancelled.
     void takeOver(int touchId, TouchListener* by);
@@ -111,6 +112,7 @@ private:
         std::vector<std::weak_ptr<MultiTouchListener>> multi;
     };
     void dispatchTouch(Node* root, const Queued& q);
+    void drop(const Queued& q);
     void dispatchKey(Node* root, const Queued& q);
     std::vector<std::shared_ptr<EventListener>> listenersInOrder(Node* root, EventListener::Type type);
     Active* active(int id);

@@ -240,3 +240,45 @@ TEST_F(Input, ADragInAScrollViewCancelsTheChildsTap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, ATouchLiftedWhileInputIsOffDoesNotSwallowTheNextTap) {
+    // The first press switches input off (as a screen does while it animates); the lift is
+    // dropped, and the next tap with the same finger must still work.
+    auto& disp = Director::instance().getEventDispatcher();
+    button->setCallback([&](MenuItem*) { ++pressed; });
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&](Touch&) {
+        disp.setEnabled(false);
+        return false;
+    };
+    Node* top = Node::create();
+    scene->addChild(top, 10);
+    top->addEventListener(listener);
+    driver.tap({200, 200});
+    EXPECT_EQ(pressed, 0);
+    listener->enabled = false;
+    disp.setEnabled(true);
+    driver.tap({200, 200});
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(Replacement, ATouchLiftedDuringAFadeEndsThere) {
+    Director& d = Director::instance();
+    driver.touchDown({10, 10});
+    Scene* next = namedScene("next");
+    int began = 0;
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&](Touch&) { return ++began, true; };
+    Node* n = Node::create();
+    next->addChild(n);
+    n->addEventListener(listener);
+    d.replaceScene(next, 0.5f);
+    driver.touchUp({10, 10});
+    driver.advance(0.6);
+    driver.tap({10, 10});
+    EXPECT_EQ(began, 1);
+}
+
+}  // namespace

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tools/autoplay/AutoPlayer.h"
@@ -87,13 +86,18 @@ TEST(AutoplayTest, CommandLinePrintsOneLinePerLevelAndTheTotal) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::filesystem::remove(outPath);
     ASSERT_EQ(lines.size(), 6u);
-    const std::regex levelLine(R"(level (\d+) (won|lost) (\d+))");
     int won = 0;
     for (int i = 0; i < 5; ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[size_t(i)], m, levelLine)) << lines[size_t(i)];
-        EXPECT_EQ(std::stoi(m[1]), i + 1);
-        won += m[2] == "won" ? 1 : 0;
+        int level = 0, moves = 0, used = 0;
+        char outcome[8] = {};
+        const std::string& line = lines[size_t(i)];
+        ASSERT_EQ(std::sscanf(line.c_str(), "level %d %7s %d%n", &level, outcome, &moves, &used), 3)
+            << line;
+        EXPECT_EQ(size_t(used), line.size()) << line;
+        EXPECT_EQ(level, i + 1);
+        EXPECT_TRUE(std::string(outcome) == "won" || std::string(outcome) == "lost") << line;
+        EXPECT_GT(moves, 0);
+        won += std::string(outcome) == "won" ? 1 : 0;
     }
     EXPECT_EQ(lines[5], "won " + std::to_string(won) + " of 5");
 }

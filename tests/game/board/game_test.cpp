@@ -2,6 +2,7 @@
 // continue, a glued pair, the pause button and leaving the level.
 #include <map>
 
+#include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/levels/LevelData.h"
@@ -89,6 +90,54 @@ TEST_F(GameTest, LevelOneTutorialPlayedByTapsEndsInTheWinPopup) {
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(board->tileSprite(k)->getScale(), 0.f);
     EXPECT_EQ(AudioCount(kWinSound), 1);
     EXPECT_EQ(AudioCount(kTripleSound), 3);
+}
+
+TEST_F(GameTest, AFullKeyJarOpensTheKeyGiftInsteadOfTheWinPopup) {
+    Persist::WriteBool(Keys::Tile_PlayAreaFirstIndication, true);
+    for (int keys : {19, 20}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(OpenSettled(1));
+        board->jarCountLabel()->setTag(keys);
+        const std::vector<int> tiles = LayOut({1, 1, 1, 2, 2, 2, 3, 3, 3});
+        for (int k : tiles) {
+            WaitForInput();
+            TapTile(k);
+        }
+        d().advance(1.3);
+        EXPECT_EQ(ChildPopup<Key_Collect_Gift>() != nullptr, keys >= 20);
+        EXPECT_EQ(ChildPopup<Level_Completed>() != nullptr, keys < 20);
+    }
+}
+
+TEST_F(GameTest, TheLargestLevelLostOpensItsPopupAfterTheLongestFall) {
+    board_test::MarkAidsShown();
+    int largest = 1;
+    for (int level = 1; level <= 300; ++level) {
+        if (LevelTileCount(level) > LevelTileCount(largest)) largest = level;
+    }
+    ASSERT_TRUE(OpenSettled(largest));
+    ASSERT_EQ(board->tileCount(), 144);
+    const std::vector<int> tiles = LayOut({1, 2, 3, 4, 5, 6, 7});
+    for (int i = 0; i < 6; ++i) {
+        WaitForInput();
+        TapTile(tiles[size_t(i)]);
+    }
+    WaitForInput();
+    TapTile(tiles[6]);
+    d().advance(0.1);  // the loss test runs in this frame
+    const double lossTest = d().now();
+    const eng::Vec2 tile1 = board->tileSprite(1)->getPosition();
+    d().advance(3.36 - 2.0 / 60.0);
+    EXPECT_EQ(board->tileSprite(1)->getPosition(), tile1) << "tile 1 waits 3.36 s";
+    d().advance(4.0 / 60.0);
+    EXPECT_NE(board->tileSprite(1)->getPosition(), tile1);
+    d().advance(lossTest + 4.38 - d().now() - 2.0 / 60.0);
+    EXPECT_EQ(ChildPopup<Level_Failed>(), nullptr);
+    d().advance(4.0 / 60.0);
+    EXPECT_NE(ChildPopup<Level_Failed>(), nullptr) << "the popup opens 4.38 s after the test";
+    // The popup's own gating wakes it 1.0 s later; the level's input lock is gone.
+    d().advance(1.05);
+    EXPECT_TRUE(InputOn());
 }
 
 TEST_F(GameTest, LevelOneAfterTheTutorialPlaysFreely) {
