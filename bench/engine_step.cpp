@@ -32,9 +32,9 @@ static void BM_EngineStepBusyBoard(benchmark::State& state) {
     // Back and forth for ever, so the moves keep running however many iterations are timed.
     for (size_t i = 0; i < tiles.size(); ++i) {
         Vec2 to{float(i * 7 % 1136), float(i * 13 % 640)};
-        tiles[i]->runAction(RepeatForever::create(Sequence::create(
-            {EaseBackOut::create(MoveTo::create(1.f + 0.01f * float(i), to)),
-             EaseBackOut::create(MoveTo::create(1.f, {0, 0}))})));
+        tiles[i]->runAction(RepeatForever::create(
+            Sequence::create({EaseBackOut::create(MoveTo::create(1.f + 0.01f * float(i), to)),
+                              EaseBackOut::create(MoveTo::create(1.f, {0, 0}))})));
     }
     driver.step();
     Director& d = Director::instance();

@@ -162,6 +162,8 @@ float Repeat::advance(float dt) {
     }
 }
 
-std::shared_ptr<Action> Repeat::clone() const { return create(proto_ ? proto_->clone() : nullptr, times_); }
+std::shared_ptr<Action> Repeat::clone() const {
+    return create(proto_ ? proto_->clone() : nullptr, times_);
+}
 
 }  // namespace eng

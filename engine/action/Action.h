@@ -14,7 +14,7 @@
 namespace eng {
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // Binds the action to its node and records start values; called when it starts.
@@ -33,7 +33,7 @@ public:
     void stop() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     bool done_ = false;
     bool stopped_ = false;
@@ -42,7 +42,7 @@ protected:
 
 // An action that spreads over a duration; subclasses implement update(t) with t in [0, 1].
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
     void startWithTarget(Node* target) override;
     float advance(float dt) override;
@@ -50,20 +50,20 @@ public:
     float getElapsed() const { return static_cast<float>(elapsed_); }
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     float duration_;
     double elapsed_ = 0.0;  // double, so long actions end in the right frame
 };
 
 // An action that happens at once when it starts.
 class InstantAction : public Action {
-public:
+  public:
     float advance(float dt) override;
     virtual void execute() = 0;
 };
 
 class Sequence : public IntervalAction {
-public:
+  public:
     static std::shared_ptr<Sequence> create(std::vector<std::shared_ptr<Action>> actions);
     static std::shared_ptr<Sequence> create(std::initializer_list<std::shared_ptr<Action>> a) {
         return create(std::vector<std::shared_ptr<Action>>(a));
@@ -74,13 +74,13 @@ public:
     void update(float) override {}
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     std::vector<std::shared_ptr<Action>> actions_;
     size_t current_ = 0;
 };
 
 class Spawn : public IntervalAction {
-public:
+  public:
     static std::shared_ptr<Spawn> create(std::vector<std::shared_ptr<Action>> actions);
     static std::shared_ptr<Spawn> create(std::initializer_list<std::shared_ptr<Action>> a) {
         return create(std::vector<std::shared_ptr<Action>>(a));
@@ -91,13 +91,13 @@ public:
     void update(float) override {}
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     std::vector<std::shared_ptr<Action>> actions_;
 };
 
 // Runs the inner action `times` times; 4294967295 (kRepeatForever) means for ever.
 class Repeat : public IntervalAction {
-public:
+  public:
     static std::shared_ptr<Repeat> create(std::shared_ptr<Action> inner, unsigned times);
     Repeat(std::shared_ptr<Action> inner, unsigned times);
     void startWithTarget(Node* target) override;
@@ -106,7 +106,7 @@ public:
     std::shared_ptr<Action> clone() const override;
     unsigned getCompleted() const { return completed_; }
 
-private:
+  private:
     std::shared_ptr<Action> proto_;
     std::shared_ptr<Action> inner_;
     unsigned times_;
@@ -114,7 +114,7 @@ private:
 };
 
 class RepeatForever : public Repeat {
-public:
+  public:
     static std::shared_ptr<Repeat> create(std::shared_ptr<Action> inner) {
         return Repeat::create(std::move(inner), kRepeatForever);
     }

@@ -10,7 +10,7 @@
 namespace eng {
 
 class ActionManager {
-public:
+  public:
     // Starts the action on the target now; its first advance comes in this frame's action
     // phase with no time, so instant and zero-length actions finish in the frame they start.
     Action* add(std::shared_ptr<Action> action, Node* target);
@@ -24,7 +24,7 @@ public:
     void update(float dt);
     void clear();
 
-private:
+  private:
     struct Running {
         std::shared_ptr<Action> action;
         bool fresh = true;

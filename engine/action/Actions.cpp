@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 uint8_t lerpByte(int a, int b, float t) {
     float v = static_cast<float>(a) + static_cast<float>(b - a) * t;
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
@@ -19,13 +21,17 @@ void MoveTo::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
     from_ = t->getPosition();
 }
-void MoveTo::update(float t) { target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)); }
+void MoveTo::update(float t) {
+    target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
+}
 
 void MoveBy::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
     from_ = t->getPosition();
 }
-void MoveBy::update(float t) { target_->setPosition(from_ + by_ * t); }
+void MoveBy::update(float t) {
+    target_->setPosition(from_ + by_ * t);
+}
 
 void JumpBy::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
@@ -48,7 +54,9 @@ void ScaleTo::startWithTarget(Node* t) {
     fromX_ = t->getScaleX();
     fromY_ = t->getScaleY();
 }
-void ScaleTo::update(float t) { target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t)); }
+void ScaleTo::update(float t) {
+    target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
+}
 
 void ScaleBy::startWithTarget(Node* t) {
     ScaleTo::startWithTarget(t);
@@ -64,28 +72,37 @@ void RotateTo::startWithTarget(Node* t) {
     if (delta_ > 180.f) delta_ -= 360.f;
     if (delta_ < -180.f) delta_ += 360.f;
 }
-void RotateTo::update(float t) { target_->setRotation(from_ + delta_ * t); }
+void RotateTo::update(float t) {
+    target_->setRotation(from_ + delta_ * t);
+}
 
 void RotateBy::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
     from_ = t->getRotation();
 }
-void RotateBy::update(float t) { target_->setRotation(from_ + by_ * t); }
+void RotateBy::update(float t) {
+    target_->setRotation(from_ + by_ * t);
+}
 
-void TurnY::update(float t) { target_->setRotationY(start_ + delta_ * t); }
+void TurnY::update(float t) {
+    target_->setRotationY(start_ + delta_ * t);
+}
 
 void FadeTo::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
     from_ = t->getOpacity();
 }
-void FadeTo::update(float t) { target_->setOpacity(lerpByte(from_, to_, t)); }
+void FadeTo::update(float t) {
+    target_->setOpacity(lerpByte(from_, to_, t));
+}
 
 void TintTo::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
     from_ = t->getColor();
 }
 void TintTo::update(float t) {
-    target_->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
+    target_->setColor(
+        {lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
 }
 
 void TintBy::startWithTarget(Node* t) {

@@ -19,25 +19,39 @@ float inOut(float t, float rate);
 }  // namespace ease
 
 class EaseAction : public IntervalAction {
-public:
-    enum class Curve { BackIn, BackOut, BackInOut, BounceOut, SineIn, SineOut, SineInOut, In, Out, InOut };
+  public:
+    enum class Curve {
+        BackIn,
+        BackOut,
+        BackInOut,
+        BounceOut,
+        SineIn,
+        SineOut,
+        SineInOut,
+        In,
+        Out,
+        InOut
+    };
     EaseAction(std::shared_ptr<IntervalAction> inner, Curve curve, float rate = 1.f)
-        : IntervalAction(inner ? inner->getDuration() : 0.f), inner_(std::move(inner)), curve_(curve), rate_(rate) {}
+        : IntervalAction(inner ? inner->getDuration() : 0.f),
+          inner_(std::move(inner)),
+          curve_(curve),
+          rate_(rate) {}
     void startWithTarget(Node* t) override;
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     std::shared_ptr<IntervalAction> inner_;
     Curve curve_;
     float rate_;
 };
 
-#define ENG_EASE(Name, C)                                                                       \
-    struct Name {                                                                               \
-        static std::shared_ptr<EaseAction> create(std::shared_ptr<IntervalAction> inner) {      \
-            return std::make_shared<EaseAction>(std::move(inner), EaseAction::Curve::C);        \
-        }                                                                                       \
+#define ENG_EASE(Name, C)                                                                  \
+    struct Name {                                                                          \
+        static std::shared_ptr<EaseAction> create(std::shared_ptr<IntervalAction> inner) { \
+            return std::make_shared<EaseAction>(std::move(inner), EaseAction::Curve::C);   \
+        }                                                                                  \
     };
 ENG_EASE(EaseBackIn, BackIn)
 ENG_EASE(EaseBackOut, BackOut)
@@ -48,11 +62,12 @@ ENG_EASE(EaseSineOut, SineOut)
 ENG_EASE(EaseSineInOut, SineInOut)
 #undef ENG_EASE
 
-#define ENG_EASE_RATE(Name, C)                                                                        \
-    struct Name {                                                                                     \
-        static std::shared_ptr<EaseAction> create(std::shared_ptr<IntervalAction> inner, float rate) { \
-            return std::make_shared<EaseAction>(std::move(inner), EaseAction::Curve::C, rate);        \
-        }                                                                                             \
+#define ENG_EASE_RATE(Name, C)                                                                 \
+    struct Name {                                                                              \
+        static std::shared_ptr<EaseAction> create(std::shared_ptr<IntervalAction> inner,       \
+                                                  float rate) {                                \
+            return std::make_shared<EaseAction>(std::move(inner), EaseAction::Curve::C, rate); \
+        }                                                                                      \
     };
 ENG_EASE_RATE(EaseIn, In)
 ENG_EASE_RATE(EaseOut, Out)

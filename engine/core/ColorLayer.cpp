@@ -23,6 +23,8 @@ bool ProgressBar::init(const std::string& picture) {
     return true;
 }
 
-void ProgressBar::setPercentage(float p) { percentage_ = std::clamp(p, 0.f, 100.f); }
+void ProgressBar::setPercentage(float p) {
+    percentage_ = std::clamp(p, 0.f, 100.f);
+}
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 namespace eng {
 
 class ColorLayer : public Layer {
-public:
+  public:
     // Width/height 0: the visible size.
     static ColorLayer* create(Color4B color, float width = 0, float height = 0) {
         return makeNode<ColorLayer>(color, width, height);

@@ -13,8 +13,8 @@ size_t codePoints(const std::string& s) {
 }
 }  // namespace
 
-bool Label::init(const std::string& text, const std::string& font, float size, Size box, TextHAlign h,
-                 TextVAlign v) {
+bool Label::init(const std::string& text, const std::string& font, float size, Size box,
+                 TextHAlign h, TextVAlign v) {
     setAnchorPoint({0.5f, 0.5f});
     font_ = font;
     size_ = size > 0 ? size : 12.f;
@@ -43,7 +43,8 @@ Size Label::estimate(const std::string& text, float size) {
 void Label::relayout() {
     if (box_.width > 0 || box_.height > 0) {
         Size est = estimate(text_, size_);
-        setContentSize({box_.width > 0 ? box_.width : est.width, box_.height > 0 ? box_.height : est.height});
+        setContentSize(
+            {box_.width > 0 ? box_.width : est.width, box_.height > 0 ? box_.height : est.height});
     } else {
         setContentSize(estimate(text_, size_));
     }
@@ -73,9 +74,13 @@ void Label::setLetterOpacity(size_t i, uint8_t o) {
     if (i < letters_.size()) letters_[i].opacity = o;
 }
 
-Color3B Label::getLetterColor(size_t i) const { return i < letters_.size() ? letters_[i].color : Color3B{}; }
+Color3B Label::getLetterColor(size_t i) const {
+    return i < letters_.size() ? letters_[i].color : Color3B{};
+}
 
-uint8_t Label::getLetterOpacity(size_t i) const { return i < letters_.size() ? letters_[i].opacity : 0; }
+uint8_t Label::getLetterOpacity(size_t i) const {
+    return i < letters_.size() ? letters_[i].opacity : 0;
+}
 
 void Label::setAllLettersOpacity(uint8_t o) {
     for (auto& l : letters_) l.opacity = o;

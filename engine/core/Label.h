@@ -14,7 +14,7 @@ enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
 
 class Label : public Node {
-public:
+  public:
     // `box` (0 x 0: fit the text) wraps and aligns the text inside a fixed area.
     static Label* createWithTTF(const std::string& text, const std::string& font, float size,
                                 Size box = {}, TextHAlign h = TextHAlign::Center,
@@ -36,7 +36,10 @@ public:
     TextVAlign getVAlign() const { return v_; }
     void setTextColor(Color4B c) { textColor_ = c; }
     const Color4B& getTextColor() const { return textColor_; }
-    void enableOutline(Color4B c, int width) { outlineColor_ = c; outlineWidth_ = width; }
+    void enableOutline(Color4B c, int width) {
+        outlineColor_ = c;
+        outlineWidth_ = width;
+    }
     void disableOutline() { outlineWidth_ = 0; }
     int getOutlineWidth() const { return outlineWidth_; }
     const Color4B& getOutlineColor() const { return outlineColor_; }
@@ -52,10 +55,11 @@ public:
 
     // Size of a text without a box. The default estimate is deterministic (tests and layout
     // use it); the window may measure real glyphs for drawing only.
-    using Measure = std::function<Size(const std::string& text, const std::string& font, float size)>;
+    using Measure =
+        std::function<Size(const std::string& text, const std::string& font, float size)>;
     static Size estimate(const std::string& text, float size);
 
-private:
+  private:
     void relayout();
     std::string text_, font_;
     float size_ = 12.f;

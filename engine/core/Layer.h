@@ -9,7 +9,7 @@
 namespace eng {
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create() { return makeNode<Layer>(); }
     bool init() override;
     Kind kind() const override { return Kind::Layer; }
@@ -28,7 +28,7 @@ public:
     virtual void onTouchEnded(Touch& t) {}
     virtual void onTouchCancelled(Touch& t) {}
 
-private:
+  private:
     std::shared_ptr<KeyListener> keyboard_;
     std::shared_ptr<TouchListener> touch_;
 };

@@ -98,7 +98,8 @@ bool Menu::init() {
 void Menu::dropGoneSelection() {
     // An item removed while it was held down is forgotten (compared by address only).
     const auto& kids = getChildren();
-    if (selected_ && std::find(kids.begin(), kids.end(), selected_) == kids.end()) selected_ = nullptr;
+    if (selected_ && std::find(kids.begin(), kids.end(), selected_) == kids.end())
+        selected_ = nullptr;
 }
 
 MenuItem* Menu::itemAt(Vec2 world) const {

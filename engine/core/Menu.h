@@ -18,7 +18,7 @@ namespace eng {
 class Sprite;
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(MenuItem*)>;
     Kind kind() const override { return Kind::MenuItem; }
     void setCallback(Callback cb) { callback_ = std::move(cb); }
@@ -31,7 +31,7 @@ public:
         if (enabled_ && callback_) callback_(this);
     }
 
-protected:
+  protected:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -39,7 +39,7 @@ protected:
 
 // A button drawn from pictures: normal, selected (pressed) and disabled.
 class MenuItemImage : public MenuItem {
-public:
+  public:
     static MenuItemImage* create(const std::string& normal, const std::string& selectedPic = "",
                                  Callback cb = nullptr) {
         return makeNode<MenuItemImage>(normal, selectedPic, std::move(cb));
@@ -58,14 +58,14 @@ public:
     void selected() override;
     void unselected() override;
 
-private:
+  private:
     void refresh();
     std::string normalPicture_, selectedPicture_, disabledPicture_;
     Sprite* image_ = nullptr;
 };
 
 class Menu : public Node {
-public:
+  public:
     static Menu* create() { return makeNode<Menu>(); }
     static Menu* createWithItems(std::initializer_list<MenuItem*> items);
     bool init() override;
@@ -75,7 +75,7 @@ public:
     // The item that a world point hits (top-most first), or nullptr.
     MenuItem* itemAt(Vec2 world) const;
 
-private:
+  private:
     void dropGoneSelection();
     bool enabled_ = true;
     MenuItem* selected_ = nullptr;

@@ -19,8 +19,8 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 }  // namespace
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-            b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::inverse() const {
@@ -50,7 +50,9 @@ Rect Affine::applyRect(const Rect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Node::Node() : arrival_(++g_arrival) { ++g_liveNodes; }
+Node::Node() : arrival_(++g_arrival) {
+    ++g_liveNodes;
+}
 
 Node::~Node() {
     // Normally cleaned when removed; a subtree released with its parent is cleaned here.
@@ -66,7 +68,9 @@ Node::~Node() {
     --g_liveNodes;
 }
 
-size_t Node::liveCount() { return g_liveNodes; }
+size_t Node::liveCount() {
+    return g_liveNodes;
+}
 
 void Node::addChild(Node* child, int localZ, int tag) {
     if (!child) return;
@@ -170,9 +174,13 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return nodeToWorldTransform().inverse().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return nodeToWorldTransform().inverse().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Vec2 Node::getWorldPosition() const {
     return convertToWorldSpace({anchor_.x * contentSize_.width, anchor_.y * contentSize_.height});
@@ -205,11 +213,17 @@ Action* Node::runAction(ActionPtr action) {
     return Director::instance().getActionManager().add(std::move(action), this);
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllFromTarget(this); }
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAllFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().getActionManager().remove(action); }
+void Node::stopAction(Action* action) {
+    Director::instance().getActionManager().remove(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::instance().getActionManager().removeByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::instance().getActionManager().getByTag(tag, this);
@@ -228,7 +242,9 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     Director::instance().getScheduler().schedule(this, key, std::move(fn), 0.f, 1, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::instance().getScheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::instance().getScheduler().isScheduled(this, key);

@@ -30,7 +30,7 @@ struct Affine {
 inline constexpr unsigned kRepeatForever = 4294967295u;
 
 class Node : public Ref {
-public:
+  public:
     static Node* create() { return makeNode<Node>(); }
     virtual bool init() { return true; }
     ~Node() override;
@@ -67,7 +67,10 @@ public:
     void setContentSize(Size s) { contentSize_ = s; }
     const Size& getContentSize() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -152,8 +155,19 @@ public:
     void removeEventListeners();
 
     // Drawing: the SDL backend and tests identify node kinds through this.
-    enum class Kind { Node, Scene, Layer, ColorLayer, Sprite, Label, Menu, MenuItem,
-                      ProgressBar, Particles, ScrollView };
+    enum class Kind {
+        Node,
+        Scene,
+        Layer,
+        ColorLayer,
+        Sprite,
+        Label,
+        Menu,
+        MenuItem,
+        ProgressBar,
+        Particles,
+        ScrollView
+    };
     virtual Kind kind() const { return Kind::Node; }
 
     // Total number of live nodes (for statistics and leak checks).
@@ -161,10 +175,10 @@ public:
 
     Node();
 
-protected:
+  protected:
     void detachChild(Node* child, bool doCleanup);
 
-private:
+  private:
     Vec2 position_;
     Vec2 anchor_{0.f, 0.f};
     Size contentSize_;

@@ -27,15 +27,24 @@ ParticleSystem::Description ParticleSystem::parse(const std::string& text) {
         }
         float v = 0;
         if (!(ls >> v)) continue;
-        if (key == "duration") d.duration = v;
-        else if (key == "rate") d.rate = v;
-        else if (key == "life") d.life = v;
-        else if (key == "speed") d.speed = v;
-        else if (key == "spread") d.spread = v;
-        else if (key == "angle") d.angle = v;
-        else if (key == "size") d.size = v;
-        else if (key == "gravity_y") d.gravityY = v;
-        else if (key == "max") d.max = static_cast<int>(v);
+        if (key == "duration")
+            d.duration = v;
+        else if (key == "rate")
+            d.rate = v;
+        else if (key == "life")
+            d.life = v;
+        else if (key == "speed")
+            d.speed = v;
+        else if (key == "spread")
+            d.spread = v;
+        else if (key == "angle")
+            d.angle = v;
+        else if (key == "size")
+            d.size = v;
+        else if (key == "gravity_y")
+            d.gravityY = v;
+        else if (key == "max")
+            d.max = static_cast<int>(v);
     }
     return d;
 }
@@ -72,7 +81,9 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
-void ParticleSystem::start() { resetSystem(); }
+void ParticleSystem::start() {
+    resetSystem();
+}
 
 void ParticleSystem::resetSystem() {
     active_ = true;
@@ -82,7 +93,9 @@ void ParticleSystem::resetSystem() {
     if (isRunning()) scheduleUpdate();
 }
 
-void ParticleSystem::stopSystem() { active_ = false; }
+void ParticleSystem::stopSystem() {
+    active_ = false;
+}
 
 void ParticleSystem::update(float dt) {
     constexpr float kRad = 3.14159265f / 180.f;

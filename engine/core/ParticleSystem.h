@@ -14,7 +14,7 @@
 namespace eng {
 
 class ParticleSystem : public Node {
-public:
+  public:
     struct Particle {
         Vec2 pos, vel;
         float life = 0, age = 0, size = 0;
@@ -26,7 +26,9 @@ public:
         Color4B color{255, 255, 255, 255};
     };
 
-    static ParticleSystem* create(const std::string& file) { return makeNode<ParticleSystem>(file); }
+    static ParticleSystem* create(const std::string& file) {
+        return makeNode<ParticleSystem>(file);
+    }
     bool init(const std::string& file);
     Kind kind() const override { return Kind::Particles; }
     void onEnter() override;
@@ -42,7 +44,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     static Description parse(const std::string& text);
 
-private:
+  private:
     std::string file_;
     Description desc_;
     std::vector<Particle> particles_;

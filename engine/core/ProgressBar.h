@@ -8,9 +8,11 @@
 namespace eng {
 
 class ProgressBar : public Node {
-public:
+  public:
     enum class Type { Bar, Radial };
-    static ProgressBar* create(const std::string& picture) { return makeNode<ProgressBar>(picture); }
+    static ProgressBar* create(const std::string& picture) {
+        return makeNode<ProgressBar>(picture);
+    }
     bool init(const std::string& picture);
     Kind kind() const override { return Kind::ProgressBar; }
 
@@ -26,7 +28,7 @@ public:
     Vec2 getBarChangeRate() const { return changeRate_; }
     const std::string& getPicture() const { return picture_; }
 
-private:
+  private:
     std::string picture_;
     float percentage_ = 0.f;
     Type type_ = Type::Bar;

@@ -6,7 +6,9 @@ void Ref::release() {
     if (--refs_ == 0) delete this;
 }
 
-void Ref::autorelease() { AutoreleasePool::instance().add(this); }
+void Ref::autorelease() {
+    AutoreleasePool::instance().add(this);
+}
 
 AutoreleasePool& AutoreleasePool::instance() {
     static AutoreleasePool pool;

@@ -11,7 +11,7 @@
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -23,19 +23,19 @@ public:
     void autorelease();
     int referenceCount() const { return refs_; }
 
-private:
+  private:
     int refs_ = 1;
 };
 
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& instance();
     void add(Ref* r) { objects_.push_back(r); }
     // Releases everything handed over so far, including objects added while draining.
     void drain();
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 
@@ -54,5 +54,7 @@ T* makeNode(Args&&... args) {
 }  // namespace eng
 
 // The static factory of a node class whose init() takes no arguments.
-#define ENG_CREATE(T) \
-    static T* create() { return ::eng::makeNode<T>(); }
+#define ENG_CREATE(T)                \
+    static T* create() {             \
+        return ::eng::makeNode<T>(); \
+    }

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create() { return makeNode<Scene>(); }
     bool init() override;
     Kind kind() const override { return Kind::Scene; }

@@ -46,13 +46,18 @@ bool ScrollView::init(Size viewSize) {
 }
 
 void ScrollView::setInnerContainerSize(Size s) {
-    inner_->setContentSize({std::max(s.width, getContentSize().width), std::max(s.height, getContentSize().height)});
+    inner_->setContentSize(
+        {std::max(s.width, getContentSize().width), std::max(s.height, getContentSize().height)});
     clampInner();
 }
 
-float ScrollView::minX() const { return std::min(0.f, getContentSize().width - inner_->getContentSize().width); }
+float ScrollView::minX() const {
+    return std::min(0.f, getContentSize().width - inner_->getContentSize().width);
+}
 
-void ScrollView::clampInner() { inner_->setPositionX(std::clamp(inner_->getPositionX(), minX(), 0.f)); }
+void ScrollView::clampInner() {
+    inner_->setPositionX(std::clamp(inner_->getPositionX(), minX(), 0.f));
+}
 
 void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated) {
     float target = minX() * std::clamp(percent, 0.f, 100.f) / 100.f;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class ScrollView : public Node {
-public:
+  public:
     static ScrollView* create(Size viewSize) { return makeNode<ScrollView>(viewSize); }
     bool init(Size viewSize);
     Kind kind() const override { return Kind::ScrollView; }
@@ -30,7 +30,7 @@ public:
     // How far a touch must move before it becomes a drag.
     static constexpr float kDragThreshold = 10.f;
 
-private:
+  private:
     float minX() const;
     void clampInner();
     Node* inner_ = nullptr;

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     // A name the catalog doesn't know logs one warning and gives a visible placeholder.
     static Sprite* create(const std::string& picture) { return makeNode<Sprite>(picture); }
     static Sprite* create() { return makeNode<Sprite>(std::string()); }
@@ -32,7 +32,7 @@ public:
     // the point is outside the picture or there are no pixels for it.
     std::optional<Color4B> pixelAtWorld(Vec2 world) const;
 
-private:
+  private:
     std::string picture_;
     bool placeholder_ = false;
     bool flipX_ = false, flipY_ = false;

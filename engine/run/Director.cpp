@@ -11,7 +11,9 @@ Director& Director::instance() {
     return *d;
 }
 
-Director::Director() { updateView(); }
+Director::Director() {
+    updateView();
+}
 
 void Director::setFrameSize(Size pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) return;

@@ -26,7 +26,7 @@ namespace eng {
 enum class ResolutionPolicy { ExactFit, FixedWidth, FixedHeight, ShowAll };
 
 class Director {
-public:
+  public:
     static Director& instance();
 
     // Window (frame) size in pixels and the design resolution that maps onto it.
@@ -80,7 +80,7 @@ public:
     // Window and design settings are kept.
     void reset();
 
-private:
+  private:
     Director();
     void applyPending();
     void finishFade();

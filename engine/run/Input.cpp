@@ -22,9 +22,10 @@ void EventDispatcher::removeListenersOf(const Node* owner) {
 }
 
 void EventDispatcher::removeListener(const EventListener* l) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [l](const std::shared_ptr<EventListener>& x) { return x.get() == l; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(),
+                       [l](const std::shared_ptr<EventListener>& x) { return x.get() == l; }),
+        listeners_.end());
 }
 
 void EventDispatcher::clear() {
@@ -34,10 +35,18 @@ void EventDispatcher::clear() {
     enabled_ = true;
 }
 
-void EventDispatcher::queueTouchBegan(int id, Vec2 p) { queue_.push_back({Phase::Began, id, p}); }
-void EventDispatcher::queueTouchMoved(int id, Vec2 p) { queue_.push_back({Phase::Moved, id, p}); }
-void EventDispatcher::queueTouchEnded(int id, Vec2 p) { queue_.push_back({Phase::Ended, id, p}); }
-void EventDispatcher::queueTouchCancelled(int id, Vec2 p) { queue_.push_back({Phase::Cancelled, id, p}); }
+void EventDispatcher::queueTouchBegan(int id, Vec2 p) {
+    queue_.push_back({Phase::Began, id, p});
+}
+void EventDispatcher::queueTouchMoved(int id, Vec2 p) {
+    queue_.push_back({Phase::Moved, id, p});
+}
+void EventDispatcher::queueTouchEnded(int id, Vec2 p) {
+    queue_.push_back({Phase::Ended, id, p});
+}
+void EventDispatcher::queueTouchCancelled(int id, Vec2 p) {
+    queue_.push_back({Phase::Cancelled, id, p});
+}
 void EventDispatcher::queueKey(int code, bool pressed) {
     queue_.push_back({pressed ? Phase::KeyDown : Phase::KeyUp, code, {}});
 }
@@ -53,7 +62,8 @@ namespace {
 void drawOrder(Node* n, std::unordered_map<const Node*, int>& wanted, int& counter) {
     std::vector<Node*> kids = n->sortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawOrder(kids[i], wanted, counter);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        drawOrder(kids[i], wanted, counter);
     auto it = wanted.find(n);
     if (it != wanted.end()) it->second = counter;
     ++counter;
@@ -61,13 +71,14 @@ void drawOrder(Node* n, std::unordered_map<const Node*, int>& wanted, int& count
 }
 }  // namespace
 
-std::vector<std::shared_ptr<EventListener>> EventDispatcher::listenersInOrder(Node* root,
-                                                                               EventListener::Type type) {
+std::vector<std::shared_ptr<EventListener>> EventDispatcher::listenersInOrder(
+    Node* root, EventListener::Type type) {
     std::vector<std::shared_ptr<EventListener>> out;
     if (!root) return out;
     std::unordered_map<const Node*, int> order;
     for (auto& l : listeners_)
-        if (l->type == type && l->enabled && l->owner && l->owner->isRunning()) order[l->owner] = -1;
+        if (l->type == type && l->enabled && l->owner && l->owner->isRunning())
+            order[l->owner] = -1;
     if (order.empty()) return out;
     int counter = 0;
     drawOrder(root, order, counter);
@@ -185,16 +196,24 @@ void EventDispatcher::dispatchTouch(Node* root, const Queued& q) {
         if (q.phase == Phase::Moved) {
             Active* now = active(q.id);
             if (!now) break;
-            bool still = std::any_of(now->claimers.begin(), now->claimers.end(),
-                                     [&](const std::weak_ptr<TouchListener>& c) { return c.lock() == t; });
+            bool still =
+                std::any_of(now->claimers.begin(), now->claimers.end(),
+                            [&](const std::weak_ptr<TouchListener>& c) { return c.lock() == t; });
             if (!still) continue;
         }
         Touch copy = touch;
         switch (q.phase) {
-            case Phase::Moved: if (t->onTouchMoved) t->onTouchMoved(copy); break;
-            case Phase::Ended: if (t->onTouchEnded) t->onTouchEnded(copy); break;
-            case Phase::Cancelled: if (t->onTouchCancelled) t->onTouchCancelled(copy); break;
-            default: break;
+            case Phase::Moved:
+                if (t->onTouchMoved) t->onTouchMoved(copy);
+                break;
+            case Phase::Ended:
+                if (t->onTouchEnded) t->onTouchEnded(copy);
+                break;
+            case Phase::Cancelled:
+                if (t->onTouchCancelled) t->onTouchCancelled(copy);
+                break;
+            default:
+                break;
         }
     }
     for (auto& w : multi) {
@@ -203,10 +222,17 @@ void EventDispatcher::dispatchTouch(Node* root, const Queued& q) {
         Touch copy = touch;
         std::vector<Touch*> v{&copy};
         switch (q.phase) {
-            case Phase::Moved: if (m->onTouchesMoved) m->onTouchesMoved(v); break;
-            case Phase::Ended: if (m->onTouchesEnded) m->onTouchesEnded(v); break;
-            case Phase::Cancelled: if (m->onTouchesCancelled) m->onTouchesCancelled(v); break;
-            default: break;
+            case Phase::Moved:
+                if (m->onTouchesMoved) m->onTouchesMoved(v);
+                break;
+            case Phase::Ended:
+                if (m->onTouchesEnded) m->onTouchesEnded(v);
+                break;
+            case Phase::Cancelled:
+                if (m->onTouchesCancelled) m->onTouchesCancelled(v);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -31,7 +31,7 @@ struct Touch {
 };
 
 class EventListener {
-public:
+  public:
     enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard };
     explicit EventListener(Type t) : type(t) {}
     virtual ~EventListener() = default;
@@ -41,7 +41,7 @@ public:
 };
 
 class TouchListener : public EventListener {
-public:
+  public:
     static std::shared_ptr<TouchListener> create() { return std::make_shared<TouchListener>(); }
     TouchListener() : EventListener(Type::TouchOneByOne) {}
     std::function<bool(Touch&)> onTouchBegan;
@@ -53,8 +53,10 @@ public:
 };
 
 class MultiTouchListener : public EventListener {
-public:
-    static std::shared_ptr<MultiTouchListener> create() { return std::make_shared<MultiTouchListener>(); }
+  public:
+    static std::shared_ptr<MultiTouchListener> create() {
+        return std::make_shared<MultiTouchListener>();
+    }
     MultiTouchListener() : EventListener(Type::TouchAllAtOnce) {}
     std::function<void(const std::vector<Touch*>&)> onTouchesBegan;
     std::function<void(const std::vector<Touch*>&)> onTouchesMoved;
@@ -63,7 +65,7 @@ public:
 };
 
 class KeyListener : public EventListener {
-public:
+  public:
     static std::shared_ptr<KeyListener> create() { return std::make_shared<KeyListener>(); }
     KeyListener() : EventListener(Type::Keyboard) {}
     std::function<void(int code)> onKeyPressed;
@@ -74,7 +76,7 @@ public:
 inline constexpr int kKeyBack = 6;
 
 class EventDispatcher {
-public:
+  public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
@@ -99,7 +101,7 @@ public:
     // Events dropped because the switch was off (for tests and the stats overlay).
     size_t droppedCount() const { return dropped_; }
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled, KeyDown, KeyUp };
     struct Queued {
         Phase phase;
@@ -114,7 +116,8 @@ private:
     void dispatchTouch(Node* root, const Queued& q);
     void drop(const Queued& q);
     void dispatchKey(Node* root, const Queued& q);
-    std::vector<std::shared_ptr<EventListener>> listenersInOrder(Node* root, EventListener::Type type);
+    std::vector<std::shared_ptr<EventListener>> listenersInOrder(Node* root,
+                                                                 EventListener::Type type);
     Active* active(int id);
 
     bool enabled_ = true;

@@ -63,7 +63,8 @@ void Scheduler::unscheduleAll(const Node* target) {
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    if (std::find(updates_.begin(), updates_.end(), target) == updates_.end()) updates_.push_back(target);
+    if (std::find(updates_.begin(), updates_.end(), target) == updates_.end())
+        updates_.push_back(target);
 }
 
 void Scheduler::unscheduleUpdate(const Node* target) {
@@ -74,7 +75,9 @@ void Scheduler::unscheduleUpdate(const Node* target) {
     }
 }
 
-size_t Scheduler::timerCount() const { return byKey_.size(); }
+size_t Scheduler::timerCount() const {
+    return byKey_.size();
+}
 
 void Scheduler::update(float dt) {
     // 1. Per-frame updates, in the order they were scheduled (new ones wait a frame).

@@ -16,9 +16,9 @@ namespace eng {
 class Node;
 
 class Scheduler {
-public:
-    void schedule(Node* target, const std::string& key, std::function<void(float)> fn, float interval,
-                  unsigned count, float delay);
+  public:
+    void schedule(Node* target, const std::string& key, std::function<void(float)> fn,
+                  float interval, unsigned count, float delay);
     void unschedule(const Node* target, const std::string& key);
     bool isScheduled(const Node* target, const std::string& key) const;
     void unscheduleAll(const Node* target);
@@ -33,7 +33,7 @@ public:
     void clear();
     size_t timerCount() const;
 
-private:
+  private:
     struct Timer {
         Node* target;
         std::string key;

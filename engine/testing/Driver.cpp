@@ -15,7 +15,8 @@ Driver::Driver(Options options) : options_(std::move(options)) {
     Director& d = Director::instance();
     d.reset();
     d.setFrameSize(options_.window);
-    d.setDesignResolutionSize(options_.window.width, options_.window.height, ResolutionPolicy::ExactFit);
+    d.setDesignResolutionSize(options_.window.width, options_.window.height,
+                              ResolutionPolicy::ExactFit);
     Clock::setManual(options_.start);
     Random::seed(options_.seed);
     Audio::instance().reset();
@@ -111,9 +112,13 @@ Vec2 Driver::centreOf(const Node* node) {
     return node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
 }
 
-void Driver::tapNode(const Node* node) { tap(centreOf(node)); }
+void Driver::tapNode(const Node* node) {
+    tap(centreOf(node));
+}
 
-Scene* Driver::scene() const { return Director::instance().getRunningScene(); }
+Scene* Driver::scene() const {
+    return Director::instance().getRunningScene();
+}
 
 void Driver::visit(Node* root, const std::function<void(Node*)>& fn) {
     if (!root) return;
@@ -137,13 +142,21 @@ std::vector<Node*> Driver::findAll(const std::string& name) const {
     return out;
 }
 
-const std::vector<Audio::Call>& Driver::audioCalls() const { return Audio::instance().calls(); }
+const std::vector<Audio::Call>& Driver::audioCalls() const {
+    return Audio::instance().calls();
+}
 
-const std::vector<SettingsStore::Write>& Driver::settingsLog() const { return SettingsStore::instance().log(); }
+const std::vector<SettingsStore::Write>& Driver::settingsLog() const {
+    return SettingsStore::instance().log();
+}
 
-const std::vector<std::string>& Driver::scenes() const { return Director::instance().sceneLog(); }
+const std::vector<std::string>& Driver::scenes() const {
+    return Director::instance().sceneLog();
+}
 
-const std::vector<std::string>& Driver::openedUrls() const { return Platform::openedUrls(); }
+const std::vector<std::string>& Driver::openedUrls() const {
+    return Platform::openedUrls();
+}
 
 const std::vector<std::pair<std::string, std::string>>& Driver::messageBoxes() const {
     return Platform::messageBoxes();

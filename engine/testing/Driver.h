@@ -27,7 +27,7 @@ struct Options {
 };
 
 class Driver {
-public:
+  public:
     static constexpr float kFrame = 1.f / 60.f;
 
     explicit Driver(Options options = {});
@@ -82,7 +82,7 @@ public:
     // Asset names the game asked for that the manifest lacks.
     std::vector<std::string> missingAssets() const;
 
-private:
+  private:
     Options options_;
     double elapsed_ = 0;
     std::vector<std::string> logLines_;

@@ -12,7 +12,7 @@
 namespace eng::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tilecove-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -30,7 +30,7 @@ public:
     // The settings store file of this folder.
     std::string store() const { return file("settings.db"); }
 
-private:
+  private:
     std::string path_;
 };
 

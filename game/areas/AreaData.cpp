@@ -138,8 +138,6 @@ std::span<const WaterFish> Area1Fish() {
     return kArea1Fish;
 }
 
-
-
 std::string ItemOldPicture(const AreaDescriptor& a, int n) {
     return std::string(a.prefix) + "_Item_" + std::to_string(n) + "_0.png";
 }

@@ -37,5 +37,4 @@ std::shared_ptr<eng::Action> PopIn(float delay, float seconds) {
     });
 }
 
-
 }  // namespace outcome

@@ -36,35 +36,73 @@ TEST_F(Actions, EachActionReachesItsEndState) {
         std::function<void(Sprite*)> check;
     };
     std::vector<Case> cases = {
-        {"MoveTo", [] { return MoveTo::create(0.5f, {100, 50}); },
+        {"MoveTo",
+         [] {
+             return MoveTo::create(0.5f, {100, 50});
+         },
          [](Sprite* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 50)); }},
-        {"MoveBy twice", [] { return Repeat::create(MoveBy::create(0.25f, {10, -5}), 2); },
+        {"MoveBy twice",
+         [] {
+             return Repeat::create(MoveBy::create(0.25f, {10, -5}), 2);
+         },
          [](Sprite* n) { EXPECT_EQ(n->getPosition(), Vec2(20, -10)); }},
-        {"JumpTo lands", [] { return JumpTo::create(0.5f, {40, 0}, 30.f, 2); },
-         [](Sprite* n) { EXPECT_NEAR(n->getPositionY(), 0.f, 1e-4); EXPECT_FLOAT_EQ(n->getPositionX(), 40.f); }},
+        {"JumpTo lands",
+         [] {
+             return JumpTo::create(0.5f, {40, 0}, 30.f, 2);
+         },
+         [](Sprite* n) {
+             EXPECT_NEAR(n->getPositionY(), 0.f, 1e-4);
+             EXPECT_FLOAT_EQ(n->getPositionX(), 40.f);
+         }},
         {"ScaleTo axes", [] { return ScaleTo::create(0.3f, 2.f, 0.5f); },
-         [](Sprite* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 2.f); EXPECT_FLOAT_EQ(n->getScaleY(), 0.5f); }},
-        {"ScaleBy", [] { return ScaleBy::create(0.3f, 3.f); }, [](Sprite* n) { EXPECT_FLOAT_EQ(n->getScale(), 3.f); }},
+         [](Sprite* n) {
+             EXPECT_FLOAT_EQ(n->getScaleX(), 2.f);
+             EXPECT_FLOAT_EQ(n->getScaleY(), 0.5f);
+         }},
+        {"ScaleBy", [] { return ScaleBy::create(0.3f, 3.f); },
+         [](Sprite* n) { EXPECT_FLOAT_EQ(n->getScale(), 3.f); }},
         {"RotateBy", [] { return RotateBy::create(0.3f, 450.f); },
          [](Sprite* n) { EXPECT_FLOAT_EQ(n->getRotation(), 450.f); }},
-        {"RotateTo the short way", [] { return Sequence::create({RotateBy::create(0, 350.f), RotateTo::create(0.3f, 10.f)}); },
+        {"RotateTo the short way",
+         [] {
+             return Sequence::create({RotateBy::create(0, 350.f), RotateTo::create(0.3f, 10.f)});
+         },
          [](Sprite* n) { EXPECT_NEAR(std::fmod(n->getRotation() + 360.f, 360.f), 10.f, 1e-3); }},
         {"TurnY", [] { return TurnY::create(0.4f, 0.f, 90.f); },
          [](Sprite* n) { EXPECT_FLOAT_EQ(n->getRotationY(), 90.f); }},
-        {"FadeOut", [] { return FadeOut::create(0.2f); }, [](Sprite* n) { EXPECT_EQ(n->getOpacity(), 0); }},
-        {"FadeTo 254", [] { return FadeTo::create(0.2f, 254); }, [](Sprite* n) { EXPECT_EQ(n->getOpacity(), 254); }},
+        {"FadeOut", [] { return FadeOut::create(0.2f); },
+         [](Sprite* n) { EXPECT_EQ(n->getOpacity(), 0); }},
+        {"FadeTo 254", [] { return FadeTo::create(0.2f, 254); },
+         [](Sprite* n) { EXPECT_EQ(n->getOpacity(), 254); }},
         {"TintTo", [] { return TintTo::create(0.2f, 10, 20, 30); },
-         [](Sprite* n) { EXPECT_EQ(n->getColor(), (Color3B{10, 20, 30})); }},
+         [](Sprite* n) {
+             EXPECT_EQ(n->getColor(), (Color3B{10, 20, 30}));
+         }},
         {"Hide", [] { return Hide::create(); }, [](Sprite* n) { EXPECT_FALSE(n->isVisible()); }},
-        {"FlipX", [] { return FlipX::create(true); }, [](Sprite* n) { EXPECT_TRUE(n->isFlippedX()); }},
-        {"Place", [] { return Place::create({3, 4}); }, [](Sprite* n) { EXPECT_EQ(n->getPosition(), Vec2(3, 4)); }},
-        {"Animate", [] { return Animate::create(Animation{{"engine_test_button.png", "engine_test_frame.png"}, 0.1f}); },
+        {"FlipX", [] { return FlipX::create(true); },
+         [](Sprite* n) { EXPECT_TRUE(n->isFlippedX()); }},
+        {"Place",
+         [] {
+             return Place::create({3, 4});
+         },
+         [](Sprite* n) { EXPECT_EQ(n->getPosition(), Vec2(3, 4)); }},
+        {"Animate",
+         [] {
+             return Animate::create(
+                 Animation{{"engine_test_button.png", "engine_test_frame.png"}, 0.1f});
+         },
          [](Sprite* n) { EXPECT_EQ(n->getPicture(), "engine_test_frame.png"); }},
-        {"eased move ends exactly", [] { return EaseBackOut::create(MoveTo::create(0.5f, {7, 9})); },
+        {"eased move ends exactly",
+         [] {
+             return EaseBackOut::create(MoveTo::create(0.5f, {7, 9}));
+         },
          [](Sprite* n) { EXPECT_EQ(n->getPosition(), Vec2(7, 9)); }},
         {"bounce ends exactly", [] { return EaseBounceOut::create(ScaleTo::create(0.5f, 0.f)); },
          [](Sprite* n) { EXPECT_FLOAT_EQ(n->getScale(), 0.f); }},
-        {"rate ease ends exactly", [] { return EaseInOut::create(MoveBy::create(0.5f, {5, 0}), 3.f); },
+        {"rate ease ends exactly",
+         [] {
+             return EaseInOut::create(MoveBy::create(0.5f, {5, 0}), 3.f);
+         },
          [](Sprite* n) { EXPECT_FLOAT_EQ(n->getPositionX(), 5.f); }},
     };
     for (auto& c : cases) {
@@ -84,9 +122,14 @@ TEST_F(Actions, EachActionReachesItsEndState) {
 
 TEST(Easing, CurvesStartAtZeroEndAtOneAndBackOvershoots) {
     std::vector<std::pair<const char*, std::function<float(float)>>> curves = {
-        {"backIn", ease::backIn},   {"backOut", ease::backOut},   {"backInOut", ease::backInOut},
-        {"bounceOut", ease::bounceOut}, {"sineIn", ease::sineIn}, {"sineOut", ease::sineOut},
-        {"in2", [](float t) { return ease::in(t, 2.f); }}, {"out2", [](float t) { return ease::out(t, 2.f); }},
+        {"backIn", ease::backIn},
+        {"backOut", ease::backOut},
+        {"backInOut", ease::backInOut},
+        {"bounceOut", ease::bounceOut},
+        {"sineIn", ease::sineIn},
+        {"sineOut", ease::sineOut},
+        {"in2", [](float t) { return ease::in(t, 2.f); }},
+        {"out2", [](float t) { return ease::out(t, 2.f); }},
         {"inOut2", [](float t) { return ease::inOut(t, 2.f); }},
     };
     for (auto& [name, f] : curves) {
@@ -107,8 +150,9 @@ TEST_F(Actions, MoveIsHalfWayAtHalfTime) {
 
 TEST_F(Actions, SpawnRunsTogetherAndEndsWithTheLongest) {
     int done = 0;
-    node->runAction(Sequence::create({Spawn::create({MoveTo::create(0.2f, {10, 0}), FadeOut::create(0.5f)}),
-                                      CallFunc::create([&] { ++done; })}));
+    node->runAction(
+        Sequence::create({Spawn::create({MoveTo::create(0.2f, {10, 0}), FadeOut::create(0.5f)}),
+                          CallFunc::create([&] { ++done; })}));
     driver.step();
     driver.advance(0.3);
     EXPECT_EQ(node->getPositionX(), 10.f);

@@ -73,9 +73,10 @@ TEST_F(FrameOrder, RescheduledPendingTimerFiresOnceAtItsNewTime) {
 TEST_F(FrameOrder, BigStepRunsEveryCallbackOfASequenceOnceInOrder) {
     auto n = Node::create();
     layer->addChild(n);
-    n->runAction(Sequence::create({MoveBy::create(0.2f, {10, 0}), CallFunc::create([&] { log.push_back("1"); }),
-                                   DelayTime::create(0.3f), CallFunc::create([&] { log.push_back("2"); }),
-                                   MoveBy::create(0.1f, {5, 0}), CallFunc::create([&] { log.push_back("3"); })}));
+    n->runAction(Sequence::create(
+        {MoveBy::create(0.2f, {10, 0}), CallFunc::create([&] { log.push_back("1"); }),
+         DelayTime::create(0.3f), CallFunc::create([&] { log.push_back("2"); }),
+         MoveBy::create(0.1f, {5, 0}), CallFunc::create([&] { log.push_back("3"); })}));
     driver.step(0.f);
     driver.step(5.f);
     EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "3"}));
@@ -86,7 +87,8 @@ TEST_F(FrameOrder, BigStepRunsEveryCallbackOfASequenceOnceInOrder) {
 TEST_F(FrameOrder, ZeroLengthActionsFinishInTheirStep) {
     auto n = Node::create();
     layer->addChild(n);
-    n->runAction(Sequence::create({MoveTo::create(0.f, {7, 7}), CallFunc::create([&] { log.push_back("done"); })}));
+    n->runAction(Sequence::create(
+        {MoveTo::create(0.f, {7, 7}), CallFunc::create([&] { log.push_back("done"); })}));
     driver.step();
     EXPECT_EQ(log, (std::vector<std::string>{"done"}));
     EXPECT_EQ(n->getPosition(), Vec2(7, 7));
@@ -96,8 +98,9 @@ TEST_F(FrameOrder, RepeatWithTheForeverCountNeverEnds) {
     auto n = Node::create();
     layer->addChild(n);
     int laps = 0;
-    n->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++laps; })}),
-                                kRepeatForever));
+    n->runAction(Repeat::create(
+        Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++laps; })}),
+        kRepeatForever));
     driver.advance(100.0);
     EXPECT_GE(laps, 990);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
@@ -115,7 +118,8 @@ TEST_F(FrameOrder, TimersAndDelaysSetFromCallbacksKeepTheirTime) {
                                        })}));
     Node* n = Node::create();
     layer->addChild(n);
-    n->runAction(Sequence::create({DelayTime::create(7.5f), CallFunc::create([this] { log.push_back("delay"); })}));
+    n->runAction(Sequence::create(
+        {DelayTime::create(7.5f), CallFunc::create([this] { log.push_back("delay"); })}));
     driver.advance(1.5 - 1.0 / 60);
     EXPECT_TRUE(log.empty());
     driver.step();

@@ -40,8 +40,9 @@ TEST_F(Removal, NodeRemovingItselfFromItsOwnCallbackRunsNothingLater) {
     Node* n = Node::create();
     scene->addChild(n);
     int after = 0;
-    n->runAction(Sequence::create({CallFunc::create([n] { n->removeFromParent(); }),
-                                   CallFunc::create([&] { ++after; }), MoveBy::create(1.f, {5, 5})}));
+    n->runAction(
+        Sequence::create({CallFunc::create([n] { n->removeFromParent(); }),
+                          CallFunc::create([&] { ++after; }), MoveBy::create(1.f, {5, 5})}));
     n->scheduleOnce([&](float) { ++after; }, 0.5f, "later");
     driver.advance(2.0);
     EXPECT_EQ(after, 0);
@@ -56,9 +57,11 @@ TEST_F(Removal, NodeRemovingItsParentFromItsOwnCallback) {
     parent->addChild(child);
     parent->addChild(sibling);
     int later = 0;
-    child->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([parent] { parent->removeFromParent(); }),
+    child->runAction(Sequence::create({DelayTime::create(0.1f),
+                                       CallFunc::create([parent] { parent->removeFromParent(); }),
                                        CallFunc::create([&] { ++later; })}));
-    sibling->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { ++later; })}));
+    sibling->runAction(
+        Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { ++later; })}));
     parent->runAction(RemoveSelf::create());  // a second removal in the same frame is harmless
     driver.advance(1.0);
     EXPECT_EQ(later, 0);
@@ -163,7 +166,8 @@ TEST_F(Input, HiddenOrVanishedItemsAreNotHit) {
     std::vector<Case> cases = {
         {"scale 0", [&] { button->setScale(0.f); }},
         {"invisible item", [&] { button->setVisible(false); }},
-        {"invisible menu parent", [&] {
+        {"invisible menu parent",
+         [&] {
              menu->retain();
              menu->removeFromParent(false);
              holder->addChild(menu);

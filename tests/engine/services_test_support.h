@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/testing/TempDir.h"
 #include "engine/services/Log.h"
+#include "engine/testing/TempDir.h"
 
 namespace svc_test {
 
