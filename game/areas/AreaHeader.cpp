@@ -243,7 +243,7 @@ void AreaScreen::BuildGiftProgressBar() {
 }
 
 void AreaScreen::GiftBarAtOpening() {
-    giftCount_ = Persist::ReadInt(Keys::PA1_UpgradeCNT);
+    giftCount_ = StoredGiftCount();
     giftTarget_ = kGiftTarget;
     giftPercent_ = static_cast<float>(giftCount_ * 100 / giftTarget_);
     prevGiftPercent_ = static_cast<float>((giftCount_ * 100 - 100) / giftTarget_);

@@ -52,7 +52,7 @@ void AreaScreen::PurchaseTap(int i, eng::Vec2 screenPoint) {
     // the item itself. The animation that follows only shows it, so a stop in between loses
     // neither the coins nor the item.
     Inventory::add(Inventory::Total_Coin, -price);
-    giftCount_ = Persist::ReadInt(Keys::PA1_UpgradeCNT) + 1;
+    giftCount_ = StoredGiftCount() + 1;
     Persist::WriteInt(Keys::PA1_UpgradeCNT, giftCount_);
     Persist::WriteBool(Persist::Key(area().doneKey, i), true);
     newPurchase_ = true;
@@ -90,9 +90,19 @@ void AreaScreen::PurchaseItemMethod(int i) {
     ShowPanelObject(i);
 }
 
+int AreaScreen::StoredGiftCount() {
+    // Above the target the box is simply due (a stop before it was handed over leaves 7);
+    // only a value no purchase can make is reported.
+    const int c = Persist::ReadInt(Keys::PA1_UpgradeCNT);
+    if (c < 0 || c > 1000)
+        eng::logf(eng::LogLevel::Warning, "stored \"PA1_UpgradeCNT\" %d is out of range; using %d",
+                  c, c < 0 ? 0 : kGiftTarget);
+    return std::clamp(c, 0, kGiftTarget);
+}
+
 void AreaScreen::GiftStep() {
     newPurchase_ = false;
-    const int c = Persist::ReadInt(Keys::PA1_UpgradeCNT);
+    const int c = StoredGiftCount();
     giftCount_ = c;
     giftTarget_ = kGiftTarget;
     const float end = static_cast<float>(c * 100 / giftTarget_);

@@ -58,7 +58,7 @@ bool AreaScreen::build() {
     Screen::OpenPopup<Banner_Hide>(this, kPopupDepth);
     // 3. State.
     GameGlobals::SelectedLevelScreen = area_.number;
-    giftCount_ = Persist::ReadInt(Keys::PA1_UpgradeCNT);
+    giftCount_ = StoredGiftCount();
     Inventory::reload(Inventory::Total_Coin);
     GameGlobals::SelectedPlayArea = Persist::ReadInt(Keys::Level_Open);
     if (area_.readsTheme) GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);

@@ -99,6 +99,9 @@ class AreaScreen : public Screen, public Enough_Coins_Opener {
     virtual void PurchaseItemMethod(int item);
     // The gift step after a confirmed purchase: the bar fills; the sixth opens the gift box.
     void GiftStep();
+    // "PA1_UpgradeCNT" as the gift bar uses it, within 0..kGiftTarget (at the target the box is
+    // due); a hand-edited value no purchase can make is logged.
+    static int StoredGiftCount();
 
     // --- flats -------------------------------------------------------------------------------
     // Shows the markers of the first flat that still has an item to restore.
@@ -188,6 +191,9 @@ class AreaScreen : public Screen, public Enough_Coins_Opener {
     // The first-run tutorial's share of the touches (area 1). Began: true stops the touch.
     // Ended: true when the tutorial took the touch instead of the hub.
     virtual bool TutorialTouchBegan() { return false; }
+    // Ended, before the pending long press is cancelled (area 1's second hint): true ends the
+    // touch there.
+    virtual bool HintTouchEnded() { return false; }
     virtual bool TutorialTouchEnded(eng::Vec2 roomPoint) { return false; }
     // Area 1 moves its tutorial pointers away when play is pressed, and hides the design arrow
     // when the design button is.

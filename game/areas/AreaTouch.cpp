@@ -73,6 +73,8 @@ void AreaScreen::onTouchesEnded(eng::Touch& touch) {
     beganCount_ = 0;
     probe_->setPosition(FarAway());
     if (GameGlobals::isPlayAreaOpen) return;
+    // Area 1's second hint takes this touch whole, before anything is cancelled.
+    if (HintTouchEnded()) return;
     // C. A lifted finger cancels the long press.
     unschedule("TouchCheckMethod");
     unschedule("TouchCheckMethod2");

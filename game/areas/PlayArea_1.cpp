@@ -301,7 +301,8 @@ bool PlayArea_1::EventButtonsTouch(eng::Vec2 s) {
                 eng::ScaleTo::create(0.1f, Fx() * 0.27f, Fy() * 0.27f),
             }));
         }
-        AreaPress({spinTop}, 0.9f, 1.0f, [this] {
+        // The plate on top of the button carries the press and its action.
+        AreaPress({spin_[5]}, 0.9f, 1.0f, [this] {
             Touch_Enable();
             if (!AreaLinks::OpenSpin(this)) NotBuiltYet("the wheel");
         });
@@ -433,6 +434,25 @@ void PlayArea_1::OpeningTutorial() {
     if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 1) ZoomTutorialStep();  // 24
     if (GameGlobals::SelectedPlayArea == 3 && GameGlobals::Total_Coin >= 600)
         DesignArrowStep();  // 25
+}
+
+// The hints' share of a touch's start: while the second hint is up a touch only closes it,
+// and the first touch after the zoom step brings the hub back a second later.
+bool PlayArea_1::TutorialTouchBegan() {
+    if (Persist::ReadBool(Keys::FirstTimeLSIndication2)) return true;
+    if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 2) {
+        Persist::WriteInt(Keys::PAFirstTimeOpen, 3);
+        scheduleOnce([this](float) { PanelIn(); }, 1.0f, "PanelIn");
+        return true;
+    }
+    return false;
+}
+
+// The touch that closes the second hint does nothing else.
+bool PlayArea_1::HintTouchEnded() {
+    if (!Persist::ReadBool(Keys::FirstTimeLSIndication2)) return false;
+    Persist::WriteBool(Keys::FirstTimeLSIndication2, false);
+    return true;
 }
 
 void PlayArea_1::FirstRunTutorial() {}

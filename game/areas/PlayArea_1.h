@@ -40,6 +40,8 @@ class PlayArea_1 : public AreaScreen {
     bool HasOwnEventButtons() const override { return true; }
     bool EventButtonsTouch(eng::Vec2 screenPoint) override;
     void ChangeTextureExtras(int item) override;
+    bool TutorialTouchBegan() override;
+    bool HintTouchEnded() override;
 
   private:
     void SpinCooldownAtOpening();

@@ -82,7 +82,9 @@ void Tile_PlayArea::CallLevelFailed() {
         if (t->getName() == kDone) continue;
         LossFall(t, 0.5f + 0.02f * static_cast<float>(n - k));
     }
-    // 5. No touch or key until the popup is there.
+    // 5. No touch or key until the popup is there. The filling tap's own re-enable, still
+    // pending, would otherwise fall due inside the lock and let a touch through for a frame.
+    unschedule(kTouchEnableKey);
     LockInput();
     // 6.
     scheduleOnce(
@@ -119,6 +121,8 @@ void Tile_PlayArea::AfterWatchVideo() {
     scheduleOnce([this](float) { ShuffleAllObject(); }, 1.0f, "ShuffleAllObject");
     scheduleOnce([this](float) { CallHintAfterAdsMethod(); }, 1.5f, "CallHintAfterAdsMethod");
     // 6. Input stays off while the board settles; the automatic magnet switches it back on.
+    // The undo steps' re-enable would fall due inside the lock and let a touch through.
+    unschedule(kTouchEnableKey);
     LockInput();
     scheduleOnce([this](float) { UnlockInput(); }, 1.45f, "ContinueLockEnd");
 }

@@ -80,7 +80,7 @@ void Privacy_Popup::CallContinue() {
     // the player agrees once.
     if (agreed_) return;
     agreed_ = true;
-    PlayOnce(kTapSound);
+    PlayOnce(kAgreeSound);
     agree_->runAction(eng::Sequence::create({
         MakeWobble(),
         eng::CallFunc::create(

@@ -19,6 +19,9 @@ class Privacy_Popup : public Screen {
     // The agree button: tap sound, wobble, then the story replaces the running scene (once).
     void CallContinue();
 
+    // The agree button's own tap sound (not the skeleton's "tap button.mp3").
+    static constexpr const char* kAgreeSound = "Button Tap.wav";
+
     // Touches on only; this popup's key input stays off.
     void Touch_Enable() override;
 

@@ -255,6 +255,10 @@ void Level_Completed::NextAction() {
     // From here on the popup only leaves: a late video reward no longer pays.
     video_.Stop();
 
+    // A tap during the button's own pop would press from its overshoot and leave it oversized:
+    // the press starts from full size.
+    nextButton_->stopAllActions();
+    nextButton_->setScale(1.0f);
     Press(nextButton_, [this] { scheduleOnce([this](float) { Leave(); }, 2.7f, kLeaveTimer); });
     FlyCoins();
 }

@@ -237,3 +237,76 @@ TEST_F(AreaTest, ALongPressOnARenovatedItemOpensItsDesignsAfterOneSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+using areas_test::AreaTest;
+
+TEST_F(AreaTest, ThePricePanelTakesTheTapBeforeAMarkerUnderIt) {
+    Persist::WriteBool(ItemDone(1), true);
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    Tap(area->itemNodes(2).marker);
+    ASSERT_TRUE(area->itemNodes(2).price.panel->isVisible());
+    // A point on item 2's price panel that item 4's marker covers too.
+    const eng::Vec2 both{640, 420};
+    ASSERT_TRUE(area->itemNodes(2).price.panel->getBoundingBox().containsPoint(both));
+    ASSERT_TRUE(area->itemNodes(4).marker->isVisible());
+    ASSERT_TRUE(area->itemNodes(4).marker->getBoundingBox().containsPoint(both));
+    TapRoom(both);
+    EXPECT_TRUE(Bool(ItemDone(2)));
+    EXPECT_EQ(Int(Keys::Total_Coin), 50);
+    EXPECT_FALSE(area->itemNodes(4).price.panel->isVisible());
+}
+
+TEST_F(AreaTest, WhileTheSecondHintIsUpATouchOnlyClosesIt) {
+    Persist::WriteBool(Keys::FirstTimeLSIndication2, true);
+    PlayArea_1* area = OpenArea();
+    Tap(area->playButton());
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(TapSounds(), 0);
+    EXPECT_FALSE(Bool(Keys::FirstTimeLSIndication2));
+    Tap(area->playButton());
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+}
+
+TEST_F(AreaTest, TheFirstTouchAfterTheZoomStepBringsTheHubBackASecondLater) {
+    Persist::WriteInt(Keys::PAFirstTimeOpen, 2);
+    PlayArea_1* area = OpenArea();
+    // The touch still reaches the hub buttons when it ends.
+    EnterDesign();
+    EXPECT_EQ(Int(Keys::PAFirstTimeOpen), 3);
+    EXPECT_TRUE(area->designMode());
+    d().advance(0.8);
+    EXPECT_FALSE(area->designMode());
+    EXPECT_FALSE(GameGlobals::isPlayAreaPnlOpen);
+    // Only once.
+    EnterDesign();
+    d().advance(1.0);
+    EXPECT_TRUE(area->designMode());
+}
+
+}  // namespace
+
+namespace {
+
+using areas_test::AreaTest;
+
+TEST_F(AreaTest, TheSpinButtonPressesItsWheelAndItsTopPlate) {
+    Persist::WriteInt(Keys::Level_Open, 20);
+    Persist::WriteBool(Keys::FirstTimeSpinOpen, true);
+    PlayArea_1* area = OpenArea();
+    Tap(area->spinSprite(1));
+    d().advance(0.1);
+    EXPECT_LT(area->spinSprite(6)->getScale(), 0.95f);  // the plate on top
+    EXPECT_FLOAT_EQ(area->spinSprite(1)->getScale(), 1.0f);
+    for (int k = 2; k <= 5; ++k) EXPECT_LT(area->spinSprite(k)->getScale(), 0.2f) << k;
+    d().advance(0.2);
+    EXPECT_FLOAT_EQ(area->spinSprite(6)->getScale(), 1.0f);
+    for (int k = 2; k <= 5; ++k) EXPECT_FLOAT_EQ(area->spinSprite(k)->getScale(), 0.27f) << k;
+    EXPECT_TRUE(d().logContains("the wheel is not part of the game yet"));
+}
+
+}  // namespace

@@ -253,3 +253,97 @@ TEST_F(AreaTest, TheGiftBarShowsTheStepBeforeTheCurrentOneOutOfView) {
 }
 
 }  // namespace
+
+namespace {
+
+using areas_test::AreaTest;
+
+TEST_F(AreaTest, AllTwentyTwoItemsStandWhereTheRoomPlanPutsThem) {
+    // Before the markers' first hop (each waits at least a second).
+    PlayArea_1* area = OpenArea(0.5);
+    ASSERT_EQ(area->itemCount(), 22);
+    const eng::Size room = area->room()->getContentSize();
+    const eng::Vec2 c{room.width / 2, room.height / 2};
+    struct Row {
+        int n;
+        eng::Vec2 pos;
+        int z;
+        int price;
+        const char* name;
+        float panelDx = 0;
+    };
+    const Row rows[] = {
+        {1, c, 0, 600, "Floor"},
+        {2, c, 0, 600, "Underwater"},
+        {3, {553, 249}, 2, 600, "Carpet"},
+        {4, {629, 426}, 2, 600, "Table"},
+        {5, {568, 327}, 2, 600, "Bed"},
+        {6, {796, 464}, 2, 900, "Painting"},
+        {7, {292, 252}, 3, 900, "Side Table"},
+        {8, {1138, 341}, 2, 900, "Carpet"},
+        {9, {404, 569}, 2, 900, "Wall Decor"},
+        {10, {1136, 408}, 3, 900, "Wing Chair"},
+        {11, {601, 509}, 1, 1200, "Mirror"},
+        {12, {279, 361}, 3, 1200, "Table Lamp"},
+        {13, {328, 331}, 3, 1200, "Clock"},
+        {14, {1026, 392}, 2, 1200, "Teapoy"},
+        {15, {617, 571}, 3, 1200, "Wall Lamp"},
+        {16, {709, 302}, 2, 1200, "Food Tray"},
+        {17, {1022, 489}, 2, 1200, "Decor"},
+        {18, {1164, 193}, 2, 1200, "Basket"},
+        {19, {1258, 372}, 3, 1200, "Flower Pot", -40},
+        {20, {242, 511}, 2, 1200, "Catcher"},
+        {21, {982, 194}, 2, 1200, "Floor Object"},
+        {22, {438, 196}, 2, 1200, "Slipper"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("item " + std::to_string(r.n));
+        const ItemNodes& it = area->itemNodes(r.n);
+        const std::string stem = "PA1_Item_" + std::to_string(r.n) + "_";
+        EXPECT_EQ(it.oldPic->getPicture(), stem + "0.png");
+        EXPECT_EQ(it.newPic->getPicture(), stem + "1.png");
+        ExpectNear(Centre(it.oldPic), r.pos, "old picture");
+        ExpectNear(Centre(it.newPic), r.pos, "new picture");
+        EXPECT_EQ(it.oldPic->getLocalZOrder(), r.z);
+        EXPECT_EQ(it.newPic->getLocalZOrder(), r.z);
+        EXPECT_EQ(it.oldPic->getTag(), r.price);
+        EXPECT_EQ(it.price.name->getString(), r.name);
+        ExpectNear(it.marker->getPosition(), r.pos, "marker");
+        EXPECT_EQ(it.marker->getLocalZOrder(), 10);
+        ExpectNear(it.price.panel->getPosition(), {r.pos.x + r.panelDx, r.pos.y}, "price panel");
+        EXPECT_EQ(it.price.panel->getLocalZOrder(), 10);
+        EXPECT_EQ(it.price.icon->getPicture(), "PA1_Flat_Icon_" + std::to_string(r.n) + ".png");
+    }
+}
+
+TEST_F(AreaTest, TheOpeningWritesItsKeysInTheOrderOfItsSteps) {
+    // Level 13 on a new day, every stamp expired, the spin not opened yet.
+    Persist::WriteInt(Keys::Level_Open, 13);
+    Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+    Persist::WriteInt(Keys::DailyRewardDate, 9);
+    Persist::WriteInt(Keys::SelectedSequenceType, 2);
+    eng::SettingsStore::instance().clearLog();
+    OpenArea();
+    const auto writes = eng::SettingsStore::instance().writes();
+    auto first = [&](const std::string& key) {
+        for (size_t i = 0; i < writes.size(); ++i)
+            if (writes[i].key == key) return static_cast<int>(i);
+        ADD_FAILURE() << key << " was not written";
+        return -1;
+    };
+    const char* order[] = {
+        "SpinGameDate",       // 5: the spin cooldown is over
+        "FirstTimeSpinOpen",  // 6: the wheel's first open
+        "GameDate",           // 16: no out-of-lives countdown
+        "CoinDate",           // 17: no coin cooldown
+        "LifeGameDate",       // 20: the area's life refill
+        "Total_Life",
+        "SelectedHalloween",  // 21: the new day
+        "SelectedSequenceNo", "SelectedSequenceType",
+    };
+    for (size_t k = 1; k < std::size(order); ++k)
+        EXPECT_LT(first(order[k - 1]), first(order[k])) << order[k - 1] << " before " << order[k];
+    EXPECT_EQ(Int(Keys::SelectedSequenceType), 3);
+}
+
+}  // namespace

@@ -237,3 +237,25 @@ TEST_F(AreaTest, AStopWhileTheGiftBarFillsKeepsTheBoxDue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AreaTest, AHandEditedGiftCounterIsReadWithinItsRange) {
+    // 7 is what a stop before the box was handed over leaves: due, not an error.
+    struct Case {
+        int stored;
+        bool logged;
+    };
+    for (const Case& c : {Case{-5, true}, Case{2000000000, true}, Case{7, false}}) {
+        SCOPED_TRACE(c.stored);
+        Start({});
+        Persist::WriteInt(Keys::PA1_UpgradeCNT, c.stored);
+        PlayArea_1* area = OpenArea();
+        d().advance(2.0);
+        EXPECT_LE(area->giftCount(), kGiftTarget);
+        EXPECT_GE(area->giftCount(), 0);
+        EXPECT_EQ(d().logContains("\"PA1_UpgradeCNT\""), c.logged);
+    }
+}
+
+}  // namespace

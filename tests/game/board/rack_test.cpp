@@ -199,3 +199,83 @@ TEST_F(RackTimingTest, OverlappingFreeTilesGiveTheLowerNumberedTile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A glued pair tapped onto a rack one short of full: for a moment the rack holds one entry more
+// than its slots; the close-up after the second flight ends the level unless a triple formed.
+struct GluedCase {
+    const char* name;
+    std::vector<int> start;  // kinds tapped first
+    bool extraSlot;
+    int pairKind;                // kind of both glued tiles
+    std::vector<int> overfull;   // rack kinds once both have been placed
+    std::vector<int> rackAfter;  // rack kinds once the clock has run out
+    bool lost;
+};
+
+void PrintTo(const GluedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GluedRackTest : public BoardTest, public ::testing::WithParamInterface<GluedCase> {};
+
+TEST_P(GluedRackTest, APairOnAnAlmostFullRack) {
+    const GluedCase& c = GetParam();
+    board_test::MarkAidsShown();
+    ASSERT_TRUE(OpenSettled(c.extraSlot ? 29 : 3));
+    if (c.extraSlot) board->AfterWatchAdTile();
+    std::vector<int> kinds = c.start;
+    kinds.push_back(c.pairKind);
+    kinds.push_back(c.pairKind);
+    const std::vector<int> tiles = LayOut(kinds);
+    const int a = tiles[tiles.size() - 2], b = tiles[tiles.size() - 1];
+    board->GumHideMethod(a, b, 1);
+    for (size_t i = 0; i < c.start.size(); ++i) {
+        WaitForInput();
+        TapTile(tiles[i]);
+        ASSERT_EQ(board->tileSprite(tiles[i])->getName(), kDone);
+    }
+    WaitForInput();
+    d().advance(0.5);
+    TapTile(a);
+    // Both are placed 0.3 s after the tap; the close-up follows their 0.5 s flights.
+    d().advance(0.3 + 0.25);
+    std::vector<int> expected = c.overfull;
+    expected.resize(10, 0);
+    EXPECT_EQ(RackKinds(10), expected) << "both glued tiles stand in the rack";
+    d().advance(1.0);
+    expected = c.rackAfter;
+    expected.resize(10, 0);
+    EXPECT_EQ(RackKinds(10), expected);
+    d().advance(1.5 + 0.02 * board->tileCount());
+    EXPECT_EQ(d().findOf<Level_Failed>() != nullptr, c.lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GluedRackTest,
+                         ::testing::Values(GluedCase{"NoTripleLoses",
+                                                     {1, 1, 2, 2, 3, 3},
+                                                     false,
+                                                     4,
+                                                     {1, 1, 2, 2, 3, 3, 4, 4},
+                                                     {1, 1, 2, 2, 3, 3, 4, 4},
+                                                     true},
+                                           GluedCase{"ATriplePlaysOn",
+                                                     {1, 1, 2, 2, 3, 3},
+                                                     false,
+                                                     3,
+                                                     {1, 1, 2, 2, 3, 3, 3, 3},
+                                                     {1, 1, 2, 2, 3},
+                                                     false},
+                                           GluedCase{"ExtraSlotNoTripleLoses",
+                                                     {1, 1, 2, 2, 3, 3, 4},
+                                                     true,
+                                                     5,
+                                                     {1, 1, 2, 2, 3, 3, 4, 5, 5},
+                                                     {1, 1, 2, 2, 3, 3, 4, 5, 5},
+                                                     true}),
+                         [](const ::testing::TestParamInfo<GluedCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+}  // namespace

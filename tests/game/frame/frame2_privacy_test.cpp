@@ -67,6 +67,7 @@ TEST_F(PrivacyTest, NoButtonReactsInTheFirstSecond) {
     d().tap(kAgree);
     d().advance(0.5);
     EXPECT_EQ(plays(kTapSound), 0);
+    EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 0);
     EXPECT_TRUE(d().openedUrls().empty());
     EXPECT_EQ(sceneName(), "Opener_Screen");
     EXPECT_TRUE(dispatcher().isEnabled());
@@ -75,7 +76,8 @@ TEST_F(PrivacyTest, NoButtonReactsInTheFirstSecond) {
 TEST_F(PrivacyTest, AgreeLeadsToTheStoryOnceEvenOnADoubleTap) {
     d().advance(1.1);
     d().tap(kAgree);
-    EXPECT_EQ(plays(kTapSound), 1);
+    EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 1);
+    EXPECT_EQ(plays(kTapSound), 0);  // its own sound, not the skeleton's
     // The wobble leaves touches on: a second tap lands during it, and a third just after.
     d().advance(0.1);
     d().tap(kAgree);
@@ -84,7 +86,8 @@ TEST_F(PrivacyTest, AgreeLeadsToTheStoryOnceEvenOnADoubleTap) {
     EXPECT_GE(stepUntilScene("Story_View", 0.5), 0);
     d().advance(1.0);
     EXPECT_EQ(timesShown(d().scenes(), "Story_View"), 1);
-    EXPECT_EQ(plays(kTapSound), 1);
+    EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 1);
+    EXPECT_TRUE(d().missingAssets().empty());
     EXPECT_FALSE(ReplacementIgnored());
     // Without a transition.
     EXPECT_FALSE(eng::Director::instance().isFading());
@@ -107,6 +110,7 @@ TEST_F(PrivacyTest, LinkOpensThePageEveryTimeSilently) {
     ASSERT_EQ(d().openedUrls().size(), 3u);
     for (const auto& u : d().openedUrls()) EXPECT_EQ(u, WebPages::kDefaultPrivacyPolicyUrl);
     EXPECT_EQ(plays(kTapSound), 0);
+    EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 0);
     d().advance(1.0);
     EXPECT_EQ(sceneName(), "Opener_Screen");
     EXPECT_EQ(popup->getParent(), opener);
@@ -124,6 +128,7 @@ TEST_F(PrivacyTest, BackKeyAndTapsOutsideTheButtonsDoNothing) {
     d().advance(0.5);
     EXPECT_EQ(opener->presses, 0);
     EXPECT_EQ(plays(kTapSound), 0);
+    EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 0);
     EXPECT_TRUE(d().openedUrls().empty());
     EXPECT_EQ(sceneName(), "Opener_Screen");
 }

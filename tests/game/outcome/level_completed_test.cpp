@@ -148,6 +148,19 @@ TEST_F(LevelCompletedTest, LeavesTwoPointNineSecondsAfterNext) {
     EXPECT_EQ(eng::Audio::instance().playCount("Coin_Sound.mp3"), 1);
 }
 
+TEST_F(LevelCompletedTest, NextTappedDuringItsPopEndsAtFullSize) {
+    Level_Completed* popup = Win(2);
+    AdvanceTo(1.55);  // the pop runs from 1.5 s to 1.7 s and overshoots on its way
+    ASSERT_GT(popup->nextButton()->getScale(), 0.5f);
+    d().tap(kNextAlone);
+    d().advance(0.1);
+    EXPECT_NEAR(popup->nextButton()->getScale(), 0.9f, 0.02f);
+    d().advance(0.3);
+    EXPECT_NEAR(popup->nextButton()->getScale(), 1.0f, 1e-3);
+    EXPECT_EQ(popup->nextButton()->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(StepUntilScene("PlayArea_1", 2.6));
+}
+
 TEST_F(LevelCompletedTest, AdBreakPacingOverARunOfWins) {
     // One run (AdsCNT is not reset between the wins): the ad break comes on every second leave
     // once the next level is 6 or more.
