@@ -79,6 +79,9 @@ void Screen::KeyBackOn() {
 }
 
 void Screen::Touch_Enable() {
+    // Under LockInput nothing switches input on, not even a re-enable that was already pending
+    // when the lock began (it would let one frame of touches through before the lock's next call).
+    if (isScheduled(kInputLockKey)) return;
     dispatcher().setEnabled(true);
     setKeyboardEnabled(true);
 }

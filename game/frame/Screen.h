@@ -97,7 +97,8 @@ class Screen : public eng::Layer {
     // The engine's event dispatch off, and the layer's key input off.
     virtual void Touch_Disable();
     // Runs Touch_Disable every frame until UnlockInput (long animations: no touch or key can
-    // arrive in between). UnlockInput does not switch input on by itself.
+    // arrive in between; Touch_Enable does nothing meanwhile). UnlockInput does not switch input
+    // on by itself.
     void LockInput();
     void UnlockInput();
 

@@ -210,4 +210,18 @@ TEST_F(SkeletonTest, TouchPointAndInputLock) {
     EXPECT_TRUE(d().missingAssets().empty());
 }
 
+TEST_F(SkeletonTest, AReEnablePendingWhenTheLockBeginsLetsNoFrameThrough) {
+    auto& dispatcher = eng::Director::instance().getEventDispatcher();
+    // A press's re-enable is due at 1.0 s; the lock starts before it and lasts 2.0 s.
+    base->scheduleOnce([this](float) { base->Touch_Enable(); }, 1.0f, kTouchEnableKey);
+    base->LockInput();
+    for (int frame = 0; frame < 120; ++frame) {
+        d().step();
+        ASSERT_FALSE(dispatcher.isEnabled()) << "frame " << frame;
+    }
+    base->UnlockInput();
+    base->Touch_Enable();
+    EXPECT_TRUE(dispatcher.isEnabled());
+}
+
 }  // namespace
