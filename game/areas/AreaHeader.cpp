@@ -9,6 +9,7 @@
 #include "engine/core/Sprite.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaScreen.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 
@@ -73,9 +74,8 @@ void AreaScreen::BuildHeader() {
     const int level = GameGlobals::SelectedPlayArea;
 
     playBtn_ = AddHubSprite(kPlayPicture, {1000, 50}, 10);
-    char text[32];
-    std::snprintf(text, sizeof text, level <= 9 ? "0%d" : "%d", level);
-    levelLabel_ = eng::Label::createWithTTF(text, kAreaAltFont, 30);
+    levelLabel_ =
+        eng::Label::createWithTTF(Format(level <= 9 ? "0%d" : "%d", level), kAreaAltFont, 30);
     levelLabel_->enableOutline({60, 1, 96, 255}, 2);
     levelLabel_->setPosition(58, 42);
     if (level > 99) levelLabel_->setScale(0.8f * (Fx() + Fy()) / 2);

@@ -1,7 +1,6 @@
 // The area's timed pieces: the counters redrawn every second, the life countdown on the life
 // panel, the area's own life refill, the broken heart of a lost life, the coin cooldown of the
 // daily challenge and the new day's daily reward.
-#include <cstdio>
 #include <string>
 
 #include "engine/action/Actions.h"
@@ -12,26 +11,11 @@
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
 #include "game/areas/AreaScreen.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
-
-namespace {
-
-std::string TwoDigits(int lives) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0%d", lives);
-    return buf;
-}
-
-std::string Plain(int minutes, int seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d:%d", minutes, seconds);
-    return buf;
-}
-
-}  // namespace
 
 void AreaScreen::CoinUpdate() {
     Inventory::reload(Inventory::Total_Coin);
@@ -46,7 +30,7 @@ void AreaScreen::CoinUpdate() {
 void AreaScreen::ShowLifeCount() {
     lifeLabel_->setString(GameGlobals::Total_Life >= Inventory::kMaxLives
                               ? std::string("Full")
-                              : TwoDigits(GameGlobals::Total_Life));
+                              : Format("0%d", GameGlobals::Total_Life));
 }
 
 // --- the life countdown (out of lives) ----------------------------------------------------------
@@ -61,7 +45,7 @@ void AreaScreen::LifeCountdownAtOpening() {
     }
     StampCountdown::Begin(age.age, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
                           GameGlobals::MGTimeSeconds);
-    lifeLabel_->setString(Plain(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
+    lifeLabel_->setString(Format("%d:%d", GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
     schedule([this](float) { ScheduleMGTimeMethod(); }, "ScheduleMGTimeMethod", 1.0f);
     ScheduleMGTimeMethod();
 }
@@ -95,7 +79,7 @@ void AreaScreen::AreaLifeRefill() {
 void AreaScreen::AfterReturnScreen() {
     if (!GameGlobals::isLifeLose) return;
     GameGlobals::isLifeLose = false;
-    lifeLabel_->setString(TwoDigits(GameGlobals::Total_Life));
+    lifeLabel_->setString(Format("0%d", GameGlobals::Total_Life));
     eng::Sprite* half1 = eng::Sprite::create(kBrokenHeart1);
     eng::Sprite* half2 = eng::Sprite::create(kBrokenHeart2);
     variant_.holder->addChild(half1, 100);
@@ -110,7 +94,7 @@ void AreaScreen::AfterReturnScreen() {
         eng::Spawn::create(
             {eng::RotateTo::create(1.f, -90.f), eng::MoveBy::create(1.f, {-300, -500})}),
         eng::CallFunc::create(
-            [this] { lifeLabel_->setString(TwoDigits(GameGlobals::Total_Life)); }),
+            [this] { lifeLabel_->setString(Format("0%d", GameGlobals::Total_Life)); }),
     }));
     DayTimeStamp::Write(Keys::LifeGameStamp);
 }
@@ -132,7 +116,7 @@ void AreaScreen::LifeAnimation() {
     }
     unschedule("ScheduleMGTimeMethod");
     Inventory::reload(Inventory::Total_Life);
-    lifeLabel_->setString(TwoDigits(GameGlobals::Total_Life));
+    lifeLabel_->setString(Format("0%d", GameGlobals::Total_Life));
 }
 
 void AreaScreen::OpenLifePanel() {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -14,6 +13,7 @@
 #include "engine/services/Random.h"
 #include "game/board/BoardAssets.h"
 #include "game/board/BoardRules.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
@@ -24,18 +24,6 @@
 using namespace eng;
 
 namespace {
-
-std::string Format(const char* format, int a) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
-}
-
-std::string Format(const char* format, int a, int b) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
 
 // A child at the centre of its parent's content.
 Vec2 CentreOf(const Node* node) {

@@ -3,7 +3,6 @@
 // The touch-end handler takes the introductions' continue button and the pause button; the
 // booster buttons, the extra-slot and wild-card buttons and their tutorials join it with the
 // booster work. The undo step and the shuffle serve the continue after a loss already.
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -13,6 +12,7 @@
 #include "game/board/BoardAssets.h"
 #include "game/board/BoardRules.h"
 #include "game/board/Tile_PlayArea.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/levels/LevelData.h"
@@ -23,10 +23,7 @@ using namespace eng;
 namespace {
 
 std::string CountText(int count) {
-    if (count <= 0) return "+";
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", count);
-    return buf;
+    return count <= 0 ? "+" : Format("%d", count);
 }
 
 bool Hit(const Node* control, Vec2 point) {
@@ -143,9 +140,7 @@ void Tile_PlayArea::ShuffleAllObject() {
     for (int k = 1; k <= tileCount_; ++k) {
         if (!onBoard(k)) continue;
         const int kind = kinds[static_cast<size_t>(tileOrder_[static_cast<size_t>(c++)])];
-        char name[64];
-        std::snprintf(name, sizeof name, kIconFormat, GameGlobals::SelectedTheme, kind);
-        parts(k).icon->setPicture(name);
+        parts(k).icon->setPicture(Format(kIconFormat, GameGlobals::SelectedTheme, kind));
         parts(k).icon->setTag(kind);
         Sprite* t = parts(k).tile;
         const float turn = Random::intRange(1, 2) == 1 ? 180.f : -180.f;

@@ -1,6 +1,5 @@
 // Tile taps, the flight into the rack, the rack's rules and the triples.
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -12,6 +11,7 @@
 #include "game/board/BoardAssets.h"
 #include "game/board/BoardRules.h"
 #include "game/board/Tile_PlayArea.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 
@@ -156,11 +156,7 @@ void Tile_PlayArea::GluedPairMove(int tile, int partner) {
 
     // The glue tears: the tile with its icon on the right edge is the left one of the pair.
     Animation tear;
-    for (int i = 1; i <= 6; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, kGlueTearFormat, i);
-        tear.frames.emplace_back(name);
-    }
+    for (int i = 1; i <= 6; ++i) tear.frames.push_back(Format(kGlueTearFormat, i));
     tear.delayPerFrame = 0.05f;
     for (int k : {tile, partner}) {
         const TileParts& p = parts(k);

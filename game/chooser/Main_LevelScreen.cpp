@@ -1,6 +1,5 @@
 #include "game/chooser/Main_LevelScreen.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/action/Actions.h"
@@ -15,6 +14,7 @@
 #include "game/areas/PlayArea_1.h"
 #include "game/areas/PlayArea_2.h"
 #include "game/areas/PlayArea_3.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
@@ -24,12 +24,6 @@
 namespace {
 
 constexpr eng::Color4B kLabelColour{179, 75, 34, 255};
-
-std::string Format(const char* format, int value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
 
 void PlayOnce(const char* sound) {
     eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);

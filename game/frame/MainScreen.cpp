@@ -1,6 +1,5 @@
 #include "game/frame/MainScreen.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/areas/PlayArea_2.h"
 #include "game/areas/PlayArea_3.h"
 #include "game/chooser/Main_LevelScreen.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Privacy_Popup.h"
@@ -22,11 +22,7 @@ namespace {
 
 std::vector<std::string> frames(const char* format, int first, int last) {
     std::vector<std::string> out;
-    for (int i = first; i <= last; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, format, i);
-        out.emplace_back(name);
-    }
+    for (int i = first; i <= last; ++i) out.push_back(Format(format, i));
     return out;
 }
 

@@ -1,8 +1,8 @@
 #include "game/frame/PersistedKeys.h"
 
-#include <cstdio>
 
 #include "engine/services/Settings.h"
+#include "game/frame/Format.h"
 #include "game/frame/Stamps.h"
 
 namespace Persist {
@@ -28,15 +28,11 @@ void WriteBool(const std::string& key, bool value) {
 }
 
 std::string Key(const char* format, int a) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
+    return Format(format, a);
 }
 
 std::string Key(const char* format, int a, int b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
+    return Format(format, a, b);
 }
 
 }  // namespace Persist

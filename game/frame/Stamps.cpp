@@ -1,10 +1,10 @@
 #include "game/frame/Stamps.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/core/Node.h"
 #include "engine/services/Clock.h"
+#include "game/frame/Format.h"
 #include "game/frame/PersistedKeys.h"
 
 DayTimeStamp DayTimeStamp::Read(const std::string& prefix) {
@@ -67,9 +67,7 @@ bool StampCountdown::Tick(int& minutes, int& seconds) {
 std::string StampCountdown::Label(int minutes, int seconds) {
     const char* format =
         minutes < 10 ? (seconds < 10 ? "0%d:0%d" : "0%d:%d") : (seconds < 10 ? "%d:0%d" : "%d:%d");
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, minutes, seconds);
-    return buf;
+    return Format(format, minutes, seconds);
 }
 
 bool StampCountdown::Start(eng::Node* owner, const std::string& key, int age, int period,

@@ -1,6 +1,5 @@
 #include "game/outcome/Level_Completed.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/action/Actions.h"
@@ -12,6 +11,7 @@
 #include "engine/services/Random.h"
 #include "game/frame/AdBreak.h"
 #include "game/frame/Banner_Hide.h"
+#include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
@@ -41,12 +41,6 @@ constexpr int kVideoFromNextLevel = 4;
 constexpr const char* kFireworkTimer = "CallParticles";
 constexpr const char* kCountUpTimer = "CoinAnimation";
 constexpr const char* kLeaveTimer = "NextLeave";
-
-std::string Format(const char* fmt, int v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
 
 }  // namespace
 
