@@ -21,37 +21,14 @@
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "host/TestHost.h"
+#include "tests/game/game_test_support.h"
 
 namespace areas_test {
 
-class AreaTest : public ::testing::Test {
+class AreaTest : public game_test::GameTest {
   protected:
-    void SetUp() override { Start({}); }
-
-    void TearDown() override {
-        if (driver) {
-            EXPECT_TRUE(driver->missingAssets().empty())
-                << "asset names missing from the manifest, first: "
-                << driver->missingAssets().front();
-        }
-        driver.reset();
-        host::install(nullptr);
-        GameGlobals::reset();
-    }
-
-    // A fresh process: new driver (a relaunch when the store file is the same), fresh globals,
-    // the first-run defaults when the store has none.
-    void Start(eng::testing::Options options) {
-        driver.reset();
-        GameGlobals::reset();
-        driver = std::make_unique<eng::testing::Driver>(options);
-        th = host::TestHost::installNew();
-        FirstRun::RunBlocks();
-        Inventory::reloadAll();
-        eng::SettingsStore::instance().clearLog();
-    }
-
-    eng::testing::Driver& d() { return *driver; }
+    // A fresh process (a relaunch when the store file is the same).
+    void Start(eng::testing::Options options) { Launch(options); }
 
     // Opens area 1 and waits until its input is on and the hub controls are in place.
     PlayArea_1* OpenArea(double settle = 1.1) {
@@ -86,9 +63,6 @@ class AreaTest : public ::testing::Test {
     static int Int(const std::string& key) { return Persist::ReadInt(key); }
     static bool Bool(const std::string& key) { return Persist::ReadBool(key); }
     static std::string ItemDone(int n) { return Persist::Key(Keys::Item_done, n); }
-
-    std::unique_ptr<eng::testing::Driver> driver;
-    std::shared_ptr<host::TestHost> th;
 };
 
 using TempDir = eng::testing::TempDir;

@@ -20,6 +20,7 @@
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "host/TestHost.h"
+#include "tests/game/game_test_support.h"
 
 namespace board_test {
 
@@ -34,27 +35,8 @@ inline void MarkAidsShown() {
     }
 }
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public game_test::GameTest {
   protected:
-    void SetUp() override {
-        GameGlobals::reset();
-        driver = std::make_unique<eng::testing::Driver>();
-        th = host::TestHost::installNew();
-        FirstRun::RunBlocks();
-        eng::SettingsStore::instance().clearLog();
-    }
-
-    void TearDown() override {
-        auto missing = driver->missingAssets();
-        EXPECT_TRUE(missing.empty()) << "asset names missing from the manifest, first: "
-                                     << (missing.empty() ? "" : missing.front());
-        driver.reset();
-        host::install(nullptr);
-        GameGlobals::reset();
-    }
-
-    eng::testing::Driver& d() { return *driver; }
-
     // Opens level `level` as the area's play button does and returns the level screen.
     Tile_PlayArea* Open(int level) {
         GameGlobals::SelectedPlayArea = level;
@@ -127,8 +109,6 @@ class BoardTest : public ::testing::Test {
         return tiles;
     }
 
-    std::unique_ptr<eng::testing::Driver> driver;
-    std::shared_ptr<host::TestHost> th;
     Tile_PlayArea* board = nullptr;
 };
 

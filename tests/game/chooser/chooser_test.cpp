@@ -21,6 +21,7 @@
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Setting_Popup.h"
 #include "host/TestHost.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -28,21 +29,8 @@ namespace {
 constexpr int kToday = 10;
 constexpr int kNoonSeconds = 12 * 3600;
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public game_test::GameTest {
   protected:
-    void SetUp() override {
-        GameGlobals::reset();
-        driver = std::make_unique<eng::testing::Driver>();
-        th = host::TestHost::installNew();
-        FirstRun::RunBlocks();
-    }
-
-    void TearDown() override {
-        driver.reset();
-        host::install(nullptr);
-        GameGlobals::reset();
-    }
-
     // A fresh start for one row of a table inside a test.
     void Restart() {
         TearDown();
@@ -95,8 +83,6 @@ class ChooserTest : public ::testing::Test {
 
     eng::testing::Driver& d() { return *driver; }
 
-    std::unique_ptr<eng::testing::Driver> driver;
-    std::shared_ptr<host::TestHost> th;
     Main_LevelScreen* screen = nullptr;
 };
 

@@ -15,28 +15,21 @@
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
 #include "host/TestHost.h"
+#include "tests/game/game_test_support.h"
 
 namespace frame_test {
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public game_test::GameTest {
   protected:
-    void SetUp() override { start({}); }
-
-    void TearDown() override {
-        driver.reset();
-        host::install(nullptr);
-        GameGlobals::reset();
+    // The frame's own tests write the first-run defaults themselves when they want them.
+    void SetUp() override {
+        checkAssets = false;
+        start({});
     }
 
     // A fresh driver (a relaunch when the options name the same store file).
-    void start(eng::testing::Options options) {
-        driver.reset();
-        GameGlobals::reset();
-        driver = std::make_unique<eng::testing::Driver>(options);
-        th = host::TestHost::installNew();
-    }
+    void start(eng::testing::Options options) { Launch(options, false); }
 
-    eng::testing::Driver& d() { return *driver; }
     std::string sceneName() const {
         eng::Scene* s = eng::Director::instance().getRunningScene();
         return s ? s->getName() : std::string();
@@ -51,9 +44,6 @@ class FrameTest : public ::testing::Test {
         }
         return sceneName() == name ? driver->now() - begin : -1;
     }
-
-    std::unique_ptr<eng::testing::Driver> driver;
-    std::shared_ptr<host::TestHost> th;
 };
 
 using TempDir = eng::testing::TempDir;

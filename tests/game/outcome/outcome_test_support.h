@@ -20,6 +20,7 @@
 #include "game/frame/Screen.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
 #include "host/TestHost.h"
+#include "tests/game/game_test_support.h"
 
 namespace outcome_test {
 
@@ -31,29 +32,18 @@ class RecordingArea : public eng::Layer, public Enough_Coins_Opener {
     int closeCalls = 0;
 };
 
-class OutcomeTest : public ::testing::Test {
+class OutcomeTest : public game_test::GameTest {
   protected:
     void SetUp() override {
-        GameGlobals::reset();
-        driver = std::make_unique<eng::testing::Driver>();
-        th = host::TestHost::installNew();
-        FirstRun::RunBlocks();
-        Inventory::reloadAll();
+        Launch({});
         GameGlobals::SelectedLevelScreen = 1;
-        eng::SettingsStore::instance().clearLog();
     }
 
     void TearDown() override {
         for (eng::Node* n : held_) n->release();
         held_.clear();
-        EXPECT_TRUE(driver->missingAssets().empty())
-            << "asset names missing from the manifest, first: " << driver->missingAssets().front();
-        driver.reset();
-        host::install(nullptr);
-        GameGlobals::reset();
+        GameTest::TearDown();
     }
-
-    eng::testing::Driver& d() { return *driver; }
 
     // A running scene holding a plain layer as the opener.
     eng::Layer* RunPlainOpener() {
@@ -141,9 +131,6 @@ class OutcomeTest : public ::testing::Test {
     static eng::Vec2 At(eng::Vec2 offset, eng::Vec2 centre = {568, 320}) {
         return {centre.x + offset.x, centre.y + offset.y};
     }
-
-    std::unique_ptr<eng::testing::Driver> driver;
-    std::shared_ptr<host::TestHost> th;
 
   private:
     std::vector<eng::Node*> held_;

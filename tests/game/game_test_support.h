@@ -1,0 +1,57 @@
+// The set-up every game test shares: a headless driver with the manual clock, fresh globals,
+// a recording host, and (unless a test asks otherwise) the first-run defaults in the store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/services/Settings.h"
+#include "engine/testing/Driver.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "host/TestHost.h"
+
+namespace game_test {
+
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Launch({}); }
+
+    void TearDown() override {
+        if (driver && checkAssets) {
+            const auto missing = driver->missingAssets();
+            EXPECT_TRUE(missing.empty()) << "asset names missing from the manifest, first: "
+                                         << (missing.empty() ? "" : missing.front());
+        }
+        driver.reset();
+        host::install(nullptr);
+        GameGlobals::reset();
+    }
+
+    // A fresh process: a new driver (a relaunch when the options name the same store file),
+    // fresh globals and a recording host. With `firstRun` the first-run defaults are written
+    // where the store lacks them and the inventory mirrors loaded; the write log then starts
+    // empty.
+    void Launch(eng::testing::Options options, bool firstRun = true) {
+        driver.reset();
+        GameGlobals::reset();
+        driver = std::make_unique<eng::testing::Driver>(options);
+        th = host::TestHost::installNew();
+        if (!firstRun) return;
+        FirstRun::RunBlocks();
+        Inventory::reloadAll();
+        eng::SettingsStore::instance().clearLog();
+    }
+
+    eng::testing::Driver& d() { return *driver; }
+
+    std::unique_ptr<eng::testing::Driver> driver;
+    std::shared_ptr<host::TestHost> th;
+    // Every test ends by checking that the game asked for no asset the manifest lacks.
+    bool checkAssets = true;
+};
+
+}  // namespace game_test
