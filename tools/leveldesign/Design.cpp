@@ -46,6 +46,16 @@ constexpr int kStepX = 78, kStepY = 72;  // one grid step; half a step between l
 constexpr int kHalfW = 39, kHalfH = 36;  // half the tile box
 constexpr int kReleaseDrop = 72;         // a released maker tile sits one row below its stack
 
+// Shape of the piles over the whole set of designed layouts.
+constexpr int kHeightJitter = 25;         // tile counts by which the height order may swap
+constexpr int kBasePercent = 29;          // bottom-layer share of a layout's tiles
+constexpr int kBaseJitter = 5;            // and its spread
+constexpr int kCompleteBasePercent = 45;  // the same for piles numbered layer by layer
+constexpr int kSidewaysTotal = 107;       // tiles half a step beside the one below
+constexpr int kUprightTotal = 111;        // tiles half a step above or below it
+constexpr int kExactTotal = 83;           // tiles exactly on the one below
+constexpr int kExactLayouts = 35;         // layouts that have them
+
 bool CellsOverlap(int ax, int ay, int bx, int by) {
     return std::abs(ax - bx) < kStepX && std::abs(ay - by) < kStepY;
 }
@@ -190,6 +200,11 @@ struct Plan {
     bool symmetric = false, complete = false, moved = false;
     int extras = 0;
     FanKind fan = FanKind::None;
+    int layers = 6;  // the height the pile grows to
+    int base = 0;    // tiles of the bottom layer
+    // How many tiles stand half a step off in one direction only (sideways, up or down) or
+    // exactly on the tile below, rather than diagonally.
+    int sideways = 0, upright = 0, exact = 0;
     std::vector<int> stackSizes;
     std::vector<int> fixedAnchors;          // anchor numbers of the stacks, when given
     bool stackEntries = false;              // the stacked tiles keep their entries (level 88)
@@ -479,6 +494,52 @@ std::vector<Plan> MakePlans(Rng& rng) {
             --aboutOther;
         }
     }
+    // Heights: most piles stand four to ten layers high, the larger layouts the higher ones.
+    static const int heightCounts[][2] = {{3, 5},  {4, 14},  {5, 17}, {6, 18}, {7, 17}, {8, 15},
+                                          {9, 12}, {10, 10}, {11, 6}, {12, 5}, {13, 2}, {14, 1}};
+    std::vector<int> heights;
+    for (const auto& hc : heightCounts) heights.insert(heights.end(), size_t(hc[1]), hc[0]);
+    while (heights.size() < plans.size()) heights.push_back(6);
+    heights.resize(plans.size());
+    std::vector<std::pair<int, size_t>> bySize;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        bySize.push_back({plans[i].entries + rng.range(-kHeightJitter, kHeightJitter), i});
+    }
+    std::sort(bySize.begin(), bySize.end());
+    for (size_t r = 0; r < bySize.size(); ++r) plans[bySize[r].second].layers = heights[r];
+    // The bottom layer holds under a third of the tiles (fan roots and lone tiles included).
+    int totalCovered = 0;
+    for (Plan& p : plans) {
+        const int roots = p.fan != FanKind::None ? 2 : 0;
+        int share = kBasePercent + rng.range(-kBaseJitter, kBaseJitter);
+        if (p.complete) {
+            // Layer by layer numbering keeps a few free tiles low in the pile for the fixed
+            // numbers: a wider bottom, a lower pile.
+            share = kCompleteBasePercent;
+            p.layers = std::min(p.layers, 5);
+        }
+        p.base = std::max(4, (p.entries * share + 50) / 100 - p.extras - roots);
+        totalCovered += p.entries - p.base - p.extras - roots;
+    }
+    // The rarer offsets, spread over the layouts by their size; tiles exactly on the tile
+    // below in about a quarter of them.
+    double sideAcc = 0, upAcc = 0;
+    for (size_t i : order) {
+        Plan& p = plans[i];
+        const double covered = p.entries - p.base;
+        const int sideBefore = int(sideAcc), upBefore = int(upAcc);
+        sideAcc += covered * kSidewaysTotal / totalCovered;
+        upAcc += covered * kUprightTotal / totalCovered;
+        p.sideways = int(sideAcc) - sideBefore;
+        p.upright = int(upAcc) - upBefore;
+    }
+    int exactLayouts = 0;
+    for (size_t k = 0; k < order.size() && exactLayouts < kExactLayouts; k += 3) {
+        Plan& p = plans[order[k]];
+        if (p.entries - p.base < 20) continue;
+        p.exact = exactLayouts < kExactTotal - 2 * kExactLayouts ? 3 : 2;
+        ++exactLayouts;
+    }
     return plans;
 }
 
@@ -505,14 +566,15 @@ class LayoutBuilder {
         cells_.clear();
         reserved_.clear();
         anchorsAt_.clear();
-        layers_ = std::min(p_.C, p_.R);
-        occ_.assign(size_t(layers_ + 1), std::vector<std::vector<char>>());
+        // Points in half steps from the frame's lower left corner: the bottom layer stands on
+        // the even ones, the layers above anywhere within the frame.
+        W_ = 2 * (p_.C - 1) + 1;
+        H_ = 2 * (p_.R - 1) + 1;
+        occ_.assign(size_t(kMaxLayers + 2), std::vector<char>(size_t(W_ * H_), 0));
         forbidden_ = occ_;
-        for (int L = 1; L <= layers_; ++L) {
-            occ_[size_t(L)].assign(size_t(p_.C - L + 1),
-                                   std::vector<char>(size_t(p_.R - L + 1), 0));
-            forbidden_[size_t(L)] = occ_[size_t(L)];
-        }
+        sideways_ = p_.sideways;
+        upright_ = p_.upright;
+        exact_ = p_.exact;
         std::vector<Cell> extra;
         placeFans(extra);
         placeExtras(extra);
@@ -520,15 +582,18 @@ class LayoutBuilder {
         markForbidden();
         const int target = p_.entries - int(extra.size());
         if (!grow(target)) return false;
-        for (int L = 1; L <= layers_; ++L) {
-            for (int c = 0; c <= p_.C - L; ++c) {
-                for (int r = 0; r <= p_.R - L; ++r) {
-                    if (!occ_[size_t(L)][size_t(c)][size_t(r)]) continue;
+        for (int h = 1; h <= kMaxLayers; ++h) {
+            for (int X = 0; X < W_; ++X) {
+                for (int Y = 0; Y < H_; ++Y) {
+                    if (!occupied(h, X, Y)) continue;
                     Cell cell;
-                    cell.x = xOf(L, c);
-                    cell.y = yOf(L, r);
-                    cell.h = L;
-                    cell.anchor = L == 1 && anchorsAt_.count({c, r}) > 0 && anchorsAt_.at({c, r});
+                    cell.x = p_.x0 + kHalfW * X;
+                    cell.y = p_.y0 + kHalfH * Y;
+                    cell.h = h;
+                    if (h == 1 && X % 2 == 0 && Y % 2 == 0) {
+                        auto it = anchorsAt_.find({X / 2, Y / 2});
+                        cell.anchor = it != anchorsAt_.end() && it->second;
+                    }
                     cells_.push_back(cell);
                 }
             }
@@ -542,9 +607,10 @@ class LayoutBuilder {
     }
 
   private:
+    static constexpr int kMaxLayers = 15;
     int xOf(int L, int c) const { return p_.x0 + kHalfW * (L - 1) + kStepX * c; }
     int yOf(int L, int r) const { return p_.y0 + kHalfH * (L - 1) + kStepY * r; }
-    int mirrorC(int L, int c) const { return p_.C - L - c; }
+    int mirrorX(int X) const { return W_ - 1 - X; }
 
     void placeFans(std::vector<Cell>& extra) {
         if (p_.fan == FanKind::None) return;
@@ -612,32 +678,32 @@ class LayoutBuilder {
         }
         for (int c : cols) {
             anchorsAt_[{c, 0}] = true;
-            if (p_.symmetric) anchorsAt_.insert({{mirrorC(1, c), 0}, false});
+            if (p_.symmetric) anchorsAt_.insert({{p_.C - 1 - c, 0}, false});
         }
     }
 
     void markForbidden() {
-        for (int L = 1; L <= layers_; ++L) {
-            for (int c = 0; c <= p_.C - L; ++c) {
-                for (int r = 0; r <= p_.R - L; ++r) {
-                    bool bad = false;
-                    const int x = xOf(L, c), y = yOf(L, r);
+        for (int h = 1; h <= kMaxLayers; ++h) {
+            for (int X = 0; X < W_; ++X) {
+                for (int Y = 0; Y < H_; ++Y) {
+                    bool bad = h == 1 && (X % 2 != 0 || Y % 2 != 0);
+                    const int x = p_.x0 + kHalfW * X, y = p_.y0 + kHalfH * Y;
                     for (auto [rx, ry] : reserved_) bad = bad || CellsOverlap(x, y, rx, ry);
-                    if (L >= 2) {
+                    if (h >= 2) {
                         for (auto& [cr, isAnchor] : anchorsAt_) {
                             bad = bad || CellsOverlap(x, y, xOf(1, cr.first), yOf(1, cr.second));
                         }
                     }
-                    forbidden_[size_t(L)][size_t(c)][size_t(r)] = bad;
+                    forbidden_[size_t(h)][idx(X, Y)] = bad;
                 }
             }
         }
         if (p_.symmetric) {
-            for (int L = 1; L <= layers_; ++L) {
-                for (int c = 0; c <= p_.C - L; ++c) {
-                    for (int r = 0; r <= p_.R - L; ++r) {
-                        auto& a = forbidden_[size_t(L)][size_t(c)][size_t(r)];
-                        auto& b = forbidden_[size_t(L)][size_t(mirrorC(L, c))][size_t(r)];
+            for (int h = 1; h <= kMaxLayers; ++h) {
+                for (int X = 0; X < W_; ++X) {
+                    for (int Y = 0; Y < H_; ++Y) {
+                        auto& a = forbidden_[size_t(h)][idx(X, Y)];
+                        auto& b = forbidden_[size_t(h)][idx(mirrorX(X), Y)];
                         a = b = char(a || b);
                     }
                 }
@@ -645,52 +711,102 @@ class LayoutBuilder {
         }
     }
 
-    bool occupied(int L, int c, int r) const {
-        if (L < 1 || L > layers_ || c < 0 || r < 0 || c > p_.C - L || r > p_.R - L) return false;
-        return occ_[size_t(L)][size_t(c)][size_t(r)];
+    size_t idx(int X, int Y) const { return size_t(X * H_ + Y); }
+    bool occupied(int h, int X, int Y) const {
+        if (h < 1 || h > kMaxLayers || X < 0 || Y < 0 || X >= W_ || Y >= H_) return false;
+        return occ_[size_t(h)][idx(X, Y)];
     }
-    bool allowed(int L, int c, int r) const {
-        return !forbidden_[size_t(L)][size_t(c)][size_t(r)] && !occupied(L, c, r);
+    // Free of the rules and of any tile of its own layer whose cell it would overlap.
+    bool allowed(int h, int X, int Y) const {
+        if (forbidden_[size_t(h)][idx(X, Y)]) return false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (occupied(h, X + dx, Y + dy)) return false;
+            }
+        }
+        return true;
     }
-    int support(int L, int c, int r) const {
-        return occupied(L - 1, c, r) + occupied(L - 1, c + 1, r) + occupied(L - 1, c, r + 1) +
-               occupied(L - 1, c + 1, r + 1);
+    // How a tile at (X, Y) would stand on the layer below: the offsets of the tiles there
+    // whose cells it overlaps.
+    enum class Rest { None, Diagonal, Sideways, Upright, Exact, Mixed };
+    Rest rest(int h, int X, int Y, int& support) const {
+        bool diag = false, side = false, up = false, same = false;
+        support = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (!occupied(h - 1, X + dx, Y + dy)) continue;
+                ++support;
+                if (dx != 0 && dy != 0) diag = true;
+                if (dx != 0 && dy == 0) side = true;
+                if (dx == 0 && dy != 0) up = true;
+                if (dx == 0 && dy == 0) same = true;
+            }
+        }
+        if (support == 0) return Rest::None;
+        if (int(diag) + int(side) + int(up) + int(same) > 1) return Rest::Mixed;
+        return diag ? Rest::Diagonal : side ? Rest::Sideways : up ? Rest::Upright : Rest::Exact;
     }
-    // Adds a cell (and its mirror); returns how many cells were added.
-    int add(int L, int c, int r) {
+    // Adds a tile (and its mirror); returns how many were added.
+    int add(int h, int X, int Y) {
         int n = 0;
-        if (!occupied(L, c, r)) {
-            occ_[size_t(L)][size_t(c)][size_t(r)] = 1;
+        if (!occupied(h, X, Y)) {
+            occ_[size_t(h)][idx(X, Y)] = 1;
             ++n;
         }
-        if (p_.symmetric && !occupied(L, mirrorC(L, c), r)) {
-            occ_[size_t(L)][size_t(mirrorC(L, c))][size_t(r)] = 1;
+        if (p_.symmetric && !occupied(h, mirrorX(X), Y)) {
+            occ_[size_t(h)][idx(mirrorX(X), Y)] = 1;
             ++n;
         }
         return n;
     }
-    int cost(int L, int c) const { return p_.symmetric && mirrorC(L, c) != c ? 2 : 1; }
+    int cost(int X) const { return p_.symmetric && mirrorX(X) != X ? 2 : 1; }
+
+    // Layer sizes above the bottom layer, shrinking by a constant ratio up to the planned
+    // height, that add up to `upper`.
+    std::vector<int> upperSizes(int base, int upper) const {
+        const int top = std::max(2, p_.layers);
+        auto sum = [&](double q) {
+            double s = 0, n = base;
+            for (int h = 2; h <= top; ++h) s += (n *= q);
+            return s;
+        };
+        double lo = 0.05, hi = 1.2;
+        for (int k = 0; k < 60; ++k) {
+            const double mid = (lo + hi) / 2;
+            (sum(mid) < upper ? lo : hi) = mid;
+        }
+        std::vector<int> sizes(size_t(top + 1), 0);
+        double n = base, acc = 0;
+        int given = 0;
+        for (int h = 2; h <= top; ++h) {
+            acc += (n *= lo);
+            sizes[size_t(h)] = std::max(1, int(acc + 0.5) - given);
+            given += sizes[size_t(h)];
+        }
+        return sizes;
+    }
 
     bool grow(int target) {
         int count = 0;
         for (auto& [cr, isAnchor] : anchorsAt_) {
-            if (forbidden_[1][size_t(cr.first)][size_t(cr.second)]) return false;
-            count += add(1, cr.first, cr.second);
+            if (occupied(1, 2 * cr.first, 2 * cr.second)) continue;  // a mirror's
+            if (!allowed(1, 2 * cr.first, 2 * cr.second)) return false;
+            count += add(1, 2 * cr.first, 2 * cr.second);
         }
         // Extent seeds: something in the first and last column and row.
         auto seedColumn = [&](int c) {
             std::vector<int> rows;
             for (int r = 0; r < p_.R; ++r) {
-                if (!forbidden_[1][size_t(c)][size_t(r)]) rows.push_back(r);
+                if (allowed(1, 2 * c, 2 * r)) rows.push_back(r);
             }
-            if (!rows.empty() && !anyInColumn(c)) count += add(1, c, rng_.pick(rows));
+            if (!rows.empty() && !anyInColumn(c)) count += add(1, 2 * c, 2 * rng_.pick(rows));
         };
         auto seedRow = [&](int r) {
             std::vector<int> cols;
             for (int c = 0; c < p_.C; ++c) {
-                if (!forbidden_[1][size_t(c)][size_t(r)]) cols.push_back(c);
+                if (allowed(1, 2 * c, 2 * r)) cols.push_back(c);
             }
-            if (!cols.empty() && !anyInRow(r)) count += add(1, rng_.pick(cols), r);
+            if (!cols.empty() && !anyInRow(r)) count += add(1, 2 * rng_.pick(cols), 2 * r);
         };
         seedColumn(0);
         seedColumn(p_.C - 1);
@@ -698,76 +814,94 @@ class LayoutBuilder {
         seedRow(p_.R - 1);
         if (count > target) return false;
         const int baseCells = p_.C * p_.R;
-        const int baseTarget =
-            p_.complete ? std::min(baseCells, target * 62 / 100)
-                        : std::min(baseCells * 9 / 10, target * rng_.range(24, 38) / 100);
-        const int minSupport = p_.complete ? 4 : (rng_.chance(45) ? 4 : rng_.range(2, 3));
+        const int baseTarget = std::min({baseCells * 9 / 10, target, p_.base});
         while (count < baseTarget) {
             std::vector<std::pair<int, int>> cand;
-            for (int c = 0; c < p_.C; ++c) {
-                for (int r = 0; r < p_.R; ++r) {
-                    if (!allowed(1, c, r)) continue;
-                    const bool near = occupied(1, c - 1, r) || occupied(1, c + 1, r) ||
-                                      occupied(1, c, r - 1) || occupied(1, c, r + 1);
-                    if (near || count == 0) cand.push_back({c, r});
+            for (int X = 0; X < W_; X += 2) {
+                for (int Y = 0; Y < H_; Y += 2) {
+                    if (!allowed(1, X, Y)) continue;
+                    const bool near = occupied(1, X - 2, Y) || occupied(1, X + 2, Y) ||
+                                      occupied(1, X, Y - 2) || occupied(1, X, Y + 2);
+                    if (near || count == 0) cand.push_back({X, Y});
                 }
             }
             if (cand.empty()) break;
-            auto [c, r] = rng_.pick(cand);
-            if (count + cost(1, c) > target) break;
-            count += add(1, c, r);
+            auto [X, Y] = rng_.pick(cand);
+            if (count + cost(X) > target) break;
+            count += add(1, X, Y);
         }
-        while (count < target) {
-            const int room = target - count;
-            std::vector<std::tuple<int, int, int>> cand;
-            int lowest = 99;
-            for (int L = 2; L <= layers_; ++L) {
-                for (int c = 0; c <= p_.C - L; ++c) {
-                    for (int r = 0; r <= p_.R - L; ++r) {
-                        if (!allowed(L, c, r) || support(L, c, r) < minSupport) continue;
-                        if (cost(L, c) > room) continue;
-                        cand.push_back({L, c, r});
-                        lowest = std::min(lowest, L);
+        // The layers above, each on the one below it.
+        const std::vector<int> sizes = upperSizes(count, target - count);
+        int owed = 0;
+        for (int h = 2; h <= kMaxLayers && count < target; ++h) {
+            const bool last = h + 1 >= int(sizes.size());
+            int want = (last ? target - count : sizes[size_t(h)]) + owed;
+            int placed = 0;
+            while (placed < want && count < target) {
+                const int room = target - count;
+                // Now and then a tile stands half a step off in one direction only, or right
+                // on the tile below.
+                Rest kind = Rest::Diagonal;
+                const int pick = rng_.range(1, std::max(1, room));
+                if (pick <= 2 * exact_) {
+                    kind = Rest::Exact;
+                } else if (pick <= 2 * (exact_ + sideways_)) {
+                    kind = Rest::Sideways;
+                } else if (pick <= 2 * (exact_ + sideways_ + upright_)) {
+                    kind = Rest::Upright;
+                }
+                std::vector<std::tuple<int, int, int>> cand;  // X, Y, weight
+                std::vector<std::tuple<int, int, int>> diagonal;
+                int total = 0, diagonalTotal = 0;
+                for (int X = 0; X < W_; ++X) {
+                    for (int Y = 0; Y < H_; ++Y) {
+                        if (!allowed(h, X, Y) || cost(X) > room) continue;
+                        int support = 0;
+                        const Rest r = rest(h, X, Y, support);
+                        if (r == Rest::Diagonal) {
+                            const int w = support * support;
+                            diagonal.push_back({X, Y, w});
+                            diagonalTotal += w;
+                        }
+                        if (r == kind && kind != Rest::Diagonal) {
+                            cand.push_back({X, Y, 1});
+                            ++total;
+                        }
                     }
                 }
-            }
-            if (p_.complete) {
-                std::erase_if(cand, [&](auto& t) { return std::get<0>(t) != lowest; });
-            } else if (!cand.empty() && rng_.chance(25)) {
-                std::vector<std::tuple<int, int, int>> low;
-                for (auto& t : cand) {
-                    if (std::get<0>(t) == lowest) low.push_back(t);
+                if (cand.empty()) {
+                    cand.swap(diagonal);
+                    total = diagonalTotal;
+                    kind = Rest::Diagonal;
                 }
-                cand = low;
+                if (cand.empty()) break;
+                int w = rng_.range(1, total);
+                size_t k = 0;
+                while (w > std::get<2>(cand[k])) w -= std::get<2>(cand[k++]);
+                const int n = add(h, std::get<0>(cand[k]), std::get<1>(cand[k]));
+                count += n;
+                placed += n;
+                int* quota = kind == Rest::Exact      ? &exact_
+                             : kind == Rest::Sideways ? &sideways_
+                             : kind == Rest::Upright  ? &upright_
+                                                      : nullptr;
+                if (quota) *quota = std::max(0, *quota - n);
             }
-            if (cand.empty()) {
-                // Widen the ground.
-                std::vector<std::pair<int, int>> ground;
-                for (int c = 0; c < p_.C; ++c) {
-                    for (int r = 0; r < p_.R; ++r) {
-                        if (allowed(1, c, r) && cost(1, c) <= room) ground.push_back({c, r});
-                    }
-                }
-                if (ground.empty()) return false;
-                auto [c, r] = rng_.pick(ground);
-                count += add(1, c, r);
-                continue;
-            }
-            auto [L, c, r] = rng_.pick(cand);
-            count += add(L, c, r);
+            if (placed == 0) return false;
+            owed = want - placed;
         }
         return count == target;
     }
 
     bool anyInColumn(int c) const {
-        for (int r = 0; r < p_.R; ++r) {
-            if (occupied(1, c, r)) return true;
+        for (int Y = 0; Y < H_; Y += 2) {
+            if (occupied(1, 2 * c, Y)) return true;
         }
         return false;
     }
     bool anyInRow(int r) const {
-        for (int c = 0; c < p_.C; ++c) {
-            if (occupied(1, c, r)) return true;
+        for (int X = 0; X < W_; X += 2) {
+            if (occupied(1, X, 2 * r)) return true;
         }
         return false;
     }
@@ -966,8 +1100,9 @@ class LayoutBuilder {
 
     const Plan& p_;
     Rng& rng_;
-    int layers_ = 0;
-    std::vector<std::vector<std::vector<char>>> occ_, forbidden_;
+    int W_ = 0, H_ = 0;
+    std::vector<std::vector<char>> occ_, forbidden_;  // by layer, then point
+    int sideways_ = 0, upright_ = 0, exact_ = 0;      // rarer offsets still to place
     std::vector<std::pair<int, int>> reserved_;
     std::map<std::pair<int, int>, bool> anchorsAt_;  // base cell -> is an anchor (else mirror)
     std::vector<Cell> cells_;
@@ -1302,6 +1437,51 @@ Design BuildDesign(uint64_t seed) {
         }
     }
     return d;
+}
+
+Figures Measure(const Design& d) {
+    Figures f;
+    for (const DesignedLayout& l : d.layouts) {
+        const std::vector<LayoutEntry>& e = l.entries;
+        std::vector<int> layer(e.size(), 1);
+        int top = 1, exact = 0;
+        for (size_t i = 0; i < e.size(); ++i) {
+            int below = -1;
+            for (size_t j = 0; j < e.size(); ++j) {
+                if (e[j].tile >= e[i].tile || !CellsOverlap(e[i].x, e[i].y, e[j].x, e[j].y)) {
+                    continue;
+                }
+                if (below < 0 || e[j].tile > e[size_t(below)].tile) below = int(j);
+            }
+            for (size_t j = 0; j < i; ++j) {
+                if (CellsOverlap(e[i].x, e[i].y, e[j].x, e[j].y)) {
+                    layer[i] = std::max(layer[i], layer[j] + 1);
+                }
+            }
+            top = std::max(top, layer[i]);
+            if (below < 0) {
+                ++f.uncovered;
+                continue;
+            }
+            const int dx = std::abs(e[i].x - e[size_t(below)].x);
+            const int dy = std::abs(e[i].y - e[size_t(below)].y);
+            if (dx == kHalfW && dy == kHalfH) {
+                ++f.diagonal;
+            } else if (dx == kHalfW && dy == 0) {
+                ++f.sideways;
+            } else if (dx == 0 && dy == kHalfH) {
+                ++f.upright;
+            } else if (dx == 0 && dy == 0) {
+                ++exact;
+            } else {
+                ++f.other;
+            }
+        }
+        f.layers[top]++;
+        f.exact += exact;
+        f.exactLayouts += exact > 0;
+    }
+    return f;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -35,6 +35,16 @@ struct Design {
 
 Design BuildDesign(uint64_t seed);
 
+// How the distinct layouts pile up: layouts by their number of layers, tiles on no lower
+// tile, and how the others stand on the tile directly below them (the highest-numbered lower
+// tile whose cell they overlap).
+struct Figures {
+    std::map<int, int> layers;
+    int uncovered = 0, diagonal = 0, sideways = 0, upright = 0, exact = 0, exactLayouts = 0,
+        other = 0;
+};
+Figures Measure(const Design& d);
+
 // The two generated sources, as text.
 std::string LayoutSource(const Design& d, uint64_t seed);
 std::string SpecialsSource(const Design& d, uint64_t seed);

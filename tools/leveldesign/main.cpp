@@ -43,5 +43,12 @@ int main(int argc, char** argv) {
     }
     std::printf("leveldesign: %zu layouts, %zu records written to %s\n", d.layouts.size(),
                 d.records.size(), outDir.c_str());
+    const design::Figures f = design::Measure(d);
+    std::printf("layers:");
+    for (auto [layers, n] : f.layers) std::printf(" %d:%d", layers, n);
+    std::printf(
+        "\nuncovered %d, diagonal %d, sideways %d, upright %d, exact %d in %d layouts, "
+        "other %d\n",
+        f.uncovered, f.diagonal, f.sideways, f.upright, f.exact, f.exactLayouts, f.other);
     return 0;
 }

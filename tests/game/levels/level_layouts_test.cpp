@@ -185,6 +185,59 @@ TEST(LevelLayouts, NumberedBottomUpInOneToFifteenLayers) {
     EXPECT_EQ(complete, (std::set<int>{1, 2, 10, 11, 12, 21, 40, 51, 57, 92, 150}));
 }
 
+// How the piles stand: the number of layers of each layout, the tiles that lie on no lower
+// tile, and the offset of every other tile from the tile directly below it (the
+// highest-numbered lower tile whose cell it overlaps).
+TEST(LevelLayouts, DepthFiguresHold) {
+    std::map<int, int> byLayers;
+    int uncovered = 0, diagonal = 0, sideways = 0, upright = 0, exact = 0, exactLayouts = 0;
+    for (int owner : DistinctOwners()) {
+        const auto entries = GetLevelLayout(owner).entries;
+        const std::vector<int> layer = Layers(entries);
+        byLayers[*std::max_element(layer.begin(), layer.end())]++;
+        int exactHere = 0;
+        for (const LayoutEntry& e : entries) {
+            const LayoutEntry* below = nullptr;
+            for (const LayoutEntry& o : entries) {
+                if (o.tile >= e.tile || std::abs(o.x - e.x) >= 78 || std::abs(o.y - e.y) >= 72) {
+                    continue;
+                }
+                if (!below || o.tile > below->tile) below = &o;
+            }
+            if (!below) {
+                ++uncovered;
+                continue;
+            }
+            const int dx = std::abs(e.x - below->x), dy = std::abs(e.y - below->y);
+            diagonal += dx == 39 && dy == 36;
+            sideways += dx == 39 && dy == 0;
+            upright += dx == 0 && dy == 36;
+            exactHere += dx == 0 && dy == 0;
+        }
+        exact += exactHere;
+        exactLayouts += exactHere > 0;
+    }
+    // Most layouts are four to ten layers high; none is flat but the first two.
+    int fourToTen = 0, total = 0;
+    for (auto [layers, n] : byLayers) {
+        total += n;
+        if (layers >= 4 && layers <= 10) fourToTen += n;
+    }
+    EXPECT_EQ(total, 126);
+    EXPECT_GE(fourToTen, 100);
+    EXPECT_EQ(byLayers[1], 1);
+    EXPECT_EQ(byLayers[2], 1);
+    EXPECT_LE(byLayers[3], 6);
+    // Within a tenth of the figures of the game's own levels.
+    auto near = [](int got, int want) { return std::abs(got - want) * 10 <= want; };
+    EXPECT_TRUE(near(uncovered, 3067)) << uncovered;
+    EXPECT_TRUE(near(diagonal, 6406)) << diagonal;
+    EXPECT_TRUE(near(sideways, 142)) << sideways;
+    EXPECT_TRUE(near(upright, 146)) << upright;
+    EXPECT_TRUE(near(exact, 90)) << exact;
+    EXPECT_TRUE(near(exactLayouts, 35)) << exactLayouts;
+}
+
 TEST(LevelLayouts, FieldFiguresHold) {
     int mirror = 0, mirror108 = 0, centredX = 0, centredY = 0, sevenRows = 0, within = 0;
     int onLattice = 0, movedLattice = 0, mixed = 0;
