@@ -96,8 +96,7 @@ void AreaScreen::BuildHeader() {
     coinPanel_->addChild(coinLabel_, 10);
 
     lifePanel_ = AddHubSprite(kLifePanelPicture, {90, 603}, 10);
-    lifeLabel_ =
-        eng::Label::createWithTTF("0" + std::to_string(GameGlobals::Total_Life), kAreaFont, 25);
+    lifeLabel_ = eng::Label::createWithTTF(Format("0%d", GameGlobals::Total_Life), kAreaFont, 25);
     lifeLabel_->setTextColor(kHeaderBrown);
     lifeLabel_->setPosition(96, 31);
     lifePanel_->addChild(lifeLabel_, 0);
@@ -235,8 +234,8 @@ void AreaScreen::BuildGiftProgressBar() {
         return l;
     };
     g.coins = label(std::to_string(Persist::ReadInt(Keys::RND_Coin_Box)), area().nextBoxCoinLabel);
-    g.diamonds = label("x" + std::to_string(Persist::ReadInt(Keys::RND_Diamond_Box)),
-                       area().nextBoxDiamondLabel);
+    g.diamonds =
+        label(Format("x%d", Persist::ReadInt(Keys::RND_Diamond_Box)), area().nextBoxDiamondLabel);
     g.booster = label("x1", {148, 14});
     const int type = Persist::ReadInt(Keys::RND_Booster_Type);
     if (type >= 1 && type <= 4) g.nextBox->setPicture(Numbered("PA_InsBox_", type));
