@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "engine/services/Log.h"
+#include "tests/game/levels/DesignTables.h"
 #include "tests/game/levels/LevelView.h"
-#include "tests/game/levels/SpecTables.h"
 
 using namespace levels_test;
 
@@ -52,7 +52,7 @@ int Residue(int v, int base, int step) {
 TEST(LevelCounts, MatchTheTableAsMultiplesOfThree) {
     for (int level = 1; level <= kLevelsWithData; ++level) {
         const int n = LevelTileCount(level);
-        EXPECT_EQ(n, spec::kTileCounts[size_t(level)]) << "level " << level;
+        EXPECT_EQ(n, design_tables::kTileCounts[size_t(level)]) << "level " << level;
         EXPECT_EQ(n % 3, 0) << "level " << level;
         EXPECT_GE(n, 9);
         EXPECT_LE(n, 144);

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/game/levels/DesignTables.h"
 #include "tests/game/levels/LevelView.h"
-#include "tests/game/levels/SpecTables.h"
 
 using namespace levels_test;
 
@@ -40,7 +40,7 @@ std::string Summarise(const LevelSpecials& s) {
 }
 
 std::string Expected(int level) {
-    std::string s(spec::kSummaries[size_t(level)]);
+    std::string s(design_tables::kSummaries[size_t(level)]);
     return s.empty() ? "-" : s;
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace spec {
+namespace design_tables {
 
 inline constexpr std::array<int, 301> kTileCounts = {
     0,                                                 // no level 0
@@ -347,4 +347,4 @@ inline constexpr std::array<std::string_view, 301> kSummaries = {
     "r1 f3 u3 w",           // 300
 };
 
-}  // namespace spec
+}  // namespace design_tables
