@@ -7,6 +7,7 @@
 #include "app/DemoScene.h"
 #include "engine/run/Director.h"
 #include "engine/sdl/DesktopApp.h"
+#include "game/GameRoutes.h"
 #include "game/frame/GameApplication.h"
 #include "host/DesktopHost.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
             eng::Director::instance().runWithScene(tilecove_app::createDemoScene());
             return;
         }
+        RegisterGameRoutes();
         GameApplication::launch(app.window().drawingSize());
     };
     hooks.toBackground = [] {

@@ -1,49 +1,27 @@
 #include "game/areas/AreaLinks.h"
 
-#include "engine/run/Director.h"
-#include "game/areas/PlayArea_1.h"
-#include "game/areas/PlayArea_2.h"
-#include "game/areas/PlayArea_3.h"
-#include "game/board/Tile_PlayArea.h"
-#include "game/chooser/Main_LevelScreen.h"
+#include "game/frame/Router.h"
 #include "game/frame/Screen.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
 
-namespace {
-void Replace(eng::Scene* scene) {
-    if (scene) eng::Director::instance().replaceScene(scene);
-}
-}  // namespace
-
 namespace AreaLinks {
 
 bool StartLevel() {
-    Replace(Tile_PlayArea::createScene());
-    return true;
+    return Router::Go(Destination::Level);
 }
 
 bool OpenChooser() {
-    Replace(Main_LevelScreen::createScene());
-    return true;
+    return Router::Go(Destination::Chooser);
 }
 
 bool RebuildArea(int number) {
-    switch (number) {
-        case 2:
-            Replace(PlayArea_2::createScene());
-            return true;
-        case 3:
-            Replace(PlayArea_3::createScene());
-            return true;
-        default:
-            Replace(PlayArea_1::createScene());
-            return true;
-    }
+    // An unknown number rebuilds area 1 rather than leaving the player on a dead screen.
+    return Router::Go(Destination::Area, number >= 1 && number <= 3 ? number : 1);
 }
 
 bool OpenMiniGame() {
-    return false;
+    return Router::Has(Destination::MiniGame) && Router::Go(Destination::MiniGame);
 }
 
 bool OpenSettings(eng::Node* area) {
@@ -54,23 +32,29 @@ bool OpenNotEnoughCoins(eng::Node* area) {
     return Screen::OpenPopup<Not_Enough_Coins_Popup>(area, kPopupDepth) != nullptr;
 }
 
-bool OpenRefillLife(eng::Node*) {
-    return false;
+namespace {
+bool Open(PopupRoute popup, eng::Node* area) {
+    return Router::Has(popup) && Router::OpenPopup(popup, area, kPopupDepth) != nullptr;
 }
-bool OpenTheme(eng::Node*) {
-    return false;
+}  // namespace
+
+bool OpenRefillLife(eng::Node* area) {
+    return Open(PopupRoute::RefillLife, area);
 }
-bool OpenSpin(eng::Node*) {
-    return false;
+bool OpenTheme(eng::Node* area) {
+    return Open(PopupRoute::Theme, area);
 }
-bool OpenHalloween(eng::Node*) {
-    return false;
+bool OpenSpin(eng::Node* area) {
+    return Open(PopupRoute::Spin, area);
 }
-bool OpenSequence(eng::Node*) {
-    return false;
+bool OpenHalloween(eng::Node* area) {
+    return Open(PopupRoute::BoxLadder, area);
 }
-bool OpenDailyReward(eng::Node*) {
-    return false;
+bool OpenSequence(eng::Node* area) {
+    return Open(PopupRoute::ClaimLadder, area);
+}
+bool OpenDailyReward(eng::Node* area) {
+    return Open(PopupRoute::DailyReward, area);
 }
 bool OpenGiftBox(eng::Node*) {
     return false;

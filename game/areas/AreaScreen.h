@@ -20,8 +20,8 @@
 
 #include "engine/services/Clock.h"
 #include "game/areas/AreaData.h"
+#include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
-#include "game/outcome/Not_Enough_Coins_Popup.h"
 
 namespace eng {
 class Label;
@@ -68,7 +68,7 @@ struct GiftProgressBar {
     eng::Label* booster = nullptr;
 };
 
-class AreaScreen : public Screen, public Enough_Coins_Opener {
+class AreaScreen : public Screen, public AreaOpener {
   public:
     explicit AreaScreen(const AreaDescriptor& area);
     // The shared pan-layer pointer of this area is cleared when it still points here.
@@ -129,7 +129,7 @@ class AreaScreen : public Screen, public Enough_Coins_Opener {
     void AfterReturnScreen();
     void ScheduleMGTimeMethod();
     void ScheduleCoinTimeMethod();
-    void LifeAnimation();  // the refill popup's callback after a refill
+    void LifeAnimation() override;  // the refill popup's callback after a refill
     void OpenLifePanel();
     void ThemeAnimation();
     void DailyBonusAnimation();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 
 namespace eng {
@@ -27,7 +28,7 @@ class Sprite;
 struct Touch;
 }  // namespace eng
 
-class Tile_PlayArea : public Screen {
+class Tile_PlayArea : public Screen, public LevelOpener {
   public:
     static constexpr int kMaxTiles = 250;
     static constexpr int kRackEntries = 15;
@@ -96,11 +97,11 @@ class Tile_PlayArea : public Screen {
     void CallLevelFailed();
 
     // Opener callbacks of the outcome popups.
-    void AfterWatchVideo();  // play on after a loss
-    void RemoveView();       // leave the level (the caller rebuilds the area)
-    void AfterAdEffect(int code);
-    void AfterWatchAdTile();
-    void BannerScalling();
+    void AfterWatchVideo() override;  // play on after a loss
+    void RemoveView() override;       // leave the level (the caller rebuilds the area)
+    void AfterAdEffect(int code) override;
+    void AfterWatchAdTile() override;
+    void BannerScalling() override;
 
     // --- booster bar and offers -----------------------------------------------------------
     void ScheduleBooster();

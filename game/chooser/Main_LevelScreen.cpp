@@ -11,13 +11,11 @@
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Log.h"
-#include "game/areas/PlayArea_1.h"
-#include "game/areas/PlayArea_2.h"
-#include "game/areas/PlayArea_3.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/Router.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/frame/Stamps.h"
 
@@ -254,25 +252,8 @@ void Main_LevelScreen::ShowHint(int n) {
 }
 
 void Main_LevelScreen::EnterArea(int n) {
-    eng::Scene* scene = nullptr;
-    switch (n) {
-        case 1:
-            scene = PlayArea_1::createScene();
-            break;
-        case 2:
-            scene = PlayArea_2::createScene();
-            break;
-        case 3:
-            scene = PlayArea_3::createScene();
-            break;
-        default:
-            break;
-    }
-    if (!scene) {
+    if (!Router::Go(Destination::Area, n))
         eng::logf(eng::LogLevel::Warning, "area chooser: area %d could not be built; staying", n);
-        return;
-    }
-    eng::Director::instance().replaceScene(scene);
 }
 
 // --- header --------------------------------------------------------------------------------------

@@ -9,14 +9,11 @@
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Log.h"
-#include "game/areas/PlayArea_1.h"
-#include "game/areas/PlayArea_2.h"
-#include "game/areas/PlayArea_3.h"
-#include "game/chooser/Main_LevelScreen.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Privacy_Popup.h"
+#include "game/frame/Router.h"
 
 namespace {
 
@@ -104,31 +101,19 @@ bool MainScreen::build() {
 }
 
 void MainScreen::ReplaceScreen() {
-    eng::Director& director = eng::Director::instance();
     if (Persist::ReadBool(Keys::FirstTimeComeMS)) {
-        eng::Scene* next = nullptr;
-        const int open = Persist::ReadInt(Keys::MS_LevelOpen);
-        switch (open) {
-            case 1:
-                next = PlayArea_1::createScene();
-                break;
-            case 2:
-                next = PlayArea_2::createScene();
-                break;
-            case 3:
-                next = PlayArea_3::createScene();
-                break;
-            case 4:
-                next = Main_LevelScreen::createScene();
-                break;
-            default:
-                // A missing or corrupt value would keep the title up for good.
-                eng::logf(eng::LogLevel::Warning,
-                          "stored \"MS_LevelOpen\" is %d, not 1 to 4; opening area 1", open);
-                next = PlayArea_1::createScene();
-                break;
+        int open = Persist::ReadInt(Keys::MS_LevelOpen);
+        if (open < 1 || open > 4) {
+            // A missing or corrupt value would keep the title up for good.
+            eng::logf(eng::LogLevel::Warning,
+                      "stored \"MS_LevelOpen\" is %d, not 1 to 4; opening area 1", open);
+            open = 1;
         }
-        director.replaceScene(next, kFadeSeconds);
+        // 1 to 3: that area; 4 (every area done): the area chooser.
+        if (open == 4)
+            Router::Go(Destination::Chooser, 0, kFadeSeconds);
+        else
+            Router::Go(Destination::Area, open, kFadeSeconds);
         return;
     }
     Persist::WriteBool(Keys::FirstTimeComeMS, true);

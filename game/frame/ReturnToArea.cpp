@@ -2,25 +2,13 @@
 
 #include "engine/run/Director.h"
 #include "engine/services/Log.h"
-#include "game/areas/PlayArea_1.h"
-#include "game/areas/PlayArea_2.h"
-#include "game/areas/PlayArea_3.h"
-#include "game/chooser/Main_LevelScreen.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Router.h"
 
 namespace {
 
 eng::Scene* AreaScene(int area) {
-    switch (area) {
-        case 1:
-            return PlayArea_1::createScene();
-        case 2:
-            return PlayArea_2::createScene();
-        case 3:
-            return PlayArea_3::createScene();
-        default:
-            return nullptr;
-    }
+    return area >= 1 && area <= 3 ? Router::MakeScene(Destination::Area, area) : nullptr;
 }
 
 const char* FallbackName(AreaFallback f) {
@@ -56,10 +44,10 @@ bool ReturnToArea(std::initializer_list<int> order, AreaFallback fallback,
                       FallbackName(fallback));
         switch (fallback) {
             case AreaFallback::AreaChooser:
-                scene = Main_LevelScreen::createScene();
+                scene = Router::MakeScene(Destination::Chooser);
                 break;
             case AreaFallback::Area1:
-                scene = PlayArea_1::createScene();
+                scene = Router::MakeScene(Destination::Area, 1);
                 break;
             case AreaFallback::NoChange:
                 return false;

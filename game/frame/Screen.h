@@ -18,7 +18,7 @@
 //   };
 //   ...
 //   Screen::OpenPopup<Quit_Level>(levelScreen);          // child at depth 1000
-//   eng::Director::instance().replaceScene(PlayArea_1::createScene(), 0.5f);
+//   Router::Go(Destination::Area, 1, 0.5f);               // a full screen, by destination
 //
 // init() runs, in order: 1 host multitouch off (ScreenStyle::multiTouchOff); for popups
 // 2 the dim backdrop "BlackBG.png" (a menu item: it takes every touch on it, so nothing below the

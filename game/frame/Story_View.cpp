@@ -4,8 +4,8 @@
 #include "engine/action/Ease.h"
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
-#include "game/areas/PlayArea_1.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Router.h"
 
 namespace {
 
@@ -257,7 +257,7 @@ void Story_View::LeaveToArea() {
     // The natural end and a skip can both get here; the scene is left once.
     if (leaving_) return;
     leaving_ = true;
-    eng::Director::instance().replaceScene(PlayArea_1::createScene(), 0.5f);
+    Router::Go(Destination::Area, 1, 0.5f);
 }
 
 void Story_View::onTouchesEnded(eng::Touch& touch) {

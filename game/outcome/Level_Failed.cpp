@@ -6,9 +6,9 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Log.h"
-#include "game/board/Tile_PlayArea.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Openers.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/ReturnToArea.h"
@@ -122,7 +122,7 @@ void Level_Failed::PlayOn() {
     closing_ = true;
     video_.Stop();
     GameGlobals::isLifeLose = false;
-    if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->AfterWatchVideo();
+    if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterWatchVideo();
     removeFromParent();
 }
 
@@ -137,7 +137,7 @@ void Level_Failed::CloseAction() {
         eng::ScaleTo::create(0.1f, 1.2f),
         eng::ScaleTo::create(0.1f, 0.f),
         eng::CallFunc::create([this] {
-            if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->RemoveView();
+            if (auto* level = OpenerOf<LevelOpener>(this)) level->RemoveView();
             // The level is gone by now: with no area to go back to, the chooser comes instead
             // of an empty screen.
             ReturnToArea({3, 2, 1}, AreaFallback::AreaChooser);

@@ -3,9 +3,10 @@
 #include "engine/core/Menu.h"
 #include "engine/run/Director.h"
 #include "engine/services/Log.h"
-#include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Openers.h"
 #include "game/frame/ReturnToArea.h"
+#include "game/frame/Router.h"
 #include "game/outcome/OutcomeCommon.h"
 #include "host/ObjClass.h"
 
@@ -38,7 +39,7 @@ void Not_Enough_Coins_Popup::PlayAction() {
     Press(playButton_, [this] {
         Touch_Enable();
         ObjClass::MultiTouchEnable();
-        eng::Director::instance().replaceScene(Tile_PlayArea::createScene(), 0.5f);
+        Router::Go(Destination::Level, 0, 0.5f);
     });
 }
 
@@ -57,7 +58,7 @@ void Not_Enough_Coins_Popup::CloseAction() {
             removeFromParent();
             return;
         }
-        if (auto* opener = dynamic_cast<Enough_Coins_Opener*>(getParent()))
+        if (auto* opener = OpenerOf<AreaOpener>(this))
             opener->AfterCloseEnoughPopup();
         AreaReturn::Leave();
     });

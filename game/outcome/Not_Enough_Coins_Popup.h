@@ -10,13 +10,6 @@ namespace eng {
 class MenuItemImage;
 }  // namespace eng
 
-// An area that opens the shortage popup tidies itself up here before it is rebuilt.
-class Enough_Coins_Opener {
-  public:
-    virtual ~Enough_Coins_Opener() = default;
-    virtual void AfterCloseEnoughPopup() = 0;
-};
-
 class Not_Enough_Coins_Popup : public Screen {
   public:
     TILECOVE_SCREEN(Not_Enough_Coins_Popup)

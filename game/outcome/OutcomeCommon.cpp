@@ -5,13 +5,8 @@
 #include "engine/core/Node.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Random.h"
-#include "game/board/Tile_PlayArea.h"
 
 namespace outcome {
-
-Tile_PlayArea* OpenerLevel(const eng::Node* popup) {
-    return popup ? dynamic_cast<Tile_PlayArea*>(popup->getParent()) : nullptr;
-}
 
 void PlayOnce(const char* sound) {
     eng::Audio::instance().playEffect(sound, false, 1.f, 0.f, 1.f);

@@ -9,7 +9,6 @@
 namespace eng {
 class Node;
 }  // namespace eng
-class Tile_PlayArea;
 
 namespace outcome {
 
@@ -18,9 +17,6 @@ inline constexpr const char* kTapSound = "tap button.mp3";
 inline constexpr const char* kSemiBoldFont = "MohrRoundedAlt-SemiBold.ttf";
 inline constexpr const char* kBoldFont = "MOHRROUNDEDALT-BOLD.TTF";
 inline constexpr const char* kCloseSmall = "Popup_Close_Small.png";
-
-// The level screen that opened `popup`, or null when its parent is of another kind.
-Tile_PlayArea* OpenerLevel(const eng::Node* popup);
 
 void PlayOnce(const char* sound);
 

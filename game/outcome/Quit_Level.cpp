@@ -2,8 +2,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/core/Menu.h"
-#include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Openers.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/ReturnToArea.h"
@@ -74,7 +74,7 @@ void Quit_Level::ExitAction() {
         eng::ScaleTo::create(0.05f, 1.0f, 1.0f),
         eng::CallFunc::create([this] {
             Touch_Enable();
-            if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->RemoveView();
+            if (auto* level = OpenerOf<LevelOpener>(this)) level->RemoveView();
             // The level is gone by now: with no area to go back to, the chooser comes instead
             // of an empty screen.
             ReturnToArea({3, 2, 1}, AreaFallback::AreaChooser, AreaTransition::Fade);

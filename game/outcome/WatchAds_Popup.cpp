@@ -5,8 +5,8 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Log.h"
-#include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Openers.h"
 #include "game/frame/Inventory.h"
 #include "game/outcome/OutcomeCommon.h"
 
@@ -100,12 +100,12 @@ void WatchAds_Popup::Grant(int code) {
     const Offer* offer = FindOffer(code);
     if (!offer || offer->counter < 0) return;
     Inventory::add(static_cast<Inventory::Counter>(offer->counter), 1);
-    if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->AfterAdEffect(code);
+    if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterAdEffect(code);
 }
 
 void WatchAds_Popup::Finish() {
     Touch_Enable();
-    if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->BannerScalling();
+    if (auto* level = OpenerOf<LevelOpener>(this)) level->BannerScalling();
     removeFromParent();
 }
 
@@ -146,7 +146,7 @@ void WatchAds_Popup::VideoReward() {
         // The eighth slot opens; the offer folds away and stays, unseen, with the level.
         content()->setScale(0);
         if (backdrop()) backdrop()->setScale(0);
-        if (Tile_PlayArea* level = outcome::OpenerLevel(this)) level->AfterWatchAdTile();
+        if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterWatchAdTile();
         return;
     }
     Grant(code);

@@ -9,10 +9,11 @@
 
 #include "engine/services/Settings.h"
 #include "engine/testing/Driver.h"
+#include "game/GameRoutes.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
-#include "host/TestHost.h"
+#include "tests/support/TestHost.h"
 
 namespace game_test {
 
@@ -40,6 +41,7 @@ class GameTest : public ::testing::Test {
         GameGlobals::reset();
         driver = std::make_unique<eng::testing::Driver>(options);
         th = host::TestHost::installNew();
+        RegisterGameRoutes();
         if (!firstRun) return;
         FirstRun::RunBlocks();
         Inventory::reloadAll();

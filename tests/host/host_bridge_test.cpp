@@ -7,7 +7,7 @@
 #include "engine/services/Platform.h"
 #include "host/Host.h"
 #include "host/ObjClass.h"
-#include "host/TestHost.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 

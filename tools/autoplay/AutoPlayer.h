@@ -14,6 +14,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/run/Director.h"
 #include "engine/testing/Driver.h"
+#include "game/GameRoutes.h"
 #include "game/board/BoardAssets.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameGlobals.h"
@@ -59,6 +60,7 @@ class Player {
         eng::testing::Options o;
         o.seed = LevelSeed(options_.seed, level);
         driver_ = std::make_unique<eng::testing::Driver>(o);
+        RegisterGameRoutes();
         FirstRun::RunBlocks();
         MarkAidsShown();
         GameGlobals::SelectedPlayArea = level;

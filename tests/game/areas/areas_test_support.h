@@ -20,7 +20,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
-#include "host/TestHost.h"
+#include "tests/support/TestHost.h"
 #include "tests/game/game_test_support.h"
 
 namespace areas_test {

@@ -15,6 +15,7 @@
 #include "engine/testing/Driver.h"
 #include "game/areas/PlayArea_1.h"
 #include "game/board/Tile_PlayArea.h"
+#include "game/GameRoutes.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
@@ -23,7 +24,7 @@
 #include "game/outcome/Level_Completed.h"
 #include "game/outcome/Level_Failed.h"
 #include "game/outcome/Quit_Level.h"
-#include "host/TestHost.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class EndToEnd : public ::testing::Test {
         GameGlobals::reset();
         driver = std::make_unique<eng::testing::Driver>(eng::testing::Options{.storePath = store});
         th = host::TestHost::installNew();
+        RegisterGameRoutes();
         ASSERT_TRUE(GameApplication::launch({1136, 640}));
     }
 

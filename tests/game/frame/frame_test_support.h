@@ -14,7 +14,7 @@
 #include "engine/testing/TempDir.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
-#include "host/TestHost.h"
+#include "tests/support/TestHost.h"
 #include "tests/game/game_test_support.h"
 
 namespace frame_test {

@@ -17,19 +17,22 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
-#include "host/TestHost.h"
+#include "tests/support/TestHost.h"
 #include "tests/game/game_test_support.h"
 
 namespace outcome_test {
 
 // An area stand-in that records the shortage popup's callback.
-class RecordingArea : public eng::Layer, public Enough_Coins_Opener {
+class RecordingArea : public eng::Layer, public AreaOpener {
   public:
     static RecordingArea* create() { return eng::makeNode<RecordingArea>(); }
     void AfterCloseEnoughPopup() override { ++closeCalls; }
+    void LifeAnimation() override { ++lifeCalls; }
     int closeCalls = 0;
+    int lifeCalls = 0;
 };
 
 class OutcomeTest : public game_test::GameTest {

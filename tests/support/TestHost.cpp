@@ -1,4 +1,4 @@
-#include "host/TestHost.h"
+#include "tests/support/TestHost.h"
 
 #include <thread>
 

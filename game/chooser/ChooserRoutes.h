@@ -1,0 +1,4 @@
+// The area chooser on the router: Destination::Chooser.
+#pragma once
+
+void RegisterChooserRoutes();
