@@ -4,6 +4,17 @@
 
 namespace eng {
 
+int RandomStream::intRange(int lo, int hi) {
+    if (lo > hi) std::swap(lo, hi);
+    std::uniform_int_distribution<int> dist(lo, hi);
+    return dist(engine_);
+}
+
+float RandomStream::float01() {
+    // 24 random bits fill a float's mantissa exactly, so the result can't round up to 1.
+    return static_cast<float>(u32() >> 8) * (1.0f / 16777216.0f);
+}
+
 namespace {
 
 struct RandomState {

@@ -9,6 +9,23 @@
 
 namespace eng {
 
+// One stream of random numbers of its own (a 32-bit Mersenne twister), for a game that keeps
+// separate streams: what one stream draws never moves another.
+class RandomStream {
+  public:
+    explicit RandomStream(uint32_t seed = std::mt19937::default_seed) : engine_(seed) {}
+    void seed(uint32_t s) { engine_.seed(s); }
+    // Uniform in [lo, hi], both ends included. Bounds given the wrong way round are swapped.
+    int intRange(int lo, int hi);
+    uint32_t u32() { return static_cast<uint32_t>(engine_()); }
+    // Uniform in [0, 1): never 1.
+    float float01();
+    std::mt19937& engine() { return engine_; }
+
+  private:
+    std::mt19937 engine_;
+};
+
 class Random {
   public:
     static void seed(uint32_t s);

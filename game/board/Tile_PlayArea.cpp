@@ -15,6 +15,7 @@
 #include "game/board/BoardRules.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/levels/DataFile.h"
@@ -144,10 +145,12 @@ bool Tile_PlayArea::build() {
     for (int k = 1; k <= tileCount_; ++k)
         parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
 
-    // 13. Tile order: random draws repaired into a permutation of 1..N.
+    // 13. Tile order: random draws repaired into a permutation of 1..N, from the deal's own
+    // stream (started here for this level).
+    GameRandom::StartDeal(level_);
     for (int k = 1; k <= tileCount_; ++k) {
         tileOrder_[static_cast<size_t>(k - 1)] =
-            static_cast<int>(Random::systemU32() % static_cast<uint32_t>(tileCount_)) + 1;
+            static_cast<int>(GameRandom::Deal().u32() % static_cast<uint32_t>(tileCount_)) + 1;
     }
     Check_Arry_DUP();
 
@@ -599,31 +602,31 @@ void Tile_PlayArea::HideBlackImages() {
 // --- dealing ---------------------------------------------------------------------------------
 
 namespace {
-uint32_t SystemDraw() {
-    return Random::systemU32();
+uint32_t DealDraw() {
+    return GameRandom::Deal().u32();
 }
 }  // namespace
 
 void Tile_PlayArea::Check_Arry_DUP() {
-    board::RepairDuplicates(tileOrder_.data(), tileCount_, tileCount_, SystemDraw);
+    board::RepairDuplicates(tileOrder_.data(), tileCount_, tileCount_, DealDraw);
 }
 
 void Tile_PlayArea::Check_Arry_DUP2() {
     const int m = std::clamp(shuffleCount_, 0, kMaxTiles);
-    board::RepairDuplicates(tileOrder_.data(), m, m, SystemDraw);
+    board::RepairDuplicates(tileOrder_.data(), m, m, DealDraw);
 }
 
 void Tile_PlayArea::Check_Arry_DUP3() {
-    board::RepairDuplicates(kindPerm_.data(), kKinds, kKinds, SystemDraw);
+    board::RepairDuplicates(kindPerm_.data(), kKinds, kKinds, DealDraw);
 }
 
 void Tile_PlayArea::Check_Arry_DUP4() {
-    board::RepairDuplicates(landingOrder_.data(), tileCount_, tileCount_, SystemDraw);
+    board::RepairDuplicates(landingOrder_.data(), tileCount_, tileCount_, DealDraw);
 }
 
 void Tile_PlayArea::ItemTextureChange() {
     // 1. The 23 kinds in random order.
-    for (int& kind : kindPerm_) kind = Random::intRange(1, kKinds);
+    for (int& kind : kindPerm_) kind = GameRandom::Deal().intRange(1, kKinds);
     Check_Arry_DUP3();
 
     // 2, 3. Consecutive slots share a kind, G slots a kind.

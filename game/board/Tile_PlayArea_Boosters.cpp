@@ -14,6 +14,7 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
 #include "game/levels/LevelData.h"
 #include "game/outcome/Quit_Level.h"
@@ -132,7 +133,7 @@ void Tile_PlayArea::ShuffleAllObject() {
     // 2. A random order of them.
     for (int j = 0; j < shuffleCount_; ++j) {
         tileOrder_[static_cast<size_t>(j)] =
-            static_cast<int>(Random::systemU32() % static_cast<uint32_t>(shuffleCount_)) + 1;
+            static_cast<int>(GameRandom::Deal().u32() % static_cast<uint32_t>(shuffleCount_)) + 1;
     }
     Check_Arry_DUP2();
     // 3, 4. Each board tile takes its new kind and turns over.

@@ -1,6 +1,9 @@
 #include "game/frame/GameGlobals.h"
 
+#include "game/frame/GameRandom.h"
+
 void GameGlobals::reset() {
+    GameRandom::Reset();
     screenSize = {0, 0};
     ViewResolutionSize = {1136, 640};
     CurscreenSize = {0, 0};

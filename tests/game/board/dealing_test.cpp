@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "engine/services/Random.h"
 #include "game/board/BoardRules.h"
 #include "game/levels/LevelData.h"
 #include "tests/game/board/board_test_support.h"
@@ -76,7 +77,28 @@ TEST(RepairDuplicatesTest, TheLaterEntryOfTheFirstPairIsRedrawn) {
 
 // --- dealing on the board --------------------------------------------------------------------
 
-class DealingTest : public BoardTest {};
+class DealingTest : public BoardTest {
+  protected:
+    // The kinds of every tile of a level opened in a fresh process with the driver's seed,
+    // after `cosmeticDraws` draws of the cosmetic stream (what an added sprite, firework or
+    // background choice would take).
+    std::vector<int> DealOf(int level, int cosmeticDraws) {
+        Launch({});
+        board_test::MarkAidsShown();
+        for (int i = 0; i < cosmeticDraws; ++i) {
+            eng::Random::u32();
+            eng::Random::systemU32();
+            eng::Random::intRange(1, 3);
+        }
+        if (!Open(level)) return {};
+        return Kinds();
+    }
+    std::vector<int> Kinds() const {
+        std::vector<int> v;
+        for (int k = 1; k <= board->tileCount(); ++k) v.push_back(board->kindOf(k));
+        return v;
+    }
+};
 
 // One level of each (N, G) pair that the data has: every kind dealt covers G tiles but the last,
 // which covers N mod G; the kinds are the first ceil(N / G) of the permutation, all different.
@@ -140,10 +162,8 @@ TEST_F(DealingTest, TheThemeChangesOnlyThePictures) {
     board_test::MarkAidsShown();
     std::vector<int> kindsBefore;
     for (int theme : {1, 3}) {
-        // A fresh driver has the same seed: the same deal.
-        driver.reset();
-        driver = std::make_unique<eng::testing::Driver>();
-        FirstRun::RunBlocks();
+        // A fresh process has the same seed: the same deal.
+        Launch({});
         board_test::MarkAidsShown();
         Persist::WriteInt(Keys::SelectedTheme, theme);
         ASSERT_TRUE(Open(5));
@@ -159,6 +179,26 @@ TEST_F(DealingTest, TheThemeChangesOnlyThePictures) {
             EXPECT_EQ(kinds, kindsBefore);
         }
     }
+}
+
+// --- the deal's own stream ---------------------------------------------------------------------
+
+TEST_F(DealingTest, CosmeticDrawsChangeNoDeal) {
+    for (int level : {2, 5, 9, 12, 40}) {
+        const std::vector<int> plain = DealOf(level, 0);
+        ASSERT_FALSE(plain.empty()) << level;
+        for (int draws : {1, 7, 50}) EXPECT_EQ(DealOf(level, draws), plain) << level;
+    }
+}
+
+TEST_F(DealingTest, AReplayInTheSameRunDealsAnewAndAFreshRunDealsTheSame) {
+    board_test::MarkAidsShown();
+    ASSERT_TRUE(Open(20));
+    const std::vector<int> first = Kinds();
+    ASSERT_TRUE(Open(20));
+    const std::vector<int> second = Kinds();
+    EXPECT_NE(first, second) << "a retry dealt the same board";
+    EXPECT_EQ(DealOf(20, 0), first);
 }
 
 }  // namespace
