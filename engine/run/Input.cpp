@@ -33,6 +33,8 @@ void EventDispatcher::clear() {
     active_.clear();
     queue_.clear();
     enabled_ = true;
+    holds_ = 0;
+    ++generation_;
 }
 
 void EventDispatcher::queueTouchBegan(int id, Vec2 p) {

@@ -9,6 +9,7 @@
 // which cancels it for its other claimers. All-at-once listeners get the touches after that.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -77,8 +78,26 @@ inline constexpr int kKeyBack = 6;
 
 class EventDispatcher {
   public:
-    void setEnabled(bool on) { enabled_ = on; }
+    // The one switch. Switching it on does nothing while a hold lasts.
+    void setEnabled(bool on) {
+        if (on && holds_ > 0) return;
+        enabled_ = on;
+    }
     bool isEnabled() const { return enabled_; }
+
+    // Holds: each switches input off and keeps it off until it is released, so a re-enable
+    // that falls due during a hold lets nothing through. Releasing the last hold leaves the
+    // switch off; whoever ends the wait switches it on. hold() returns a ticket for release();
+    // clear() ends every hold, and a ticket from before it releases nothing.
+    uint64_t hold() {
+        ++holds_;
+        enabled_ = false;
+        return generation_;
+    }
+    void release(uint64_t ticket) {
+        if (ticket == generation_ && holds_ > 0) --holds_;
+    }
+    int holdCount() const { return holds_; }
 
     void addListener(std::shared_ptr<EventListener> l);
     void removeListenersOf(const Node* owner);
@@ -121,6 +140,8 @@ class EventDispatcher {
     Active* active(int id);
 
     bool enabled_ = true;
+    int holds_ = 0;
+    uint64_t generation_ = 0;
     std::vector<Queued> queue_;
     std::vector<std::shared_ptr<EventListener>> listeners_;
     std::vector<Active> active_;

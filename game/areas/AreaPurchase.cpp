@@ -76,8 +76,7 @@ void AreaScreen::PurchaseTap(int i, eng::Vec2 screenPoint) {
     it.price.panel->runAction(
         eng::Sequence::create({eng::DelayTime::create(2.2f), eng::Hide::create()}));
     scheduleOnce([this, i](float) { PurchaseItemMethod(i); }, 2.2f, "PurchaseItemMethod");
-    Touch_Disable();
-    scheduleOnce([this](float) { Touch_Enable(); }, 2.2f, kTouchEnableKey);
+    HoldInputFor(2.2f, kTouchEnableKey);
 }
 
 void AreaScreen::PurchaseItemMethod(int i) {
@@ -109,7 +108,8 @@ void AreaScreen::GiftStep() {
     const float start = static_cast<float>((c * 100 - 100) / giftTarget_);
     giftPercent_ = end;
     prevGiftPercent_ = start;
-    Touch_Disable();
+    // No touch until the bar has filled, whatever re-enable falls due meanwhile.
+    HoldInput("GiftBar");
 
     gift_.background->runAction(eng::Sequence::create({
         eng::DelayTime::create(1.0f),
@@ -124,6 +124,7 @@ void AreaScreen::GiftStep() {
         [this, boxDue](float) {
             gift_.background->runAction(eng::EaseBackIn::create(
                 eng::MoveTo::create(0.2f, gift_.background->getPosition() + eng::Vec2{0, 150})));
+            ReleaseInput("GiftBar");
             Touch_Enable();
             if (!boxDue) {
                 GameGlobals::isPanelOpen = false;

@@ -400,8 +400,7 @@ void PlayArea_1::PurchaseItemMethod(int item) {
                 ShowFlatIcon();
             },
             0.5f, "FirstItemDone");
-        Touch_Disable();
-        scheduleOnce([this](float) { Touch_Enable(); }, 0.5f, kTouchEnableKey);
+        HoldInputFor(0.5f, kTouchEnableKey);
         return;
     }
     if (item == 8) {

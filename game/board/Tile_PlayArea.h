@@ -33,6 +33,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     static constexpr int kMaxTiles = 250;
     static constexpr int kRackEntries = 15;
     static constexpr int kKinds = 23;
+    // The input hold of a continue, while the returned tiles settle.
+    static constexpr const char* kContinueHold = "Continue";
 
     // Every node that belongs to one tile. All but the probes are children of the tile (the
     // maker count of the badge, the bomb counter of the bomb); the probes are children of the

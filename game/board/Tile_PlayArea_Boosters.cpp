@@ -97,8 +97,7 @@ void Tile_PlayArea::CallUndoMethod(int step) {
     if (slot == 0) return;
     const int t = rackTiles_[static_cast<size_t>(slot)];
     // 2.
-    Touch_Disable();
-    scheduleOnce([this](float) { Touch_Enable(); }, 1.0f, kTouchEnableKey);
+    HoldInputFor(1.0f, kTouchEnableKey);
     // 5. The rack keeps no gap: it was the last slot.
     rackKinds_[static_cast<size_t>(slot)] = 0;
     rackTiles_[static_cast<size_t>(slot)] = 0;
@@ -161,13 +160,6 @@ void Tile_PlayArea::CallHint2Method(int, int, int) {}
 void Tile_PlayArea::CallHintAfterAdsMethod() {
     // The automatic magnet after a continue. Its rack search comes with the magnet; the input
     // gating is here so that play goes on after a continue.
-    Touch_Disable();
     moveTime_ = 0.5f;
-    LockInput();
-    scheduleOnce(
-        [this](float) {
-            UnlockInput();
-            Touch_Enable();
-        },
-        1.5f, "AutoMagnetEnd");
+    HoldInputFor(1.5f, "AutoMagnet");
 }

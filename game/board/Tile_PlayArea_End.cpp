@@ -82,15 +82,13 @@ void Tile_PlayArea::CallLevelFailed() {
         if (t->getName() == kDone) continue;
         LossFall(t, 0.5f + 0.02f * static_cast<float>(n - k));
     }
-    // 5. No touch or key until the popup is there. The filling tap's own re-enable, still
-    // pending, would otherwise fall due inside the lock and let a touch through for a frame.
-    unschedule(kTouchEnableKey);
-    LockInput();
+    // 5. No touch or key until the popup is there (the filling tap's own re-enable, still
+    // pending, falls due inside the hold and does nothing).
+    HoldInput("LossFall");
     // 6.
     scheduleOnce(
         [this](float) {
-            Touch_Enable();
-            UnlockInput();
+            ReleaseInput("LossFall");
             lossRunning_ = false;
             OpenPopup<Level_Failed>(this, kPopupDepth);
         },
@@ -120,11 +118,9 @@ void Tile_PlayArea::AfterWatchVideo() {
     scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
     scheduleOnce([this](float) { ShuffleAllObject(); }, 1.0f, "ShuffleAllObject");
     scheduleOnce([this](float) { CallHintAfterAdsMethod(); }, 1.5f, "CallHintAfterAdsMethod");
-    // 6. Input stays off while the board settles; the automatic magnet switches it back on.
-    // The undo steps' re-enable would fall due inside the lock and let a touch through.
-    unschedule(kTouchEnableKey);
-    LockInput();
-    scheduleOnce([this](float) { UnlockInput(); }, 1.45f, "ContinueLockEnd");
+    // 6. Input stays off while the board settles (the undo steps' re-enables fall due inside
+    // the hold and do nothing); the automatic magnet switches it back on.
+    HoldInputFor(1.45f, kContinueHold, false);
 }
 
 // --- leaving -------------------------------------------------------------------------------------

@@ -167,8 +167,7 @@ void Tile_PlayArea::GluedPairMove(int tile, int partner) {
         p.glueIcon->runAction(Animate::create(tear));
     }
 
-    Touch_Disable();
-    scheduleOnce([this](float) { Touch_Enable(); }, 1.0f, kTouchEnableKey);
+    HoldInputFor(1.0f, kTouchEnableKey);
 }
 
 void Tile_PlayArea::GluedPairFollowUp() {
@@ -320,9 +319,7 @@ void Tile_PlayArea::TileGoPosition(int t) {
     }
 
     // 13. Input lock until the flight ends, or for 1.0 s when the rack is full.
-    Touch_Disable();
-    scheduleOnce([this](float) { Touch_Enable(); }, AnyRackSlotEmpty() ? mt : 1.0f,
-                 kTouchEnableKey);
+    HoldInputFor(AnyRackSlotEmpty() ? mt : 1.0f, kTouchEnableKey);
 
     // 14. Curtain and fog leave with the tile.
     p.curtain->setTag(0);

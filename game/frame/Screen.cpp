@@ -21,6 +21,10 @@ void playOnce(const char* sound) {
 
 Screen::Screen(ScreenStyle style) : style_(style) {}
 
+Screen::~Screen() {
+    for (const Hold& h : holds_) dispatcher().release(h.ticket);
+}
+
 bool Screen::init() {
     if (!Layer::init()) return false;
 
@@ -56,6 +60,8 @@ void Screen::startInputGating() {
     // A one-by-one listener bound to the touch handlers, in drawing order, not swallowing.
     setTouchEnabled(true, false);
     switch (style_.gating) {
+        // The opening switches input off without a hold: its opener may switch it back on
+        // before the second is up (a level taken down under its leave popup).
         case InputGating::Standard:
             scheduleOnce([this](float) { KeyBackOn(); }, 2.0f, kKeyBackOnKey);
             dispatcher().setEnabled(false);
@@ -79,9 +85,7 @@ void Screen::KeyBackOn() {
 }
 
 void Screen::Touch_Enable() {
-    // Under LockInput nothing switches input on, not even a re-enable that was already pending
-    // when the lock began (it would let one frame of touches through before the lock's next call).
-    if (isScheduled(kInputLockKey)) return;
+    if (dispatcher().holdCount() > 0) return;
     dispatcher().setEnabled(true);
     setKeyboardEnabled(true);
 }
@@ -91,13 +95,56 @@ void Screen::Touch_Disable() {
     setKeyboardEnabled(false);
 }
 
-void Screen::LockInput() {
+namespace {
+std::string HoldTimerKey(const std::string& name) {
+    return "InputHold:" + name;
+}
+}  // namespace
+
+void Screen::HoldInput(const std::string& name) {
     Touch_Disable();
-    schedule([this](float) { Touch_Disable(); }, kInputLockKey, 0.f);
+    if (isHoldingInput(name)) return;
+    holds_.push_back({name, dispatcher().hold()});
 }
 
-void Screen::UnlockInput() {
-    unschedule(kInputLockKey);
+void Screen::HoldInputFor(float seconds, const std::string& name, bool thenEnable) {
+    HoldInput(name);
+    scheduleOnce(
+        [this, name, thenEnable](float) {
+            ReleaseInput(name);
+            if (thenEnable) Touch_Enable();
+        },
+        seconds, HoldTimerKey(name));
+}
+
+void Screen::ReleaseInput(const std::string& name) {
+    unschedule(HoldTimerKey(name));
+    for (auto it = holds_.begin(); it != holds_.end(); ++it) {
+        if (it->name != name) continue;
+        dispatcher().release(it->ticket);
+        holds_.erase(it);
+        return;
+    }
+}
+
+bool Screen::isHoldingInput(const std::string& name) const {
+    for (const Hold& h : holds_)
+        if (h.name == name) return true;
+    return false;
+}
+
+void Screen::RunHeld(eng::Node* node, std::shared_ptr<eng::Action> action,
+                     std::function<void()> then, const std::string& name) {
+    HoldInput(name);
+    auto end = [this, name, then] {
+        ReleaseInput(name);
+        if (then) then();
+    };
+    if (!node || !action) {
+        end();
+        return;
+    }
+    node->runAction(eng::Sequence::create({std::move(action), eng::CallFunc::create(end)}));
 }
 
 bool Screen::onTouchesBegan(eng::Touch& touch) {

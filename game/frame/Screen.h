@@ -30,8 +30,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/action/Action.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
@@ -80,11 +83,11 @@ inline constexpr int kNoticeDepth = 10000;
 // Timer keys of the skeleton (on the screen node).
 inline constexpr const char* kTouchEnableKey = "Touch_Enable";
 inline constexpr const char* kKeyBackOnKey = "KeyBackOn";
-inline constexpr const char* kInputLockKey = "Touch_Disable";
 
 class Screen : public eng::Layer {
   public:
     explicit Screen(ScreenStyle style = {});
+    ~Screen() override;
 
     // The skeleton's set-up (see the top of this file); build() is its step 5.
     bool init() override;
@@ -92,15 +95,30 @@ class Screen : public eng::Layer {
     // --- input gating -------------------------------------------------------------------------
     // The layer's key input on.
     virtual void KeyBackOn();
-    // The engine's event dispatch on, and the layer's key input on.
+    // The engine's event dispatch on, and the layer's key input on; nothing while any screen
+    // holds input.
     virtual void Touch_Enable();
     // The engine's event dispatch off, and the layer's key input off.
     virtual void Touch_Disable();
-    // Runs Touch_Disable every frame until UnlockInput (long animations: no touch or key can
-    // arrive in between; Touch_Enable does nothing meanwhile). UnlockInput does not switch input
-    // on by itself.
-    void LockInput();
-    void UnlockInput();
+
+    // --- input holds ---------------------------------------------------------------------------
+    // A hold switches every touch and key off and keeps them off: while any hold of any screen
+    // lasts, nothing switches input on (Touch_Enable, an opening's timer, a press's step, a raw
+    // switch of the dispatcher), so a re-enable that falls due meanwhile lets no touch through.
+    // Holds are named per screen; a screen's holds end when it goes.
+    //
+    // Until ReleaseInput(name). Holding a name already held changes nothing.
+    void HoldInput(const std::string& name);
+    // For `seconds` (a name already held has its end moved); at the end the hold is released
+    // and, with `thenEnable`, Touch_Enable runs (input comes on unless another hold lasts).
+    void HoldInputFor(float seconds, const std::string& name, bool thenEnable = true);
+    // Ends the hold. Input stays off until something switches it on.
+    void ReleaseInput(const std::string& name);
+    bool isHoldingInput(const std::string& name) const;
+    // Runs `action` on `node` with input held until it ends; then the hold is released and
+    // `then` runs (it switches input on, or leaves the screen).
+    void RunHeld(eng::Node* node, std::shared_ptr<eng::Action> action, std::function<void()> then,
+                 const std::string& name = "RunHeld");
 
     // --- touches and keys -----------------------------------------------------------------------
     // Store the touch point: began in the layer's own space (returns true), moved and ended in
@@ -192,6 +210,11 @@ class Screen : public eng::Layer {
     void onTouchEnded(eng::Touch& t) final { onTouchesEnded(t); }
     void startInputGating();
 
+    struct Hold {
+        std::string name;
+        uint64_t ticket;
+    };
+    std::vector<Hold> holds_;
     ScreenStyle style_;
     eng::Vec2 touchPoint_{0, 0};
     eng::Node* content_ = nullptr;

@@ -268,8 +268,7 @@ void Story_View::onTouchesEnded(eng::Touch& touch) {
     if (!skip_->getBoundingBox().containsPoint(p)) return;
 
     PlayOnce(kTapSound);
-    Touch_Disable();
-    scheduleOnce([this](float) { Touch_Enable(); }, 1.0f, kTouchEnableKey);
+    HoldInputFor(1.0f, kTouchEnableKey);
     const float fx = FitScaleX();
     const float fy = FitScaleY();
     skip_->runAction(eng::Sequence::create({

@@ -195,14 +195,14 @@ TEST_F(SkeletonTest, TouchPointAndInputLock) {
     EXPECT_EQ(base->touchPoint(), (eng::Vec2{700, 500}));
 
     auto& dispatcher = eng::Director::instance().getEventDispatcher();
-    base->LockInput();
+    base->HoldInput("Animation");
     dispatcher.setEnabled(true);  // someone switches input on during the animation
     d().step();
     EXPECT_FALSE(dispatcher.isEnabled());
     d().tap(kBaseButton);
     d().advance(0.3);
     EXPECT_EQ(base->presses, 0);
-    base->UnlockInput();
+    base->ReleaseInput("Animation");
     base->Touch_Enable();
     d().tap(kBaseButton);
     d().advance(0.3);
@@ -214,14 +214,61 @@ TEST_F(SkeletonTest, AReEnablePendingWhenTheLockBeginsLetsNoFrameThrough) {
     auto& dispatcher = eng::Director::instance().getEventDispatcher();
     // A press's re-enable is due at 1.0 s; the lock starts before it and lasts 2.0 s.
     base->scheduleOnce([this](float) { base->Touch_Enable(); }, 1.0f, kTouchEnableKey);
-    base->LockInput();
+    base->HoldInput("Animation");
     for (int frame = 0; frame < 120; ++frame) {
         d().step();
         ASSERT_FALSE(dispatcher.isEnabled()) << "frame " << frame;
     }
-    base->UnlockInput();
+    base->ReleaseInput("Animation");
     base->Touch_Enable();
     EXPECT_TRUE(dispatcher.isEnabled());
+}
+
+// Holds across screens: a popup's hold keeps the base screen's own re-enable from letting a
+// tap through; holds add up; a timed hold ends with input on; a screen's holds go with it.
+TEST_F(SkeletonTest, InputHolds) {
+    auto& dispatcher = eng::Director::instance().getEventDispatcher();
+    auto pressAfter = [&](double seconds) {
+        d().tap(kBaseButton);
+        d().advance(seconds);
+        const int n = base->presses;
+        base->presses = 0;
+        return n;
+    };
+
+    // Two holds: releasing one keeps input off; each re-enable in between is dropped.
+    base->HoldInput("A");
+    base->HoldInputFor(0.5f, "B", false);
+    base->scheduleOnce([this](float) { base->Touch_Enable(); }, 0.2f, "Pending");
+    EXPECT_EQ(pressAfter(0.6), 0);
+    EXPECT_FALSE(dispatcher.isEnabled()) << "a hold's end without enable leaves input off";
+    base->Touch_Enable();
+    EXPECT_FALSE(dispatcher.isEnabled()) << "hold A still lasts";
+    base->ReleaseInput("A");
+    base->Touch_Enable();
+    EXPECT_EQ(pressAfter(0.3), 1);
+
+    // A timed hold ends with input on, unless another screen holds input by then.
+    base->HoldInputFor(0.5f, "Timed");
+    EXPECT_EQ(pressAfter(0.3), 0);
+    d().advance(0.3);
+    EXPECT_TRUE(dispatcher.isEnabled());
+    EXPECT_EQ(pressAfter(0.3), 1);
+
+    Test_Popup* p = open();
+    d().advance(1.1);
+    p->HoldInput("PopupAnimation");
+    base->HoldInputFor(0.2f, "Short");
+    d().advance(0.3);
+    EXPECT_FALSE(dispatcher.isEnabled()) << "the popup's hold outlasts the base's";
+
+    // The popup goes: its hold goes with it.
+    p->removeFromParent();
+    d().step();
+    base->Touch_Enable();
+    EXPECT_TRUE(dispatcher.isEnabled());
+    EXPECT_EQ(dispatcher.holdCount(), 0);
+    EXPECT_EQ(pressAfter(0.3), 1);
 }
 
 }  // namespace

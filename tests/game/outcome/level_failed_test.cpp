@@ -33,9 +33,9 @@ class LevelFailedTest : public OutcomeTest {
         if (left > 0) d().advance(left);
     }
     static bool Attached(const eng::Node* n) { return n->getParent() != nullptr; }
-    // The level's continue is under way (its input lock ends 1.45 s after the call).
+    // The level's continue is under way (its input hold ends 1.45 s after the call).
     static bool Continuing(const Tile_PlayArea* level) {
-        return level->isScheduled("ContinueLockEnd");
+        return level->isHoldingInput(Tile_PlayArea::kContinueHold);
     }
     double opened_ = 0;
 };
