@@ -46,11 +46,6 @@ AreaScreen::~AreaScreen() {
     }
 }
 
-eng::Vec2 AreaScreen::FarAway() {
-    return {9000.f + static_cast<float>(eng::Random::systemU32() % 1000),
-            9000.f + static_cast<float>(eng::Random::systemU32() % 1000)};
-}
-
 bool AreaScreen::build() {
     // 1. The areas take several touches (the pinch of the pan and zoom layer).
     ObjClass::MultiTouchEnable();

@@ -164,9 +164,6 @@ class AreaScreen : public Screen, public AreaOpener {
     int longPressItem() const { return longPressItem_; }
     int giftCount() const { return giftCount_; }
 
-    // Where a node is hidden for good: 9000 + 0..999 on each axis.
-    static eng::Vec2 FarAway();
-
   protected:
     // The opening (every step in its order).
     bool build() override;

@@ -8,6 +8,7 @@
 #include "game/areas/PixelCollision.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void AreaScreen::onTouchesEnded(eng::Touch& touch) {
     const eng::Vec2 world = touch.getLocation();
     touchPoint_ = room_->convertToNodeSpace(world);
     beganCount_ = 0;
-    probe_->setPosition(FarAway());
+    probe_->setPosition(Kit::FarAway());
     if (GameGlobals::isPlayAreaOpen) return;
     // Area 1's second hint takes this touch whole, before anything is cancelled.
     if (HintTouchEnded()) return;

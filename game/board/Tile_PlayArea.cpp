@@ -18,6 +18,7 @@
 #include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/levels/DataFile.h"
 #include "game/levels/LevelData.h"
 #include "host/ObjClass.h"
@@ -53,12 +54,6 @@ Tile_PlayArea::Tile_PlayArea() : Screen(ScreenStyle::Full()) {}
 
 Vec2 Tile_PlayArea::Placement(float x, float y) const {
     return FitPos(x, y);
-}
-
-Vec2 Tile_PlayArea::ParkedPoint() const {
-    const float x = 9000.f + static_cast<float>(Random::systemU32() % 1000u);
-    const float y = 9000.f + static_cast<float>(Random::systemU32() % 1000u);
-    return {x, y};
 }
 
 int Tile_PlayArea::kindOf(int tile) const {
@@ -134,7 +129,7 @@ bool Tile_PlayArea::build() {
     BuildTiles();
     wildCardButton_ = Sprite::create(kWildCardDimmed);
     wildCardButton_->setOpacity(254);
-    wildCardButton_->setPosition(ParkedPoint());
+    wildCardButton_->setPosition(Kit::FarAway());
     board_->addChild(wildCardButton_);
     BuildJarAndCreatures();
 
@@ -202,7 +197,7 @@ bool Tile_PlayArea::build() {
 
     // 24. Touch sparkle.
     touchSparkle_ = ParticleSystem::create(kTouchSparkle);
-    touchSparkle_->setPosition(ParkedPoint());
+    touchSparkle_->setPosition(Kit::FarAway());
     touchSparkle_->stopSystem();
     addChild(touchSparkle_, 50);
 
@@ -321,7 +316,7 @@ void Tile_PlayArea::BuildTiles() {
         for (Sprite** probe : {&p.probeA, &p.probeB}) {
             *probe = Sprite::create(probe == &p.probeA ? kProbeA : kProbeB);
             (*probe)->setScale(0.8f);
-            (*probe)->setPosition(ParkedPoint());
+            (*probe)->setPosition(Kit::FarAway());
             (*probe)->setVisible(false);
             (*probe)->setTag(0);
             board_->addChild(*probe, 100);
@@ -367,11 +362,11 @@ void Tile_PlayArea::BuildJarAndCreatures() {
     // 9. Red bugs and sheep, parked.
     for (size_t i = 0; i < 3; ++i) {
         redBugs_[i] = Sprite::create(kRedBug1);
-        redBugs_[i]->setPosition(ParkedPoint());
+        redBugs_[i]->setPosition(Kit::FarAway());
         redBugs_[i]->setTag(0);
         board_->addChild(redBugs_[i], 5000);
         sheep_[i] = Sprite::create(kSheep1);
-        sheep_[i]->setPosition(ParkedPoint());
+        sheep_[i]->setPosition(Kit::FarAway());
         sheep_[i]->setTag(0);
         board_->addChild(sheep_[i], 5000);
     }
@@ -414,7 +409,7 @@ void Tile_PlayArea::BuildTutorialPieces() {
     };
     for (size_t i = 0; i < 3; ++i) {
         rings_[i] = Sprite::create(Format(kRingFormat, static_cast<int>(i) + 1));
-        rings_[i]->setPosition(ParkedPoint());
+        rings_[i]->setPosition(Kit::FarAway());
         rings_[i]->setVisible(false);
         board_->addChild(rings_[i], 10);
         rings_[i]->runAction(pulse());
@@ -427,7 +422,7 @@ void Tile_PlayArea::BuildTutorialPieces() {
     board_->addChild(dimBackdrop_, 10);
 
     hand_ = Sprite::create(kHand1);
-    hand_->setPosition(ParkedPoint());
+    hand_->setPosition(Kit::FarAway());
     hand_->setVisible(false);
     board_->addChild(hand_, 10);
     hand_->runAction(RepeatForever::create(
@@ -444,7 +439,7 @@ void Tile_PlayArea::BuildTutorialPieces() {
     firstBubble_->addChild(firstBubbleLabel_, 0);
 
     circlingArrow_ = Sprite::create(Format(kCirclingArrowFormat, 1));
-    circlingArrow_->setPosition(ParkedPoint());
+    circlingArrow_->setPosition(Kit::FarAway());
     circlingArrow_->setOpacity(0);
     board_->addChild(circlingArrow_, 1000);
     {
@@ -460,11 +455,11 @@ void Tile_PlayArea::BuildTutorialPieces() {
     board_->addChild(continueButton_, 0);
 
     arrow_ = Sprite::create(kArrow);
-    arrow_->setPosition(ParkedPoint());
+    arrow_->setPosition(Kit::FarAway());
     board_->addChild(arrow_, 1002);
 
     secondBubble_ = Sprite::create(kSecondBubble);
-    secondBubble_->setPosition(ParkedPoint());
+    secondBubble_->setPosition(Kit::FarAway());
     board_->addChild(secondBubble_, 1000);
     secondBubbleLabel_ = Label::createWithTTF(kSecondBubbleText, kBubbleFont, 23, {320, 70},
                                               TextHAlign::Center, TextVAlign::Center);

@@ -214,7 +214,6 @@ class Tile_PlayArea : public Screen, public LevelOpener {
 
   private:
     eng::Vec2 Placement(float x, float y) const;
-    eng::Vec2 ParkedPoint() const;
     eng::Sprite* MakeBoosterButton(const std::string& picture, eng::Vec2 at, float labelSize,
                                    int count, eng::Label** label, eng::Sprite** freeTag);
     void BuildHud();

@@ -8,6 +8,7 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/PopupKit.h"
 #include "game/levels/LevelData.h"
 #include "game/outcome/Key_Collect_Gift.h"
 #include "game/outcome/Level_Completed.h"
@@ -15,13 +16,7 @@
 
 using namespace eng;
 
-namespace {
-
-void PlayOnce(const char* sound) {
-    Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // --- win ---------------------------------------------------------------------------------------
 
@@ -32,7 +27,7 @@ void Tile_PlayArea::CheckLevelComplete() {
     }
     won_ = true;
     Touch_Disable();
-    PlayOnce(kWinSound);
+    Kit::PlayOnce(kWinSound);
     scheduleOnce([this](float) { CallLevelComplete(); }, 1.0f, "CallLevelComplete");
 }
 
@@ -67,7 +62,7 @@ void Tile_PlayArea::CallLevelFailed() {
     Touch_Disable();
     runAction(Sequence::create({
         DelayTime::create(0.5f),
-        CallFunc::create([] { PlayOnce(kLossSound); }),
+        CallFunc::create([] { Kit::PlayOnce(kLossSound); }),
     }));
     // 3. The red bugs fall with the board.
     if (LevelRedBugCount(level_) > 0) {

@@ -14,16 +14,11 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 
 using namespace eng;
 
-namespace {
-
-void PlayOnce(const char* sound) {
-    Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool Tile_PlayArea::AnyRackSlotEmpty() const {
     for (int s = 1; s <= rackCapacity(); ++s) {
@@ -76,7 +71,7 @@ bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
             if (!p.tile->getBoundingBox().containsPoint(touchPoint_)) continue;
             if (!p.tile->isVisible() || !isFree(k) || p.tile->getName() == kDone) continue;
             if (k != firstTarget_) continue;
-            PlayOnce(kMoveSound);
+            Kit::PlayOnce(kMoveSound);
             p.tile->setLocalZOrder(500);
             moveTime_ = 0.1f;
             pendingMoves_ = 1;
@@ -132,7 +127,7 @@ void Tile_PlayArea::TakeTile(int tile) {
         return;
     }
     pendingMoves_ = 1;
-    PlayOnce(kMoveSound);
+    Kit::PlayOnce(kMoveSound);
     p.tile->setLocalZOrder(500);
     moveTime_ = 0.1f;
     bombCountdown_ = true;
@@ -141,7 +136,7 @@ void Tile_PlayArea::TakeTile(int tile) {
 }
 
 void Tile_PlayArea::GluedPairMove(int tile, int partner) {
-    PlayOnce(kMoveSound);
+    Kit::PlayOnce(kMoveSound);
     parts(tile).tile->setLocalZOrder(500);
     parts(partner).tile->setLocalZOrder(500);
     gluedPair_ = {tile, partner};
@@ -411,5 +406,5 @@ void Tile_PlayArea::TileCheckCondition() {
     }
     scheduleOnce([this](float) { PanelArrange(); }, 0.2f, "PanelArrange");
     RemoveFogTile();
-    scheduleOnce([](float) { PlayOnce(kTripleSound); }, 0.1f, "TripleSound");
+    scheduleOnce([](float) { Kit::PlayOnce(kTripleSound); }, 0.1f, "TripleSound");
 }

@@ -15,6 +15,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/Router.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/frame/Stamps.h"
@@ -22,10 +23,6 @@
 namespace {
 
 constexpr eng::Color4B kLabelColour{179, 75, 34, 255};
-
-void PlayOnce(const char* sound) {
-    eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
-}
 
 eng::Label* AddPanelLabel(eng::Sprite* panel, const std::string& text, float size, eng::Vec2 pos) {
     eng::Label* label = eng::Label::createWithTTF(text, Main_LevelScreen::kFont, size);
@@ -227,13 +224,8 @@ void Main_LevelScreen::onButtonClick(eng::Node* sender, CardTouch type) {
 }
 
 void Main_LevelScreen::PressLockedCard(eng::Node* c) {
-    PlayOnce(kLockedSound);
-    Touch_Disable();
-    c->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f),
-        eng::CallFunc::create([this] { Touch_Enable(); }),
-    }));
+    Kit::PlayOnce(kLockedSound);
+    RunHeld(c, Kit::Pulse(c), [this] { Touch_Enable(); });
 }
 
 void Main_LevelScreen::ShowHint(int n) {

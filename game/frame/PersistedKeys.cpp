@@ -1,6 +1,5 @@
 #include "game/frame/PersistedKeys.h"
 
-
 #include "engine/services/Settings.h"
 #include "game/frame/Format.h"
 #include "game/frame/Stamps.h"

@@ -5,9 +5,9 @@
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/Story_View.h"
 #include "game/frame/WebPages.h"
-#include "game/frame/Wobble.h"
 #include "host/ObjClass.h"
 
 namespace {
@@ -18,10 +18,6 @@ ScreenStyle PrivacyStyle() {
     ScreenStyle s = ScreenStyle::Full();
     s.gating = InputGating::NoKeyBackOn;
     return s;
-}
-
-void PlayOnce(const char* sound) {
-    eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -40,7 +36,7 @@ bool Privacy_Popup::build() {
     panel_->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(1.0f, fx, fy)));
     setContent(panel_);
 
-    PlayOnce(kPopupOpenSound);
+    Kit::PlayOnce(kPopupOpenSound);
 
     const float w = panel_->getContentSize().width;
     agree_ = eng::MenuItemImage::create("Privacy_Agree.png", "Privacy_Agree.png",
@@ -71,7 +67,7 @@ void Privacy_Popup::Touch_Enable() {
 }
 
 void Privacy_Popup::CallPrivacy() {
-    link_->runAction(MakeWobble());
+    link_->runAction(Kit::Wobble(link_));
     ObjClass::MoreGameLink(WebPages::PrivacyPolicyUrl());
 }
 
@@ -80,9 +76,9 @@ void Privacy_Popup::CallContinue() {
     // the player agrees once.
     if (agreed_) return;
     agreed_ = true;
-    PlayOnce(kAgreeSound);
+    Kit::PlayOnce(kAgreeSound);
     agree_->runAction(eng::Sequence::create({
-        MakeWobble(),
+        Kit::Wobble(agree_),
         eng::CallFunc::create(
             [] { eng::Director::instance().replaceScene(Story_View::createScene()); }),
     }));

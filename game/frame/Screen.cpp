@@ -5,16 +5,13 @@
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/PopupKit.h"
 #include "host/ObjClass.h"
 
 namespace {
 
 eng::EventDispatcher& dispatcher() {
     return eng::Director::instance().getEventDispatcher();
-}
-
-void playOnce(const char* sound) {
-    eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -47,7 +44,7 @@ bool Screen::init() {
         }
     }
     // 4.
-    if (style_.openSound) playOnce(kPopupOpenSound);
+    if (style_.openSound) Kit::PlayOnce(kPopupOpenSound);
 
     // 5. The class's own content.
     if (!build()) return false;
@@ -169,21 +166,8 @@ void Screen::onKeyReleased(int keyCode) {
 // --- press animation and closes ---------------------------------------------------------------
 
 void Screen::Press(eng::Node* button, std::function<void()> step) {
-    playOnce(kTapSound);
-    Touch_Disable();
-    if (!button) {
-        if (step) step();
-        return;
-    }
-    const float sx = button->getScaleX();
-    const float sy = button->getScaleY();
-    button->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, sx * 0.9f, sy * 0.9f),
-        eng::ScaleTo::create(0.1f, sx, sy),
-        eng::CallFunc::create([step] {
-            if (step) step();
-        }),
-    }));
+    Kit::PlayOnce(kTapSound);
+    RunHeld(button, button ? Kit::Pulse(button) : nullptr, std::move(step), "Press");
 }
 
 void Screen::PressThen(eng::Node* button, std::function<void()> work) {
@@ -201,67 +185,38 @@ std::function<void()> orCloseStep(Screen* s, std::function<void()> closeStep) {
 }  // namespace
 
 void Screen::PanelClose(std::function<void()> closeStep) {
-    playOnce(kTapSound);
-    Touch_Disable();
-    auto done = orCloseStep(this, std::move(closeStep));
-    if (!content_) {
-        done();
-        return;
-    }
-    content_->runAction(eng::Sequence::create({
-        eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, 0.f)),
-        eng::CallFunc::create(done),
-    }));
+    Kit::PlayOnce(kTapSound);
+    RunHeld(content_, content_ ? eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, 0.f)) : nullptr,
+            orCloseStep(this, std::move(closeStep)), "Close");
 }
 
 void Screen::PopOutClose(eng::Node* closeButton, std::function<void()> closeStep) {
-    playOnce(kTapSound);
-    Touch_Disable();
-    auto done = orCloseStep(this, std::move(closeStep));
-    if (!closeButton) {
-        done();
-        return;
-    }
-    const float sx = closeButton->getScaleX();
-    const float sy = closeButton->getScaleY();
-    closeButton->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, sx * 1.2f, sy * 1.2f),
-        eng::ScaleTo::create(0.1f, 0.f),
-        eng::CallFunc::create(done),
-    }));
+    Kit::PlayOnce(kTapSound);
+    RunHeld(closeButton, closeButton ? Kit::SwellOut(closeButton, 1.2f, 0.1f, 0.1f) : nullptr,
+            orCloseStep(this, std::move(closeStep)), "Close");
 }
 
 void Screen::SwellClose(eng::Node* closeButton, std::function<void()> closeStep) {
-    playOnce(kTapSound);
-    Touch_Disable();
-    auto done = orCloseStep(this, std::move(closeStep));
-    if (closeButton) {
-        const float sx = closeButton->getScaleX();
-        const float sy = closeButton->getScaleY();
-        closeButton->runAction(eng::Sequence::create({
-            eng::ScaleTo::create(0.1f, sx * 0.9f, sy),
-            eng::ScaleTo::create(0.1f, sx, sy * 0.9f),
-            eng::ScaleTo::create(0.1f, sx, sy),
-        }));
-    }
+    Kit::PlayOnce(kTapSound);
+    if (closeButton) closeButton->runAction(Kit::Wobble(closeButton));
     eng::Node* panel = content_ ? content_ : closeButton;
-    if (!panel) {
-        playOnce(kPopupCloseSound);
-        done();
-        return;
+    std::shared_ptr<eng::Action> swell;
+    if (panel) {
+        const float px = panel->getScaleX();
+        const float py = panel->getScaleY();
+        swell = eng::Sequence::create({
+            eng::ScaleTo::create(0.2f, px * 1.1f, py * 1.1f),
+            eng::CallFunc::create([] { Kit::PlayOnce(kPopupCloseSound); }),
+            eng::ScaleTo::create(0.2f, 0.f),
+        });
+    } else {
+        Kit::PlayOnce(kPopupCloseSound);
     }
-    const float px = panel->getScaleX();
-    const float py = panel->getScaleY();
-    panel->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.2f, px * 1.1f, py * 1.1f),
-        eng::CallFunc::create([] { playOnce(kPopupCloseSound); }),
-        eng::ScaleTo::create(0.2f, 0.f),
-        eng::CallFunc::create(done),
-    }));
+    RunHeld(panel, swell, orCloseStep(this, std::move(closeStep)), "Close");
 }
 
 void Screen::CloseStep(bool closeSound) {
-    if (closeSound) playOnce(kPopupCloseSound);
+    if (closeSound) Kit::PlayOnce(kPopupCloseSound);
     Touch_Enable();
     ObjClass::MultiTouchEnable();
     removeFromParent();

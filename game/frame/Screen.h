@@ -159,6 +159,17 @@ class Screen : public eng::Layer {
     // from its parent (optionally playing "Popup_Close.mp3" first).
     void CloseStep(bool closeSound = false);
 
+    // --- the closing guard ---------------------------------------------------------------------
+    // The first call marks the screen closing (or leaving) and returns true; every later call
+    // returns false, so a second tap, a tap during the close or a late video reward starts
+    // nothing more.
+    bool BeginClose() {
+        if (closing_) return false;
+        closing_ = true;
+        return true;
+    }
+    bool isClosing() const { return closing_; }
+
     // --- building helpers -----------------------------------------------------------------------
     // A sprite at a point of `parent`'s space (for the layer itself pass a design point through
     // FitPos; inside a content node points are offsets from its centre).
@@ -215,6 +226,7 @@ class Screen : public eng::Layer {
         uint64_t ticket;
     };
     std::vector<Hold> holds_;
+    bool closing_ = false;
     ScreenStyle style_;
     eng::Vec2 touchPoint_{0, 0};
     eng::Node* content_ = nullptr;

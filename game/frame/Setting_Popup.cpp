@@ -4,8 +4,8 @@
 #include "engine/services/Audio.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/WebPages.h"
-#include "game/frame/Wobble.h"
 #include "host/ObjClass.h"
 
 namespace {
@@ -14,10 +14,6 @@ constexpr const char* kSoundOn = "Setting_Sound_on.png";
 constexpr const char* kSoundOff = "Setting_Sound_off.png";
 constexpr const char* kMusicOn = "Setting_Music_on.png";
 constexpr const char* kMusicOff = "Setting_Music_off.png";
-
-void PlayTap() {
-    eng::Audio::instance().playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -59,8 +55,8 @@ bool Setting_Popup::build() {
 
 void Setting_Popup::SoundMethod() {
     // The tap sounds at the volume in force before the switch.
-    PlayTap();
-    sound_->runAction(MakeWobble());
+    Kit::PlayOnce(kTapSound);
+    sound_->runAction(Kit::Wobble(sound_));
     auto& audio = eng::Audio::instance();
     if (GameGlobals::SoudONOFF != 0) {
         sound_->setNormalImage(kSoundOff);
@@ -76,8 +72,8 @@ void Setting_Popup::SoundMethod() {
 }
 
 void Setting_Popup::MusicMethod() {
-    PlayTap();
-    music_->runAction(MakeWobble());
+    Kit::PlayOnce(kTapSound);
+    music_->runAction(Kit::Wobble(music_));
     auto& audio = eng::Audio::instance();
     if (GameGlobals::MusicONOFF != 0) {
         music_->setNormalImage(kMusicOff);
@@ -98,8 +94,8 @@ void Setting_Popup::MusicMethod() {
 
 void Setting_Popup::RateUsMethod() {
     ObjClass::MoreGameLink(WebPages::StorePageUrl());
-    PlayTap();
-    rate_->runAction(eng::Sequence::create({MakeWobble(0.1f), MakeWobble(0.05f)}));
+    Kit::PlayOnce(kTapSound);
+    rate_->runAction(eng::Sequence::create({Kit::Wobble(rate_, 0.1f), Kit::Wobble(rate_, 0.05f)}));
 }
 
 void Setting_Popup::CloseAction() {

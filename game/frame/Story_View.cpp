@@ -5,6 +5,7 @@
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/Router.h"
 
 namespace {
@@ -13,10 +14,6 @@ constexpr const char* kFont = "BubbleboddyNeue-Bold Trial.ttf";
 constexpr eng::Color3B kInk{179, 75, 34};
 // Actions of the line change under way (on the screen and on both bubbles): a skip stops them.
 constexpr int kLineChangeTag = 1108;
-
-void PlayOnce(const char* sound) {
-    eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
-}
 
 std::shared_ptr<eng::Action> Tagged(std::shared_ptr<eng::Action> a) {
     a->setTag(kLineChangeTag);
@@ -99,11 +96,12 @@ bool Story_View::build() {
     char2_->runAction(
         eng::Sequence::create({eng::DelayTime::create(2.3f),
                                eng::EaseBackOut::create(eng::MoveBy::create(0.5f, {-600, 0}))}));
-    runAction(eng::Sequence::create(
-        {eng::DelayTime::create(2.3f), eng::CallFunc::create([] { PlayOnce("move_sound.mp3"); })}));
+    runAction(eng::Sequence::create({eng::DelayTime::create(2.3f), eng::CallFunc::create([] {
+                                         Kit::PlayOnce("move_sound.mp3");
+                                     })}));
     bubble1_->runAction(eng::Sequence::create({
         eng::DelayTime::create(3.0f),
-        eng::CallFunc::create([] { PlayOnce(kPopupOpenSound); }),
+        eng::CallFunc::create([] { Kit::PlayOnce(kPopupOpenSound); }),
         eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, fx, fy)),
         eng::CallFunc::create([this] { StartTyping(1); }),
     }));
@@ -204,8 +202,8 @@ void Story_View::LineChange(int line, Timing timing) {
     eng::Sprite* to = bubble(nextSpeaker);
     eng::Label* nextLabel = label(nextSpeaker);
 
-    LineChangeStep(closeAt, [] { PlayOnce(kPopupCloseSound); });
-    LineChangeStep(openAt, [] { PlayOnce(kPopupOpenSound); });
+    LineChangeStep(closeAt, [] { Kit::PlayOnce(kPopupCloseSound); });
+    LineChangeStep(openAt, [] { Kit::PlayOnce(kPopupOpenSound); });
     if (next >= 3) nextLabel->setString(kLines[static_cast<size_t>(next - 1)]);
     nextLabel->setAllLettersOpacity(0);
     from->runAction(Tagged(eng::Sequence::create({
@@ -230,8 +228,8 @@ void Story_View::StoryEnd(Timing timing) {
         runAction(
             eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create(fn)}));
     };
-    after(closeAt, [] { PlayOnce(kPopupCloseSound); });
-    after(openAt, [] { PlayOnce(kPopupOpenSound); });
+    after(closeAt, [] { Kit::PlayOnce(kPopupCloseSound); });
+    after(openAt, [] { Kit::PlayOnce(kPopupOpenSound); });
     bubble2_->runAction(eng::Sequence::create({
         eng::DelayTime::create(1.0f),
         eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.f)),
@@ -267,15 +265,10 @@ void Story_View::onTouchesEnded(eng::Touch& touch) {
     if (skip_->getScaleX() <= 0.f || skip_->getScaleY() <= 0.f) return;
     if (!skip_->getBoundingBox().containsPoint(p)) return;
 
-    PlayOnce(kTapSound);
+    Kit::PlayOnce(kTapSound);
     HoldInputFor(1.0f, kTouchEnableKey);
-    const float fx = FitScaleX();
-    const float fy = FitScaleY();
-    skip_->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f * fx, 0.9f * fy),
-        eng::ScaleTo::create(0.1f, fx, fy),
-        eng::CallFunc::create([this] { AnimationMethod(); }),
-    }));
+    skip_->runAction(eng::Sequence::create(
+        {Kit::Pulse(skip_), eng::CallFunc::create([this] { AnimationMethod(); })}));
 }
 
 void Story_View::AnimationMethod() {

@@ -6,6 +6,7 @@
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/PopupKit.h"
 #include "game/outcome/OutcomeCommon.h"
 
 namespace {
@@ -78,26 +79,22 @@ void Booster_UnLock::PlayAction() {
 }
 
 void Booster_UnLock::Close(eng::Node* pressed) {
-    if (closing_) return;
-    closing_ = true;
-    outcome::PlayOnce(outcome::kTapSound);
+    if (!BeginClose()) return;
+    Kit::PlayOnce(kTapSound);
     runAction(eng::Sequence::create({
         eng::DelayTime::create(0.3f),
-        eng::CallFunc::create([] { outcome::PlayOnce(kPopupCloseSound); }),
+        eng::CallFunc::create([] { Kit::PlayOnce(kPopupCloseSound); }),
     }));
-    Touch_Disable();
-    pressed->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f),
-    }));
-    content()->runAction(eng::Sequence::create({
-        eng::DelayTime::create(0.2f),
-        eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, 0.f)),
-        eng::CallFunc::create([this] {
-            Touch_Enable();
-            removeFromParent();
-        }),
-    }));
+    pressed->runAction(Kit::Pulse(pressed));
+    RunHeld(content(),
+            eng::Sequence::create({
+                eng::DelayTime::create(0.2f),
+                eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, 0.f)),
+            }),
+            [this] {
+                Touch_Enable();
+                removeFromParent();
+            });
 }
 
 void Booster_UnLock::onTouchesMoved(eng::Touch& touch) {

@@ -38,7 +38,6 @@ class Booster_UnLock : public Screen {
   private:
     void Close(eng::Node* pressed);
 
-    bool closing_ = false;
     eng::Sprite* booster_ = nullptr;
     eng::Sprite* text_ = nullptr;
     eng::Sprite* title_ = nullptr;

@@ -15,6 +15,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/outcome/OutcomeCommon.h"
 #include "host/ObjClass.h"
 
@@ -44,7 +45,7 @@ constexpr const char* kLeaveTimer = "NextLeave";
 
 }  // namespace
 
-Level_Completed::Level_Completed() : Screen(ScreenStyle::Popup(240, 0.f)) {}
+Level_Completed::Level_Completed() : VideoPopup(ScreenStyle::Popup(240, 0.f)) {}
 
 bool Level_Completed::build() {
     eng::Node* panel = content();
@@ -114,23 +115,23 @@ bool Level_Completed::build() {
     for (eng::Node* n : {static_cast<eng::Node*>(rewardLabel_), static_cast<eng::Node*>(rays_),
                          static_cast<eng::Node*>(glint_), static_cast<eng::Node*>(coin_)}) {
         n->setScale(0);
-        n->runAction(outcome::PopIn(1.0f, 0.2f));
+        n->runAction(Kit::PopIn(1.0f, 0.2f));
     }
     runAction(eng::Sequence::create({
         eng::DelayTime::create(0.5f),
-        eng::CallFunc::create([] { outcome::PlayOnce("LevelComplte_Sound.mp3"); }),
+        eng::CallFunc::create([] { Kit::PlayOnce("LevelComplte_Sound.mp3"); }),
     }));
     watchButton_->setScale(0);
     nextButton_->setScale(0);
     if (GameGlobals::SelectedPlayArea > kVideoFromNextLevel) {
         watchButton_->runAction(
-            eng::Sequence::create({eng::DelayTime::create(1.5f), outcome::ButtonPop()}));
+            eng::Sequence::create({eng::DelayTime::create(1.5f), Kit::Bounce()}));
         nextButton_->runAction(
-            eng::Sequence::create({eng::DelayTime::create(3.5f), outcome::ButtonPop()}));
+            eng::Sequence::create({eng::DelayTime::create(3.5f), Kit::Bounce()}));
     } else {
         nextButton_->setPositionX(0);
         nextButton_->runAction(
-            eng::Sequence::create({eng::DelayTime::create(1.5f), outcome::ButtonPop()}));
+            eng::Sequence::create({eng::DelayTime::create(1.5f), Kit::Bounce()}));
     }
 
     // Fireworks every 0.3 s from 0.7 s on, for as long as the popup stays.
@@ -183,17 +184,8 @@ void Level_Completed::BuildButtons() {
     })));
 }
 
-void Level_Completed::Replace_Video() {
-    if (leaving_) return;
-    video_.Replace_Video();
-}
-
-void Level_Completed::Video_NotAvailable() {
-    video_.Video_NotAvailable();
-}
-
 void Level_Completed::VideoReward() {
-    if (leaving_) return;
+    if (isClosing()) return;
     Inventory::reload(Inventory::Total_Coin);
     Inventory::add(Inventory::Total_Coin, kCoinReward);
 
@@ -204,7 +196,7 @@ void Level_Completed::VideoReward() {
 
     // One video per popup: the watch button goes for good, Next takes the middle.
     nextButton_->setPositionX(0);
-    watchButton_->setPosition(outcome::FarAway());
+    watchButton_->setPosition(Kit::FarAway());
 }
 
 void Level_Completed::CoinAnimation() {
@@ -244,8 +236,7 @@ int Level_Completed::fireworksAlive() const {
 }
 
 void Level_Completed::NextAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!BeginClose()) return;
     // From here on the popup only leaves: a late video reward no longer pays.
     video_.Stop();
 
@@ -269,7 +260,7 @@ void Level_Completed::FlyCoins() {
             eng::EaseBackOut::create(eng::MoveTo::create(1.0f, target)),
             eng::RemoveSelf::create(),
         }));
-        if (k == 3) outcome::PlayOnce("Coin_Sound.mp3");
+        if (k == 3) Kit::PlayOnce("Coin_Sound.mp3");
     }
     coinPanelLabel_->setString(Format("%d", GameGlobals::Total_Coin));
 }

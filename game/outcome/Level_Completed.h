@@ -6,8 +6,7 @@
 // SelectedPlayArea still holds the level just won. It calls nothing on its opener.
 #pragma once
 
-#include "game/frame/Screen.h"
-#include "game/frame/VideoExchange.h"
+#include "game/frame/VideoPopup.h"
 
 namespace eng {
 class Label;
@@ -16,7 +15,7 @@ class Node;
 class Sprite;
 }  // namespace eng
 
-class Level_Completed : public Screen {
+class Level_Completed : public VideoPopup {
   public:
     TILECOVE_SCREEN(Level_Completed)
     Level_Completed();
@@ -24,10 +23,6 @@ class Level_Completed : public Screen {
     static constexpr int kCoinReward = 300;  // at opening, and again for the video
     static constexpr int kFireworkSpots = 10;
 
-    // The watch button: asks for a rewarded video (no press animation, no tap sound).
-    void Replace_Video();
-    // The video's 10 s time-out.
-    void Video_NotAvailable();
     // The Next button: coins fly to the panel, then the level is left 2.9 s after the press.
     void NextAction();
 
@@ -36,7 +31,6 @@ class Level_Completed : public Screen {
     eng::MenuItemImage* nextButton() const { return nextButton_; }
     eng::Label* rewardLabel() const { return rewardLabel_; }
     eng::Label* coinPanelLabel() const { return coinPanelLabel_; }
-    const VideoExchange& video() const { return video_; }
     // Fireworks still on screen.
     int fireworksAlive() const;
 
@@ -54,8 +48,6 @@ class Level_Completed : public Screen {
 
     int fireworkCounter_ = 0;
     int rewardCounter_ = kCoinReward;
-    bool leaving_ = false;
-    VideoExchange video_;
     eng::Sprite* coin_ = nullptr;
     eng::Sprite* rays_ = nullptr;
     eng::Sprite* glint_ = nullptr;

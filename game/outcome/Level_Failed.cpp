@@ -8,9 +8,10 @@
 #include "engine/services/Log.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
-#include "game/frame/Openers.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Openers.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
 #include "game/frame/Stamps.h"
 #include "game/outcome/OutcomeCommon.h"
@@ -24,12 +25,12 @@ constexpr eng::Color4B kShortageOutline{0, 123, 26, 255};
 // Grows a piece from 0 to full size over 0.5 s after `delay`.
 void Reveal(eng::Node* n, float delay) {
     n->setScale(0);
-    n->runAction(outcome::PopIn(delay, 0.5f));
+    n->runAction(Kit::PopIn(delay, 0.5f));
 }
 
 }  // namespace
 
-Level_Failed::Level_Failed() : Screen(ScreenStyle::Popup(230, 1.0f)) {}
+Level_Failed::Level_Failed() : VideoPopup(ScreenStyle::Popup(230, 1.0f)) {}
 
 bool Level_Failed::build() {
     eng::Node* panel = content();
@@ -65,7 +66,7 @@ bool Level_Failed::build() {
 
     runAction(eng::Sequence::create({
         eng::DelayTime::create(0.5f),
-        eng::CallFunc::create([] { outcome::PlayOnce("LevelFailed_Sound.mp3"); }),
+        eng::CallFunc::create([] { Kit::PlayOnce("LevelFailed_Sound.mp3"); }),
     }));
 
     Reveal(items, 0.5f);
@@ -76,22 +77,10 @@ bool Level_Failed::build() {
     return true;
 }
 
-void Level_Failed::Replace_Video() {
-    if (closing_) return;
-    video_.Replace_Video();
-}
-
-void Level_Failed::Video_NotAvailable() {
-    video_.Video_NotAvailable();
-}
-
 void Level_Failed::PurchaseMethod() {
-    if (closing_) return;
-    outcome::PlayOnce(outcome::kTapSound);
-    playOnButton_->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f),
-    }));
+    if (isClosing()) return;
+    Kit::PlayOnce(kTapSound);
+    playOnButton_->runAction(Kit::Pulse(playOnButton_));
     if (GameGlobals::Total_Diamond < kPlayOnPrice) {
         ShowShortage();
         return;
@@ -118,8 +107,7 @@ void Level_Failed::ShowShortage() {
 }
 
 void Level_Failed::PlayOn() {
-    if (closing_) return;
-    closing_ = true;
+    if (!BeginClose()) return;
     video_.Stop();
     GameGlobals::isLifeLose = false;
     if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterWatchVideo();
@@ -127,20 +115,14 @@ void Level_Failed::PlayOn() {
 }
 
 void Level_Failed::CloseAction() {
-    if (closing_) return;
-    closing_ = true;
+    if (!BeginClose()) return;
     // Once the close has started a late video reward must not play the level on.
     video_.Stop();
-    outcome::PlayOnce(outcome::kTapSound);
-    Touch_Disable();
-    content()->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 1.2f),
-        eng::ScaleTo::create(0.1f, 0.f),
-        eng::CallFunc::create([this] {
-            if (auto* level = OpenerOf<LevelOpener>(this)) level->RemoveView();
-            // The level is gone by now: with no area to go back to, the chooser comes instead
-            // of an empty screen.
-            ReturnToArea({3, 2, 1}, AreaFallback::AreaChooser);
-        }),
-    }));
+    Kit::PlayOnce(kTapSound);
+    RunHeld(content(), Kit::SwellOut(content(), 1.2f, 0.1f, 0.1f), [this] {
+        if (auto* level = OpenerOf<LevelOpener>(this)) level->RemoveView();
+        // The level is gone by now: with no area to go back to, the chooser comes instead of
+        // an empty screen.
+        ReturnToArea({3, 2, 1}, AreaFallback::AreaChooser);
+    });
 }

@@ -4,14 +4,13 @@
 // Opened by the level screen as its child at z 1000.
 #pragma once
 
-#include "game/frame/Screen.h"
-#include "game/frame/VideoExchange.h"
+#include "game/frame/VideoPopup.h"
 
 namespace eng {
 class MenuItemImage;
 }  // namespace eng
 
-class Level_Failed : public Screen {
+class Level_Failed : public VideoPopup {
   public:
     TILECOVE_SCREEN(Level_Failed)
     Level_Failed();
@@ -20,17 +19,12 @@ class Level_Failed : public Screen {
 
     // The close button: the level is left and the area rebuilt.
     void CloseAction();
-    // The video button: asks for a rewarded video (no press animation, no tap sound).
-    void Replace_Video();
     // The play-on button: play on for diamonds.
     void PurchaseMethod();
-    // The video's 10 s time-out.
-    void Video_NotAvailable();
 
     eng::MenuItemImage* closeButton() const { return closeButton_; }
     eng::MenuItemImage* videoButton() const { return videoButton_; }
     eng::MenuItemImage* playOnButton() const { return playOnButton_; }
-    const VideoExchange& video() const { return video_; }
 
   protected:
     bool build() override;
@@ -39,8 +33,6 @@ class Level_Failed : public Screen {
     void PlayOn();
     void ShowShortage();
 
-    bool closing_ = false;
-    VideoExchange video_;
     eng::MenuItemImage* closeButton_ = nullptr;
     eng::MenuItemImage* videoButton_ = nullptr;
     eng::MenuItemImage* playOnButton_ = nullptr;

@@ -33,8 +33,7 @@ bool Not_Enough_Coins_Popup::build() {
 }
 
 void Not_Enough_Coins_Popup::PlayAction() {
-    if (closing_) return;
-    closing_ = true;
+    if (!BeginClose()) return;
     // Lives are not looked at: the player may play for coins with none left.
     Press(playButton_, [this] {
         Touch_Enable();
@@ -44,8 +43,7 @@ void Not_Enough_Coins_Popup::PlayAction() {
 }
 
 void Not_Enough_Coins_Popup::CloseAction() {
-    if (closing_) return;
-    closing_ = true;
+    if (!BeginClose()) return;
     PanelClose([this] {
         Touch_Enable();
         ObjClass::MultiTouchEnable();
@@ -58,8 +56,7 @@ void Not_Enough_Coins_Popup::CloseAction() {
             removeFromParent();
             return;
         }
-        if (auto* opener = OpenerOf<AreaOpener>(this))
-            opener->AfterCloseEnoughPopup();
+        if (auto* opener = OpenerOf<AreaOpener>(this)) opener->AfterCloseEnoughPopup();
         AreaReturn::Leave();
     });
 }

@@ -27,7 +27,6 @@ class Not_Enough_Coins_Popup : public Screen {
     bool build() override;
 
   private:
-    bool closing_ = false;
     eng::MenuItemImage* closeButton_ = nullptr;
     eng::MenuItemImage* playButton_ = nullptr;
 };

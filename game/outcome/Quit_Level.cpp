@@ -3,9 +3,10 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Menu.h"
 #include "game/frame/GameGlobals.h"
-#include "game/frame/Openers.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Openers.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
 #include "game/frame/Stamps.h"
 #include "game/outcome/OutcomeCommon.h"
@@ -38,25 +39,17 @@ bool Quit_Level::build() {
 }
 
 void Quit_Level::ContinueAction() {
-    if (closing_) return;
-    closing_ = true;
-    outcome::PlayOnce(outcome::kTapSound);
-    Touch_Disable();
-    eng::Node* panel = content();
-    panel->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.2f, 1.1f * FitScaleX(), 1.1f * FitScaleY()),
-        eng::ScaleTo::create(0.2f, 0.f),
-        eng::CallFunc::create([this] {
-            Touch_Enable();
-            removeFromParent();
-        }),
-    }));
+    if (!BeginClose()) return;
+    Kit::PlayOnce(kTapSound);
+    RunHeld(content(), Kit::SwellOut(content(), 1.1f, 0.2f, 0.2f), [this] {
+        Touch_Enable();
+        removeFromParent();
+    });
 }
 
 void Quit_Level::ExitAction() {
-    if (closing_) return;
-    closing_ = true;
-    outcome::PlayOnce(outcome::kTapSound);
+    if (!BeginClose()) return;
+    Kit::PlayOnce(kTapSound);
 
     // The life is taken at the tap, before any animation: a tapped leave always costs it.
     // The count stops at 0 (a level can be entered with no lives left); running out writes the
@@ -64,20 +57,14 @@ void Quit_Level::ExitAction() {
     GameGlobals::isLifeLose = true;
     if (Inventory::loseLife() < 1) DayTimeStamp::Write(Keys::GameStamp);
 
-    Touch_Disable();
-    leaveButton_->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f, 1.0f),
-        eng::ScaleTo::create(0.1f, 1.0f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
-        eng::ScaleTo::create(0.05f, 0.9f, 1.0f),
-        eng::ScaleTo::create(0.05f, 1.0f, 0.9f),
-        eng::ScaleTo::create(0.05f, 1.0f, 1.0f),
-        eng::CallFunc::create([this] {
+    RunHeld(
+        leaveButton_,
+        eng::Sequence::create({Kit::Wobble(leaveButton_, 0.1f), Kit::Wobble(leaveButton_, 0.05f)}),
+        [this] {
             Touch_Enable();
             if (auto* level = OpenerOf<LevelOpener>(this)) level->RemoveView();
-            // The level is gone by now: with no area to go back to, the chooser comes instead
-            // of an empty screen.
+            // The level is gone by now: with no area to go back to, the chooser comes
+            // instead of an empty screen.
             ReturnToArea({3, 2, 1}, AreaFallback::AreaChooser, AreaTransition::Fade);
-        }),
-    }));
+        });
 }

@@ -27,7 +27,6 @@ class Quit_Level : public Screen {
     bool build() override;
 
   private:
-    bool closing_ = false;
     eng::MenuItemImage* closeButton_ = nullptr;
     eng::MenuItemImage* leaveButton_ = nullptr;
 };

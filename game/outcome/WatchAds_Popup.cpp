@@ -6,8 +6,9 @@
 #include "engine/core/Sprite.h"
 #include "engine/services/Log.h"
 #include "game/frame/GameGlobals.h"
-#include "game/frame/Openers.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Openers.h"
+#include "game/frame/PopupKit.h"
 #include "game/outcome/OutcomeCommon.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr eng::Color4B kOutlineBlack{0, 0, 0, 255};
 
 }  // namespace
 
-WatchAds_Popup::WatchAds_Popup() : Screen(ScreenStyle::Popup(200, 0.f)) {}
+WatchAds_Popup::WatchAds_Popup() : VideoPopup(ScreenStyle::Popup(200, 0.f)) {}
 
 bool WatchAds_Popup::build() {
     eng::Node* panel = content();
@@ -59,7 +60,7 @@ bool WatchAds_Popup::build() {
     panel->setScale(0);
     panel->runAction(eng::Sequence::create({
         eng::ScaleTo::create(0.2f, 1.1f),
-        eng::CallFunc::create([] { outcome::PlayOnce(kPopupOpenSound); }),
+        eng::CallFunc::create([] { Kit::PlayOnce(kPopupOpenSound); }),
         eng::ScaleTo::create(0.2f, 1.0f),
     }));
 
@@ -110,10 +111,9 @@ void WatchAds_Popup::Finish() {
 }
 
 void WatchAds_Popup::BuyAction() {
-    if (closing_) return;
-    closing_ = true;
+    if (!BeginClose()) return;
     video_.Stop();
-    outcome::PlayOnce(outcome::kTapSound);
+    Kit::PlayOnce(kTapSound);
     if (GameGlobals::Total_Diamond < kPrice) {
         // Too few diamonds: the offer just goes, nothing paid or granted.
         removeFromParent();
@@ -121,26 +121,12 @@ void WatchAds_Popup::BuyAction() {
     }
     Inventory::add(Inventory::Total_Diamond, -kPrice);
     Grant(GameGlobals::WatchAdsSelected);
-    buyButton_->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f, 1.0f),
-        eng::ScaleTo::create(0.1f, 1.0f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
-        eng::CallFunc::create([this] { Finish(); }),
-    }));
-}
-
-void WatchAds_Popup::Replace_Video() {
-    if (closing_) return;
-    video_.Replace_Video();
-}
-
-void WatchAds_Popup::Video_NotAvailable() {
-    video_.Video_NotAvailable();
+    buyButton_->runAction(eng::Sequence::create(
+        {Kit::Wobble(buyButton_), eng::CallFunc::create([this] { Finish(); })}));
 }
 
 void WatchAds_Popup::VideoReward() {
-    if (closing_) return;
-    closing_ = true;
+    if (!BeginClose()) return;
     const int code = GameGlobals::WatchAdsSelected;
     if (code == kExtraSlot) {
         // The eighth slot opens; the offer folds away and stays, unseen, with the level.
@@ -154,19 +140,14 @@ void WatchAds_Popup::VideoReward() {
 }
 
 void WatchAds_Popup::CloseAction() {
-    if (closing_) return;
-    closing_ = true;
+    if (!BeginClose()) return;
     video_.Stop();
-    Touch_Disable();
-    closeButton_->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f, 1.0f),
-        eng::ScaleTo::create(0.1f, 1.0f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
-    }));
-    content()->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.2f, 1.1f),
-        eng::CallFunc::create([] { outcome::PlayOnce(kPopupOpenSound); }),
-        eng::ScaleTo::create(0.2f, 0.f),
-        eng::CallFunc::create([this] { Finish(); }),
-    }));
+    closeButton_->runAction(Kit::Wobble(closeButton_));
+    RunHeld(content(),
+            eng::Sequence::create({
+                eng::ScaleTo::create(0.2f, 1.1f),
+                eng::CallFunc::create([] { Kit::PlayOnce(kPopupOpenSound); }),
+                eng::ScaleTo::create(0.2f, 0.f),
+            }),
+            [this] { Finish(); });
 }

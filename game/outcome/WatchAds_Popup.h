@@ -6,14 +6,13 @@
 // Opened by the level screen as its child at z 10000 (z 1000 from the extra-slot button).
 #pragma once
 
-#include "game/frame/Screen.h"
-#include "game/frame/VideoExchange.h"
+#include "game/frame/VideoPopup.h"
 
 namespace eng {
 class MenuItemImage;
 }  // namespace eng
 
-class WatchAds_Popup : public Screen {
+class WatchAds_Popup : public VideoPopup {
   public:
     TILECOVE_SCREEN(WatchAds_Popup)
     WatchAds_Popup();
@@ -23,13 +22,10 @@ class WatchAds_Popup : public Screen {
 
     void CloseAction();
     void BuyAction();
-    void Replace_Video();
-    void Video_NotAvailable();
 
     eng::MenuItemImage* closeButton() const { return closeButton_; }
     eng::MenuItemImage* videoButton() const { return videoButton_; }
     eng::MenuItemImage* buyButton() const { return buyButton_; }  // null for code 7
-    const VideoExchange& video() const { return video_; }
 
   protected:
     bool build() override;
@@ -39,8 +35,6 @@ class WatchAds_Popup : public Screen {
     void Grant(int code);
     void Finish();
 
-    bool closing_ = false;
-    VideoExchange video_;
     eng::MenuItemImage* closeButton_ = nullptr;
     eng::MenuItemImage* videoButton_ = nullptr;
     eng::MenuItemImage* buyButton_ = nullptr;

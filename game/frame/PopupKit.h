@@ -1,0 +1,41 @@
+// The motions and sounds every screen and popup shares, made once: the entrance pop, the press
+// pulse, the wobble and the swell, each relative to the node's own scale when it is made, and the
+// one-shot sound. The skeleton (Screen) builds its press animation and closes from these.
+//
+//   button->runAction(Kit::Pulse(button));                 // 0.9 of its size and back
+//   rate_->runAction(Kit::Wobble(rate_));                  // the settings buttons' feedback
+//   coin->setScale(0);  coin->runAction(Kit::PopIn(1.0f, 0.2f));
+#pragma once
+
+#include <memory>
+
+#include "engine/action/Action.h"
+#include "engine/core/Geometry.h"
+
+namespace eng {
+class Node;
+}  // namespace eng
+
+namespace Kit {
+
+// Plays an effect once: no loop, normal pitch, centred, full gain.
+void PlayOnce(const char* sound);
+
+// The press pulse: to `down` times the node's scale in `step` s, then back in `step` s.
+std::shared_ptr<eng::Action> Pulse(const eng::Node* node, float down = 0.9f, float step = 0.1f);
+// The wobble: (0.9, 1), (1, 0.9), then (1, 1) times the node's scale, `step` s each.
+std::shared_ptr<eng::Action> Wobble(const eng::Node* node, float step = 0.1f);
+// The swell-out: to `swell` times the node's scale in `grow` s, then to nothing in `shrink` s.
+std::shared_ptr<eng::Action> SwellOut(const eng::Node* node, float swell, float grow, float shrink);
+// The entrance pop: after `delay`, from wherever the scale is (usually 0) to `to` with an
+// ease-back-out over `seconds`.
+std::shared_ptr<eng::Action> PopIn(float delay, float seconds, eng::Vec2 to = {1, 1});
+// A button's bounce once it has popped in: ease-back-out to 1.2 of `base` in 0.1 s, then to
+// `base` in 0.1 s.
+std::shared_ptr<eng::Action> Bounce(float base = 1.0f);
+
+// Somewhere far off screen (9000 + 0..999 on each axis, from the cosmetic stream), where a piece
+// goes that must vanish for good or wait unseen.
+eng::Vec2 FarAway();
+
+}  // namespace Kit
