@@ -47,57 +47,44 @@ AreaScreen::~AreaScreen() {
 }
 
 bool AreaScreen::build() {
-    // 1. The areas take several touches (the pinch of the pan and zoom layer).
+    // The areas take several touches (the pinch of the pan and zoom layer).
     ObjClass::MultiTouchEnable();
-    // 2.
     Screen::OpenPopup<Banner_Hide>(this, kPopupDepth);
-    // 3. State.
+    // State.
     GameGlobals::SelectedLevelScreen = area_.number;
     giftCount_ = StoredGiftCount();
     Inventory::reload(Inventory::Total_Coin);
     GameGlobals::SelectedPlayArea = Persist::ReadInt(Keys::Level_Open);
     if (area_.readsTheme) GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
     now_ = eng::Clock::now();
-    // 4 to 8. Event buttons, their cooldown and first opens.
+    // Event buttons, their cooldown and first opens.
     BuildEventButtons();
-    // 9.
     BuildGiftProgressBar();
-    // 10.
     BuildHeader();
     schedule([this](float) { ThemeAnimation(); }, "ThemeAnimation", 2.0f);
     schedule([this](float) { DailyBonusAnimation(); }, "DailyBonusAnimation", 3.0f);
-    // 11.
     BuildRoom();
-    // 12.
     BuildVariantPanel();
-    // 13. The hub controls start out of view and slide in.
+    // The hub controls start out of view and slide in.
     PlaceHubHidden();
     scheduleOnce([this](float) { PanelIn(); }, 0.5f, "PanelIn");
-    // 14. Item state.
+    // Item state.
     InitTextureItem();
     HidePanelObject();
     DefineCoins();
     if (!area_.namesAfterDailyReward) SetItemName();
     CoinUpdate();
     schedule([this](float) { CoinUpdate(); }, "CoinUpdate", 1.0f);
-    // 15.
     BuildVideoOverlay();
-    // 16.
     LifeCountdownAtOpening();
-    // 17.
     CoinCooldownAtOpening();
-    // 18.
     GiftBarAtOpening();
-    // 19.
     schedule([this](float) { AfterReturnScreen(); }, "AfterReturnScreen", 0.5f);
-    // 20.
     AreaLifeRefill();
-    // 21.
     DailyRewardAtOpening();
     if (area_.namesAfterDailyReward) SetItemName();
-    // 22 to 25.
     OpeningTutorial();
-    // 26. The skeleton registers the touch listener and gates the input.
+    // The skeleton registers the touch listener and gates the input.
     return true;
 }
 

@@ -169,11 +169,11 @@ class AreaScreen : public Screen, public AreaOpener {
     bool build() override;
 
     // --- the area's own steps (hooks; the base does what all areas share) -----------------
-    // Opening steps 4 to 8: the event buttons, their cooldown and first opens.
+    // At the opening: the event buttons, their cooldown and first opens.
     virtual void BuildEventButtons() {}
     // Decorations of the room (area 1: the water of item 2).
     virtual void BuildDecorations() {}
-    // Opening steps 22 to 25: the first-run tutorial, the second banner layer, the zoom step
+    // At the end of the opening: the first-run tutorial, the second banner layer, the zoom step
     // and the design arrow.
     virtual void OpeningTutorial() {}
     // Step 21's first-time branch: area 1 shows the pointer of the daily bonus.
@@ -239,10 +239,10 @@ class AreaScreen : public Screen, public AreaOpener {
     void DailyRewardAtOpening();
     void StartIdleAnimations();
     void ShowLifeCount();
-    // Hit chain groups.
-    bool HubGroupH1(eng::Vec2 s);
+    // The touch chain, in its order: hub buttons, (event buttons,) variant panel, items.
+    bool HubButtonsTouch(eng::Vec2 s);
     bool VariantPanelTouch(eng::Vec2 panelPoint);
-    void ItemGroupL(eng::Vec2 roomPoint, eng::Vec2 screenPoint);
+    void ItemsTouch(eng::Vec2 roomPoint, eng::Vec2 screenPoint);
     void ShowPricePanel(int item);
     void PurchaseTap(int item, eng::Vec2 screenPoint);
     // Visibility of the water pictures etc. lives in the hooks; this is the renovated picture

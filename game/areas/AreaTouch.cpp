@@ -68,7 +68,7 @@ void AreaScreen::TouchCheckMethod() {
 void AreaScreen::TouchCheckMethod2() {}
 
 void AreaScreen::onTouchesEnded(eng::Touch& touch) {
-    // A. Preliminaries.
+    // Preliminaries.
     const eng::Vec2 world = touch.getLocation();
     touchPoint_ = room_->convertToNodeSpace(world);
     beganCount_ = 0;
@@ -76,22 +76,22 @@ void AreaScreen::onTouchesEnded(eng::Touch& touch) {
     if (GameGlobals::isPlayAreaOpen) return;
     // Area 1's second hint takes this touch whole, before anything is cancelled.
     if (HintTouchEnded()) return;
-    // C. A lifted finger cancels the long press.
+    // A lifted finger cancels the long press.
     unschedule("TouchCheckMethod");
     unschedule("TouchCheckMethod2");
     beganCount_ = 0;
     if (TutorialTouchEnded(touchPoint_)) return;
 
     const eng::Vec2 screen = convertToNodeSpace(world);
-    if (HubGroupH1(screen)) return;
+    if (HubButtonsTouch(screen)) return;
     if (HasOwnEventButtons() && EventButtonsTouch(screen)) return;
     if (VariantPanelTouch(variant_.holder->convertToNodeSpace(world))) return;
-    ItemGroupL(touchPoint_, screen);
+    ItemsTouch(touchPoint_, screen);
 }
 
-// Group H1: the hub buttons. Returns true when the chain ends (play, in the areas whose event
+// The hub buttons. Returns true when the chain ends (play, in the areas whose event
 // buttons live elsewhere).
-bool AreaScreen::HubGroupH1(eng::Vec2 s) {
+bool AreaScreen::HubButtonsTouch(eng::Vec2 s) {
     if (Hit(homeBtn_, s)) {
         AreaPress({homeBtn_}, area().homePressDown, area().homePressUp, [this] {
             if (!AreaLinks::OpenChooser()) NotBuiltYet("the area chooser");
@@ -147,7 +147,7 @@ void AreaScreen::PlayButtonTouch() {
     AreaPress({playBtn_}, 0.9f, 1.0f, [] { AreaLinks::StartLevel(); });
 }
 
-// Group V: the design chooser's controls. Returns true when the chain ends.
+// The design chooser's controls. Returns true when the chain ends.
 bool AreaScreen::VariantPanelTouch(eng::Vec2 p) {
     for (int v = 3; v >= 1; --v) {
         eng::Sprite* box = variant_.frames[static_cast<size_t>(v - 1)];
@@ -174,8 +174,8 @@ bool AreaScreen::VariantPanelTouch(eng::Vec2 p) {
     return false;
 }
 
-// Group L: price panels, markers, then the settings button.
-void AreaScreen::ItemGroupL(eng::Vec2 roomPoint, eng::Vec2 screenPoint) {
+// The items: price panels, markers, then the settings button.
+void AreaScreen::ItemsTouch(eng::Vec2 roomPoint, eng::Vec2 screenPoint) {
     for (int i = 1; i <= ItemCNT; ++i) {
         eng::Sprite* panel = items_[static_cast<size_t>(i)].price.panel;
         if (panel->isVisible() && Hit(panel, roomPoint)) {

@@ -86,7 +86,7 @@ Vec2 Tile_PlayArea::tileTapPoint(int tile) const {
 // ---------------------------------------------------------------------------------------
 
 bool Tile_PlayArea::build() {
-    // 1. Multitouch off is the skeleton's first step; the level is open from now on.
+    // Multitouch off is the skeleton's first step; the level is open from now on.
     const int asked = GameGlobals::SelectedPlayArea;
     level_ = LevelNumberFor(asked);
     if (level_ != asked) {
@@ -95,7 +95,7 @@ bool Tile_PlayArea::build() {
     }
     GameGlobals::isPlayAreaOpen = true;
 
-    // 2. Theme and boosters from the store; the first area's tutorial moves on.
+    // Theme and boosters from the store; the first area's tutorial moves on.
     GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
     if (GameGlobals::SelectedTheme < 1 || GameGlobals::SelectedTheme > 3) {
         logf(LogLevel::Warning, "stored tile theme %d is not 1..3; showing theme 1",
@@ -108,23 +108,22 @@ bool Tile_PlayArea::build() {
     Inventory::reload(Inventory::TotalThreeUndo);
     if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 0) Persist::WriteInt(Keys::PAFirstTimeOpen, 1);
 
-    // 3. Tile count and the first move time.
+    // Tile count and the first move time.
     tileCount_ = std::clamp(LevelTileCount(level_), 0, kMaxTiles);
     moveTime_ = 0.1f;
 
-    // 4. Background.
+    // Background.
     background_ = Sprite::create(Format(kBackgroundFormat, Random::intRange(1, 3)));
     background_->setPosition(Placement(568, 320));
     background_->setScale(FitScaleX(), FitScaleY());
     addChild(background_, 0);
 
-    // 5. The board node at the centre of the visible area.
+    // The board node at the centre of the visible area.
     board_ = Node::create();
     board_->setPosition(Placement(568, 320));
     board_->setScale(FitScaleX(), FitScaleY());
     addChild(board_, 0);
 
-    // 6 to 10.
     BuildHud();
     BuildTiles();
     wildCardButton_ = Sprite::create(kWildCardDimmed);
@@ -133,14 +132,14 @@ bool Tile_PlayArea::build() {
     board_->addChild(wildCardButton_);
     BuildJarAndCreatures();
 
-    // 11. The level data writes the layout into TilePOS.
+    // The level data writes the layout into TilePOS.
     if (LevelDataHolder* holder = CreateLevelDataHolder(level_)) addChild(holder, 0);
 
-    // 12. Placement.
+    // Placement.
     for (int k = 1; k <= tileCount_; ++k)
         parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
 
-    // 13. Tile order: random draws repaired into a permutation of 1..N, from the deal's own
+    // Tile order: random draws repaired into a permutation of 1..N, from the deal's own
     // stream (started here for this level).
     GameRandom::StartDeal(level_);
     for (int k = 1; k <= tileCount_; ++k) {
@@ -149,22 +148,21 @@ bool Tile_PlayArea::build() {
     }
     Check_Arry_DUP();
 
-    // 14.
     BuildTutorialPieces();
 
-    // 15. The first-level tutorial fixes the tile order.
+    // The first-level tutorial fixes the tile order.
     if (level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication)) {
         FirstLevelTutorialSetup();
     }
 
-    // 16. Empty rack, then the kinds, icons and blocked overlays.
+    // Empty rack, then the kinds, icons and blocked overlays.
     for (int s = 1; s <= 10; ++s) {
         rackKinds_[static_cast<size_t>(s)] = 0;
         rackTiles_[static_cast<size_t>(s)] = 0;
     }
     ItemTextureChange();
 
-    // 17. Entrance.
+    // Entrance.
     if (level_ == 1 || level_ == 12) {
         HideBlackImages();
         for (int k = 1; k <= tileCount_; ++k) {
@@ -177,50 +175,50 @@ bool Tile_PlayArea::build() {
         FlyIn();
     }
 
-    // 18. Booster notices, the level-12 tutorial or the start-of-level offer.
+    // Booster notices, the level-12 tutorial or the start-of-level offer.
     LevelStartAids();
 
-    // 19. Booster looks from their unlock keys.
+    // Booster looks from their unlock keys.
     BoosterLooks();
 
-    // 20. The hand's frames.
+    // The hand's frames.
     hand_->runAction(RepeatForever::create(Animate::create(Animation{{kHand1, kHand2}, 0.5f})));
 
-    // 21. Rack panel and slots.
+    // Rack panel and slots.
     PlaceRack();
 
-    // 22. Booster counts, every second.
+    // Booster counts, every second.
     schedule([this](float) { ScheduleBooster(); }, "ScheduleBooster", 1.0f);
 
-    // 23. No banner on the level screen.
+    // No banner on the level screen.
     ObjClass::hideAd();
 
-    // 24. Touch sparkle.
+    // Touch sparkle.
     touchSparkle_ = ParticleSystem::create(kTouchSparkle);
     touchSparkle_->setPosition(Kit::FarAway());
     touchSparkle_->stopSystem();
     addChild(touchSparkle_, 50);
 
-    // 25. The extra slot is offered from level 12.
+    // The extra slot is offered from level 12.
     if (level_ >= 12) extraSlotButton_->setVisible(true);
 
-    // 26. The level's first-time introduction, then its special tiles.
+    // The level's first-time introduction, then its special tiles.
     ShowLevelIntroduction();
     ApplyLevelSpecials();
     if (!LevelHasData(level_)) ShowNoLevelMessage();
 
-    // 27. Wild card.
+    // Wild card.
     if (wildCardLevel_) {
         wildCardButton_->setPosition(-316, 270);
         scheduleOnce([this](float) { WildCardAnimation(); }, entranceDelay_ + 1.0f,
                      "WildCardAnimation");
     }
 
-    // 28. Bombs are introduced once the board has settled.
+    // Bombs are introduced once the board has settled.
     scheduleOnce([this](float) { BombVisibleAnimation(); }, entranceDelay_ + 1.2f,
                  "BombVisibleAnimation");
 
-    // 29. The touch listener and the input gating follow in the skeleton.
+    // The touch listener and the input gating follow in the skeleton.
     return true;
 }
 
@@ -359,7 +357,7 @@ void Tile_PlayArea::BuildTiles() {
 }
 
 void Tile_PlayArea::BuildJarAndCreatures() {
-    // 9. Red bugs and sheep, parked.
+    // Red bugs and sheep, parked.
     for (size_t i = 0; i < 3; ++i) {
         redBugs_[i] = Sprite::create(kRedBug1);
         redBugs_[i]->setPosition(Kit::FarAway());
@@ -371,7 +369,7 @@ void Tile_PlayArea::BuildJarAndCreatures() {
         board_->addChild(sheep_[i], 5000);
     }
 
-    // 10. Key jar: the keys inside, the jar over them, the cap over both.
+    // Key jar: the keys inside, the jar over them, the cap over both.
     static constexpr Vec2 kKeySpots[20] = {
         {-302, -157}, {-322, -150}, {-303, -141}, {-333, -137}, {-317, -140},
         {-327, -139}, {-300, -164}, {-328, -158}, {-319, -143}, {-334, -134},
@@ -471,7 +469,7 @@ void Tile_PlayArea::BuildTutorialPieces() {
 void Tile_PlayArea::FlyIn() {
     const bool fromAbove = Random::intRange(1, 2) == 1;
     const Vec2 lift = fromAbove ? Vec2{0, 900} : Vec2{900, 0};
-    // The waits add up in single precision, as they always have.
+    // The waits add up in single precision (the landing times depend on it).
     float wait = 0.5f;
     for (int k = 1; k <= tileCount_; ++k) {
         Sprite* t = parts(k).tile;
@@ -514,15 +512,17 @@ void Tile_PlayArea::BoosterLooks() {
         Sprite* freeTag;
         const char* const* pictures;
         const char* key;
-        int code;
+        UnlockedBooster code;
     };
     const Look looks[] = {
-        {undoButton_, undoCount_, undoFree_, kUndoPictures, Keys::UndoUnLock, 1},
+        {undoButton_, undoCount_, undoFree_, kUndoPictures, Keys::UndoUnLock,
+         UnlockedBooster::Undo},
         {shuffleButton_, shuffleCountLabel_, shuffleFree_, kShufflePictures, Keys::ShuffleUnLock,
-         2},
-        {magnetButton_, magnetCount_, magnetFree_, kMagnetPictures, Keys::HintUnLock, 3},
+         UnlockedBooster::Shuffle},
+        {magnetButton_, magnetCount_, magnetFree_, kMagnetPictures, Keys::HintUnLock,
+         UnlockedBooster::Magnet},
         {threeUndoButton_, threeUndoCount_, threeUndoFree_, kThreeUndoPictures,
-         Keys::ThreeUndoUnLock, 5},
+         Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo},
     };
     for (const Look& l : looks) {
         if (!Persist::ReadBool(l.key)) {
@@ -620,11 +620,11 @@ void Tile_PlayArea::Check_Arry_DUP4() {
 }
 
 void Tile_PlayArea::ItemTextureChange() {
-    // 1. The 23 kinds in random order.
+    // The 23 kinds in random order.
     for (int& kind : kindPerm_) kind = GameRandom::Deal().intRange(1, kKinds);
     Check_Arry_DUP3();
 
-    // 2, 3. Consecutive slots share a kind, G slots a kind.
+    // Consecutive slots share a kind, G slots a kind.
     const int g = std::max(1, LevelGroupSize(level_));
     for (int s = 1; s <= tileCount_; ++s) {
         int group = (s - 1) / g + 1;
@@ -636,7 +636,7 @@ void Tile_PlayArea::ItemTextureChange() {
         kindSequence_[static_cast<size_t>(s - 1)] = kindPerm_[static_cast<size_t>(group - 1)];
     }
 
-    // 4. Each tile's number, icon and blocked overlay.
+    // Each tile's number, icon and blocked overlay.
     for (int k = 1; k <= tileCount_; ++k) {
         TileParts& p = parts_[static_cast<size_t>(k - 1)];
         p.tile->setTag(k);

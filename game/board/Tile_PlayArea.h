@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "game/frame/BoosterCodes.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 
@@ -209,7 +210,7 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Vec2 boardTouchPoint() const { return touchPoint_; }
 
   protected:
-    // The set-up, steps 1 to 28; the skeleton then registers the touch listener and gates input.
+    // The set-up; the skeleton then registers the touch listener and gates input.
     bool build() override;
 
   private:
@@ -316,10 +317,9 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     bool extraSlot_ = false;
     bool unlockActive_ = false;
     bool unlockPointerShown_ = false;
-    int unlockBooster_ = 0;
-    // Which booster this set-up's notice unlocked (0 none; 1 undo, 2 shuffle, 3 magnet,
-    // 5 three-undo), for the buttons' looks.
-    int newlyUnlocked_ = 0;
+    UnlockedBooster unlockBooster_ = UnlockedBooster::None;
+    // Which booster this set-up's notice unlocked, for the buttons' looks.
+    UnlockedBooster newlyUnlocked_ = UnlockedBooster::None;
 
     // Move state.
     int searchLimit_ = 7;

@@ -1,8 +1,7 @@
 // The booster bar, the pause button, the booster offers' callbacks and the boosters' effects.
 //
-// The touch-end handler takes the introductions' continue button and the pause button; the
-// booster buttons, the extra-slot and wild-card buttons and their tutorials join it with the
-// booster work. The undo step and the shuffle serve the continue after a loss already.
+// The touch-end handler takes the introductions' continue button and the pause button. The undo
+// step and the shuffle also serve the continue after a loss.
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -34,10 +33,9 @@ bool Hit(const Node* control, Vec2 point) {
 }  // namespace
 
 void Tile_PlayArea::onTouchesEnded(Touch& touch) {
-    // 1.
     touchPoint_ = board_->convertToNodeSpace(touch.getLocation());
 
-    // 2. A shown introduction closes on any touch.
+    // A shown introduction closes on any touch.
     if (continueButton_->isVisible()) {
         continueButton_->setVisible(false);
         dimBackdrop_->setVisible(false);
@@ -46,7 +44,7 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
         return;
     }
 
-    // 3. A booster tutorial reacts only to its own button (booster work).
+    // A booster tutorial reacts only to its own button.
     if (unlockActive_) return;
 
     // 4a. Pause: the leave-the-level popup.
@@ -85,7 +83,7 @@ void Tile_PlayArea::BannerScalling() {}
 // --- undo, shuffle, magnet ---------------------------------------------------------------------
 
 void Tile_PlayArea::CallUndoMethod(int step) {
-    // 1. The last occupied slot.
+    // The last occupied slot.
     const int top = extraSlot_ ? 9 : 8;
     int slot = 0;
     for (int s = top; s >= 1; --s) {
@@ -96,13 +94,12 @@ void Tile_PlayArea::CallUndoMethod(int step) {
     }
     if (slot == 0) return;
     const int t = rackTiles_[static_cast<size_t>(slot)];
-    // 2.
     HoldInputFor(1.0f, kTouchEnableKey);
-    // 5. The rack keeps no gap: it was the last slot.
+    // The rack keeps no gap: it was the last slot.
     rackKinds_[static_cast<size_t>(slot)] = 0;
     rackTiles_[static_cast<size_t>(slot)] = 0;
     if (t < 1 || t > tileCount_) return;
-    // 3, 4. Back to its home point.
+    // Back to its home point.
     const TileParts& p = parts(t);
     p.tile->setLocalZOrder(t);
     p.tile->setName(kUnSet);
@@ -113,12 +110,11 @@ void Tile_PlayArea::CallUndoMethod(int step) {
                        MoveTo::create(0.5f, TilePOS[static_cast<size_t>(t)])}),
         CallFunc::create([this] { HideBlackImages(); }),
     }));
-    // 6. Spending (steps 1 and 2) comes with the booster buttons.
     (void)step;
 }
 
 void Tile_PlayArea::ShuffleAllObject() {
-    // 1. The kinds of the tiles on the board.
+    // The kinds of the tiles on the board.
     auto onBoard = [this](int k) {
         const Sprite* t = parts(k).tile;
         return t->isVisible() && t->getName() != kDone;
@@ -129,13 +125,13 @@ void Tile_PlayArea::ShuffleAllObject() {
         if (onBoard(k)) kinds[static_cast<size_t>(++shuffleCount_)] = kindOf(k);
     }
     if (shuffleCount_ == 0) return;
-    // 2. A random order of them.
+    // A random order of them.
     for (int j = 0; j < shuffleCount_; ++j) {
         tileOrder_[static_cast<size_t>(j)] =
             static_cast<int>(GameRandom::Deal().u32() % static_cast<uint32_t>(shuffleCount_)) + 1;
     }
     Check_Arry_DUP2();
-    // 3, 4. Each board tile takes its new kind and turns over.
+    // Each board tile takes its new kind and turns over.
     int c = 0;
     for (int k = 1; k <= tileCount_; ++k) {
         if (!onBoard(k)) continue;

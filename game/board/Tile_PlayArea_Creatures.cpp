@@ -1,6 +1,6 @@
 // Tile makers, red bugs and sheep: the specials that move during play. Their set-up comes from the
 // level's special tiles and the level start step; the placement calls the release and, after the
-// flight, the creatures' jumps. The bodies come with the moving-specials work.
+// flight, the creatures' jumps.
 #include "game/board/Tile_PlayArea.h"
 
 void Tile_PlayArea::TileMakerStackTile(int, int, int, int) {}

@@ -58,29 +58,27 @@ void Tile_PlayArea::JumpBack(Node* node) {
 void Tile_PlayArea::CallLevelFailed() {
     if (lossRunning_) return;
     lossRunning_ = true;
-    // 1, 2.
     Touch_Disable();
     runAction(Sequence::create({
         DelayTime::create(0.5f),
         CallFunc::create([] { Kit::PlayOnce(kLossSound); }),
     }));
-    // 3. The red bugs fall with the board.
+    // The red bugs fall with the board.
     if (LevelRedBugCount(level_) > 0) {
         LossFall(redBugs_[0], 0.5f);
         LossFall(redBugs_[1], 0.5f);
         redBugsFell_ = true;
     }
-    // 4. Every tile still on the board falls, the top one first.
+    // Every tile still on the board falls, the top one first.
     const int n = tileCount_;
     for (int k = n; k >= 1; --k) {
         Sprite* t = parts(k).tile;
         if (t->getName() == kDone) continue;
         LossFall(t, 0.5f + 0.02f * static_cast<float>(n - k));
     }
-    // 5. No touch or key until the popup is there (the filling tap's own re-enable, still
+    // No touch or key until the popup is there (the filling tap's own re-enable, still
     // pending, falls due inside the hold and does nothing).
     HoldInput("LossFall");
-    // 6.
     scheduleOnce(
         [this](float) {
             ReleaseInput("LossFall");
@@ -93,27 +91,26 @@ void Tile_PlayArea::CallLevelFailed() {
 // --- continue ----------------------------------------------------------------------------------
 
 void Tile_PlayArea::AfterWatchVideo() {
-    // 1. The red bugs come back only if they fell with the board (a bomb loss leaves them).
+    // The red bugs come back only if they fell with the board (a bomb loss leaves them).
     if (LevelRedBugCount(level_) > 0 && redBugsFell_) {
         JumpBack(redBugs_[0]);
         JumpBack(redBugs_[1]);
     }
     redBugsFell_ = false;
-    // 2. The fallen tiles come back at once.
+    // The fallen tiles come back at once.
     for (int k = tileCount_; k >= 1; --k) {
         Sprite* t = parts(k).tile;
         if (t->getName() == kDone) continue;
         JumpBack(t);
     }
-    // 3. Up to three tiles leave the rack, the rightmost first.
+    // Up to three tiles leave the rack, the rightmost first.
     CallUndoMethod(3);
     CallUndoMethod(3);
     CallUndoMethod(3);
-    // 4, 5.
     scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
     scheduleOnce([this](float) { ShuffleAllObject(); }, 1.0f, "ShuffleAllObject");
     scheduleOnce([this](float) { CallHintAfterAdsMethod(); }, 1.5f, "CallHintAfterAdsMethod");
-    // 6. Input stays off while the board settles (the undo steps' re-enables fall due inside
+    // Input stays off while the board settles (the undo steps' re-enables fall due inside
     // the hold and do nothing); the automatic magnet switches it back on.
     HoldInputFor(1.45f, kContinueHold, false);
 }

@@ -55,16 +55,16 @@ int Tile_PlayArea::takeableGluePartner(int tile) const {
 
 bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
     const Vec2 location = touch.getLocation();
-    // 1. The sparkle follows every touch, also one that is then ignored.
+    // The sparkle follows every touch, also one that is then ignored.
     touchSparkle_->setPosition(convertToNodeSpace(location));
     touchSparkle_->resetSystem();
-    // 2. Hit tests are made in board coordinates.
+    // Hit tests are made in board coordinates.
     touchPoint_ = board_->convertToNodeSpace(location);
 
-    // 3. An introduction or a booster tutorial waits for its own button.
+    // An introduction or a booster tutorial waits for its own button.
     if (continueButton_->isVisible() || (unlockActive_ && unlockPointerShown_)) return true;
 
-    // 4. The first-level tutorial takes only its target.
+    // The first-level tutorial takes only its target.
     if (level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication)) {
         for (int k = 1; k <= tileCount_; ++k) {
             const TileParts& p = parts(k);
@@ -97,7 +97,7 @@ bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
         return true;
     }
 
-    // 5. The first tile in number order that passes either test is taken.
+    // The first tile in number order that passes either test is taken.
     for (int k = 1; k <= tileCount_; ++k) {
         const TileParts& p = parts(k);
         if (!p.tile->getBoundingBox().containsPoint(touchPoint_)) continue;
@@ -111,7 +111,7 @@ bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
             return true;
         }
     }
-    // 6. Nothing takeable under the touch.
+    // Nothing takeable under the touch.
     return true;
 }
 
@@ -207,23 +207,23 @@ void Tile_PlayArea::TileGoPosition(int t) {
     const TileParts& p = parts(t);
     const int capacity = rackCapacity();
 
-    // 1. Search limit.
+    // Search limit.
     searchLimit_ = capacity + (IsGlued(t) ? 1 : 0);
-    // 2. A key on the tile goes to the jar; the tile goes on into the rack.
+    // A key on the tile goes to the jar; the tile goes on into the rack.
     if (p.keyMark->isVisible()) KeyMove(t);
-    // 3.
     hand_->setVisible(false);
     for (Sprite* ring : rings_) ring->setVisible(false);
     firstBubble_->setVisible(false);
     placed_ = false;
 
-    // 4. Slot choice.
+    // Slot choice.
     const int kind = kindOf(t);
     int slot = kind > 0 ? board::SameKindSlot(rackKinds_.data(), searchLimit_, kind) : 0;
     const bool sameKind = slot != 0;
     if (!sameKind) {
         slot = board::EmptySlot(rackKinds_.data(), searchLimit_);
-        if (slot != 0 && unlockActive_ && !unlockPointerShown_ && unlockBooster_ == 1) {
+        if (slot != 0 && unlockActive_ && !unlockPointerShown_ &&
+            unlockBooster_ == UnlockedBooster::Undo) {
             PlaceUndoPointer();
         }
     }
@@ -239,7 +239,7 @@ void Tile_PlayArea::TileGoPosition(int t) {
         return;
     }
 
-    // 5. The reactions of the specials, before the tile changes state.
+    // The reactions of the specials, before the tile changes state.
     p.bomb->setVisible(false);
     p.mystery->setVisible(false);
     GlassBreakMethod();
@@ -252,7 +252,7 @@ void Tile_PlayArea::TileGoPosition(int t) {
         ChainBreakMethod(t);
     }
 
-    // 6, 7. Tile maker and bomb countdown (the other way round for a same-kind slot 2).
+    // Tile maker and bomb countdown (the other way round for a same-kind slot 2).
     auto makerStep = [this, t, &p] {
         const int g = p.makerBadge->getTag();
         if (g == 0) return;
@@ -277,14 +277,14 @@ void Tile_PlayArea::TileGoPosition(int t) {
         bombStep();
     }
 
-    // 8. The tile leaves the board.
+    // The tile leaves the board.
     p.rackSparkle->resetSystem();
     p.tile->setLocalZOrder(500 + slot);
     p.black->setVisible(false);
     p.tile->setName(kDone);
     p.glueMarker->setName(kGluePlaced);
 
-    // 9. Flight.
+    // Flight.
     const float mt = moveTime_;
     p.tile->runAction(Sequence::create({
         Spawn::create(
@@ -293,7 +293,7 @@ void Tile_PlayArea::TileGoPosition(int t) {
         CallFunc::create([this] { HideBlackImages(); }),
     }));
 
-    // 10. Rack lists.
+    // Rack lists.
     if (sameKind) {
         for (int s = kRackEntries - 6; s >= slot; --s) {  // slots slot..9 move one up
             rackKinds_[static_cast<size_t>(s + 1)] = rackKinds_[static_cast<size_t>(s)];
@@ -304,25 +304,25 @@ void Tile_PlayArea::TileGoPosition(int t) {
     rackTiles_[static_cast<size_t>(slot)] = t;
     placed_ = true;
 
-    // 11. Re-alignment of the tiles that are not flying.
+    // Re-alignment of the tiles that are not flying.
     RealignRack(searchLimit_);
 
-    // 12. The close-up once the last tile of the move has landed.
+    // The close-up once the last tile of the move has landed.
     --pendingMoves_;
     if (pendingMoves_ <= 0) {
         scheduleOnce([this](float) { PanelArrange(); }, mt, "PanelArrange");
     }
 
-    // 13. Input lock until the flight ends, or for 1.0 s when the rack is full.
+    // Input lock until the flight ends, or for 1.0 s when the rack is full.
     HoldInputFor(AnyRackSlotEmpty() ? mt : 1.0f, kTouchEnableKey);
 
-    // 14. Curtain and fog leave with the tile.
+    // Curtain and fog leave with the tile.
     p.curtain->setTag(0);
     p.curtain->setOpacity(0);
     p.fog->setOpacity(0);
     p.fogHaze->stopSystem();
 
-    // 15. After the flight: the creatures move and mystery boxes are tested.
+    // After the flight: the creatures move and mystery boxes are tested.
     p.tile->runAction(Sequence::create({
         DelayTime::create(mt + 0.05f),
         CallFunc::create([this] {
@@ -332,16 +332,13 @@ void Tile_PlayArea::TileGoPosition(int t) {
         }),
     }));
 
-    // 16.
     CheckWildCardEnable();
 
-    // 17, 18. Fog spreads while the rack holds no triple.
+    // Fog spreads while the rack holds no triple.
     if (!board::RackHoldsTriple(rackKinds_.data(), capacity)) FogExtendingTile(t);
 
-    // 19.
     scheduleOnce([this](float) { CheckLevelComplete(); }, mt, "CheckLevelComplete");
 
-    // 20.
     if (pendingMoves_ == 0) {
         scheduleOnce([this](float) { BombVisibleAnimation(); }, mt, "BombVisibleAnimation");
     } else if (pendingMoves_ == 1) {
@@ -352,7 +349,7 @@ void Tile_PlayArea::TileGoPosition(int t) {
 // --- close-up and triples -----------------------------------------------------------------------
 
 void Tile_PlayArea::PanelArrange() {
-    // 1. Pack the rack, keeping the order.
+    // Pack the rack, keeping the order.
     int n = 0;
     for (int s = 1; s <= std::min(searchLimit_, kRackEntries - 1); ++s) {
         const int t = rackTiles_[static_cast<size_t>(s)];
@@ -365,7 +362,6 @@ void Tile_PlayArea::PanelArrange() {
         if (t != 0)
             parts(t).tile->runAction(MoveTo::create(0.1f, slotPos_[static_cast<size_t>(n)]));
     }
-    // 2 to 4.
     TileCheckCondition();
     CheckWildCardEnable();
     if (!AnyRackSlotEmpty()) {

@@ -27,7 +27,7 @@ void Tile_PlayArea::FirstLevelTutorialSetup() {
 
 void Tile_PlayArea::LevelStartAids() {
     // The booster notices of levels 6, 7, 9 and 10 (first play) and the level-12 extra-slot
-    // tutorial come with the booster work; those set-ups run no start-of-level offer.
+    // tutorial run no start-of-level offer.
     const bool notice = (level_ == 6 && !Persist::ReadBool(Keys::UndoUnLock)) ||
                         (level_ == 7 && !Persist::ReadBool(Keys::ShuffleUnLock)) ||
                         (level_ == 9 && !Persist::ReadBool(Keys::HintUnLock)) ||
@@ -69,14 +69,14 @@ void Tile_PlayArea::ApplyLevelSpecials() {
 }
 
 void Tile_PlayArea::LevelStartStep() {
-    // 1. The neighbour probes go onto their tiles.
+    // The neighbour probes go onto their tiles.
     for (int k = 1; k <= tileCount_; ++k) {
         const TileParts& p = parts(k);
         p.probeA->setPosition(p.tile->getPosition());
         p.probeB->setPosition(p.tile->getPosition());
     }
-    // 2. The three-undo tutorial puts three tiles into the rack.
-    if (unlockBooster_ == 5) {
+    // The three-undo tutorial puts three tiles into the rack.
+    if (unlockBooster_ == UnlockedBooster::ThreeUndo) {
         for (int t : {74, 75, 76}) {
             if (t > tileCount_) continue;
             pendingMoves_ = 1;
@@ -86,7 +86,7 @@ void Tile_PlayArea::LevelStartStep() {
             HideBlackImages();
         }
     }
-    // 3 to 5. Red bugs, or the sheep, and their introductions.
+    // Red bugs, or the sheep, and their introductions.
     if (const int bugs = LevelRedBugCount(level_); bugs > 0) {
         redBugActive_ = true;
         redBugCount_ = bugs;

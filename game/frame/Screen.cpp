@@ -25,13 +25,13 @@ Screen::~Screen() {
 bool Screen::init() {
     if (!Layer::init()) return false;
 
-    // 1. Single touches from the host while this screen is up.
+    // Single touches from the host while this screen is up.
     if (style_.multiTouchOff) ObjClass::MultiTouchDisable();
 
     if (style_.popup) {
-        // 2. The dim backdrop: a menu item, so it takes every touch that lands on it.
+        // The dim backdrop: a menu item, so it takes every touch that lands on it.
         backdrop_ = MakeBackdrop(this, style_.backdropOpacity, FitPos(568, 320));
-        // 3. The panel, popping in.
+        // The panel, popping in.
         content_ = eng::Node::create();
         content_->setPosition(FitPos(style_.contentPos));
         addChild(content_);
@@ -43,10 +43,9 @@ bool Screen::init() {
             content_->setScale(FitScaleX(), FitScaleY());
         }
     }
-    // 4.
     if (style_.openSound) Kit::PlayOnce(kPopupOpenSound);
 
-    // 5. The class's own content.
+    // The class's own content.
     if (!build()) return false;
 
     startInputGating();

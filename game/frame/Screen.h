@@ -20,12 +20,12 @@
 //   Screen::OpenPopup<Quit_Level>(levelScreen);          // child at depth 1000
 //   Router::Go(Destination::Area, 1, 0.5f);               // a full screen, by destination
 //
-// init() runs, in order: 1 host multitouch off (ScreenStyle::multiTouchOff); for popups
-// 2 the dim backdrop "BlackBG.png" (a menu item: it takes every touch on it, so nothing below the
-// popup is touched), 3 the content node at its design point, popping in from scale 0 with an
-// ease-back-out, 4 "Popup_Open.mp3" when asked; 5 build(); then the input gating: a one-by-one
-// touch listener (not swallowing), KeyBackOn after 2.0 s, touches off (the engine's one
-// dispatcher: every touch and key of the game), Touch_Enable after 1.0 s.
+// init() runs, in order: host multitouch off (ScreenStyle::multiTouchOff); for popups the dim
+// backdrop "BlackBG.png" (a menu item: it takes every touch on it, so nothing below the popup is
+// touched) and the content node at its design point, popping in from scale 0 with an
+// ease-back-out; "Popup_Open.mp3" when asked; build(); then the input gating: a one-by-one touch
+// listener (not swallowing), KeyBackOn after 2.0 s, touches off (the engine's one dispatcher:
+// every touch and key of the game), Touch_Enable after 1.0 s.
 #pragma once
 
 #include <cstdint>
@@ -89,7 +89,7 @@ class Screen : public eng::Layer {
     explicit Screen(ScreenStyle style = {});
     ~Screen() override;
 
-    // The skeleton's set-up (see the top of this file); build() is its step 5.
+    // The skeleton's set-up (see the top of this file), with build() after the panel.
     bool init() override;
 
     // --- input gating -------------------------------------------------------------------------
@@ -208,7 +208,7 @@ class Screen : public eng::Layer {
     }
 
   protected:
-    // Step 5 of init: the class's own pictures, labels and buttons. Return false to fail the
+    // The class's own pictures, labels and buttons, built during init(). Return false to fail the
     // creation (no screen is made).
     virtual bool build() { return true; }
     // For full screens that have a content node of their own (moved/ended touches go to its

@@ -90,7 +90,7 @@ void Level_Failed::PurchaseMethod() {
 }
 
 void Level_Failed::ShowShortage() {
-    // The text says coin although diamonds are counted: it is the game's own message.
+    // The text says coin although diamonds are counted; the wording stays as players know it.
     eng::Label* text = eng::Label::createWithTTF("Not Enough Coin", outcome::kBoldFont, 30);
     text->setName("NotEnoughText");
     text->enableOutline(kShortageOutline, 1);

@@ -5,6 +5,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Log.h"
+#include "game/frame/BoosterCodes.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/Openers.h"
@@ -14,7 +15,7 @@
 namespace {
 
 struct Offer {
-    int code;
+    OfferCode code;
     const char* title;
     const char* item;
     const char* text;
@@ -22,17 +23,20 @@ struct Offer {
 };
 
 constexpr Offer kOffers[] = {
-    {1, "WatchAds_Title_1.png", "WatchAds_Item_1.png", "Get 1 Power Match", Inventory::TotalHint},
-    {2, "WatchAds_Title_2.png", "WatchAds_Item_2.png", "Get 1 Undo", Inventory::TotalUndo},
-    {3, "WatchAds_Title_3.png", "WatchAds_Item_3.png", "Get 1 Shuffle", Inventory::TotalShuffle},
-    {6, "WatchAds_Title_6.png", "WatchAds_Item_6.png", "Get 1 Tile Return",
+    {OfferCode::Magnet, "WatchAds_Title_1.png", "WatchAds_Item_1.png", "Get 1 Power Match",
+     Inventory::TotalHint},
+    {OfferCode::Undo, "WatchAds_Title_2.png", "WatchAds_Item_2.png", "Get 1 Undo",
+     Inventory::TotalUndo},
+    {OfferCode::Shuffle, "WatchAds_Title_3.png", "WatchAds_Item_3.png", "Get 1 Shuffle",
+     Inventory::TotalShuffle},
+    {OfferCode::ThreeUndo, "WatchAds_Title_6.png", "WatchAds_Item_6.png", "Get 1 Tile Return",
      Inventory::TotalThreeUndo},
-    {7, "WatchAds_Title_7.png", "WatchAds_Item_7.png", "Get 1 Extra Slot", -1},
+    {OfferCode::ExtraSlot, "WatchAds_Title_7.png", "WatchAds_Item_7.png", "Get 1 Extra Slot", -1},
 };
 
 const Offer* FindOffer(int code) {
     for (const Offer& o : kOffers)
-        if (o.code == code) return &o;
+        if (Code(o.code) == code) return &o;
     return nullptr;
 }
 
@@ -54,7 +58,7 @@ bool WatchAds_Popup::build() {
     const Offer* offer = FindOffer(code);
     if (!offer) {
         eng::logf(eng::LogLevel::Warning, "WatchAds_Popup: no offer for code %d; showing 1", code);
-        offer = FindOffer(1);
+        offer = FindOffer(Code(OfferCode::Magnet));
     }
 
     panel->setScale(0);
@@ -77,7 +81,7 @@ bool WatchAds_Popup::build() {
         panel, outcome::kCloseSmall, {180, 185}, [this](eng::MenuItem*) { CloseAction(); },
         outcome::kCloseSmall);
     closeButton_->setScale(1.3f);
-    const bool slotOffer = offer->code == kExtraSlot;
+    const bool slotOffer = offer->code == OfferCode::ExtraSlot;
     videoButton_ = AddItem(
         panel, "WatchAds_VideoIcon.png", slotOffer ? eng::Vec2{0, -125} : eng::Vec2{104, -127},
         [this](eng::MenuItem*) { Replace_Video(); }, "WatchAds_VideoIcon.png");
@@ -128,7 +132,7 @@ void WatchAds_Popup::BuyAction() {
 void WatchAds_Popup::VideoReward() {
     if (!BeginClose()) return;
     const int code = GameGlobals::WatchAdsSelected;
-    if (code == kExtraSlot) {
+    if (code == Code(OfferCode::ExtraSlot)) {
         // The eighth slot opens; the offer folds away and stays, unseen, with the level.
         content()->setScale(0);
         if (backdrop()) backdrop()->setScale(0);

@@ -18,7 +18,6 @@ class WatchAds_Popup : public VideoPopup {
     WatchAds_Popup();
 
     static constexpr int kPrice = 30;  // diamonds
-    static constexpr int kExtraSlot = 7;
 
     void CloseAction();
     void BuyAction();

@@ -14,8 +14,8 @@
 #include "engine/testing/TempDir.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
-#include "tests/support/TestHost.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/TestHost.h"
 
 namespace frame_test {
 

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "engine/services/Settings.h"
-#include "frame2_support.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/frame/WebPages.h"
+#include "opener_test_support.h"
 
 namespace {
 
-using frame2_test::dispatcher;
-using frame2_test::Frame2Test;
-using frame2_test::plays;
+using opener_test::dispatcher;
+using opener_test::Frame2Test;
+using opener_test::plays;
 
 // The content node sits at the centre of the screen.
 const eng::Vec2 kSound{568 - 70, 320 + 75};
@@ -234,7 +234,7 @@ TEST_F(SettingsTest, CloseSwellsShrinksAndRemovesItWithInputBackOn) {
     EXPECT_TRUE(dispatcher().isEnabled());
     EXPECT_EQ(th->count("MultitouchEnable"), 1);
     // The hub under it is usable again.
-    d().tap(frame2_test::kOpenerButton);
+    d().tap(opener_test::kOpenerButton);
     d().advance(0.3);
     EXPECT_EQ(opener->presses, 1);
 }
@@ -242,7 +242,7 @@ TEST_F(SettingsTest, CloseSwellsShrinksAndRemovesItWithInputBackOn) {
 TEST_F(SettingsTest, BackdropKeepsTouchesFromTheOpener) {
     Open(1, 1);
     Ready();
-    d().tap(frame2_test::kOpenerButton);
+    d().tap(opener_test::kOpenerButton);
     d().tap({100, 600});
     d().advance(0.5);
     EXPECT_EQ(opener->presses, 0);

@@ -6,17 +6,17 @@
 #include <string>
 
 #include "engine/services/Platform.h"
-#include "frame2_support.h"
 #include "game/frame/Privacy_Popup.h"
 #include "game/frame/Story_View.h"
 #include "game/frame/WebPages.h"
+#include "opener_test_support.h"
 
 namespace {
 
-using frame2_test::dispatcher;
-using frame2_test::Frame2Test;
-using frame2_test::plays;
-using frame2_test::timesShown;
+using opener_test::dispatcher;
+using opener_test::Frame2Test;
+using opener_test::plays;
+using opener_test::timesShown;
 
 // The panel (620 x 420) sits at the centre; the link 115 and the agree button 15 units above
 // its lower edge (110).
@@ -123,7 +123,7 @@ TEST_F(PrivacyTest, BackKeyAndTapsOutsideTheButtonsDoNothing) {
     }
     EXPECT_FALSE(popup->isKeyboardEnabled());
     d().tap({100, 100});                  // the backdrop
-    d().tap(frame2_test::kOpenerButton);  // the opener's own button, under the backdrop
+    d().tap(opener_test::kOpenerButton);  // the opener's own button, under the backdrop
     d().tap({568, 400});                  // the panel
     d().advance(0.5);
     EXPECT_EQ(opener->presses, 0);

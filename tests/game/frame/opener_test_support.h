@@ -15,7 +15,7 @@
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Screen.h"
 
-namespace frame2_test {
+namespace opener_test {
 
 // A full screen standing for a popup's opener (an area, the title); its button at (200, 200)
 // counts presses, so a test sees whether a touch got past a popup's backdrop.
@@ -72,4 +72,4 @@ class Frame2Test : public frame_test::FrameTest {
     Opener_Screen* opener = nullptr;
 };
 
-}  // namespace frame2_test
+}  // namespace opener_test

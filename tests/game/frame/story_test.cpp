@@ -11,14 +11,14 @@
 
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "frame2_support.h"
 #include "game/frame/Story_View.h"
+#include "opener_test_support.h"
 
 namespace {
 
-using frame2_test::Frame2Test;
-using frame2_test::plays;
-using frame2_test::timesShown;
+using opener_test::Frame2Test;
+using opener_test::plays;
+using opener_test::timesShown;
 
 const eng::Vec2 kSkip{1077, 602};
 constexpr double kFrame = 1.0 / 60;

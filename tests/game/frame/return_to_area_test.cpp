@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "engine/core/Sprite.h"
-#include "frame2_support.h"
 #include "game/frame/AdBreak.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/ReturnToArea.h"
+#include "opener_test_support.h"
 
 namespace {
 
-using frame2_test::dispatcher;
-using frame2_test::Frame2Test;
-using frame2_test::Opener_Screen;
-using frame2_test::timesShown;
+using opener_test::dispatcher;
+using opener_test::Frame2Test;
+using opener_test::Opener_Screen;
+using opener_test::timesShown;
 
 // --- the return helper --------------------------------------------------------------------------
 
@@ -233,7 +233,7 @@ TEST_F(Frame2Test, BannerHideAsksOnceLeavesInputAloneAndTakesNoTouch) {
     EXPECT_EQ(th->count("hideBanner"), 1);
     EXPECT_EQ(th->count("MultitouchDisable"), 0);
     // It lies over the whole screen and still lets the opener's button be pressed.
-    d().tap(frame2_test::kOpenerButton);
+    d().tap(opener_test::kOpenerButton);
     d().advance(0.3);
     EXPECT_EQ(o->presses, 1);
     // Its key input comes on at 2.0 s.
