@@ -128,6 +128,9 @@ class AreaScreen : public Screen, public AreaOpener {
     void CoinUpdate();
     void AfterReturnScreen();
     void ScheduleMGTimeMethod();
+    // Back from the background: the life countdown and the coin cooldown catch up with their
+    // stamps.
+    void AfterResume() override;
     void ScheduleCoinTimeMethod();
     void LifeAnimation() override;  // the refill popup's callback after a refill
     void OpenLifePanel();

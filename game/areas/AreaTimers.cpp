@@ -66,6 +66,19 @@ void AreaScreen::ScheduleMGTimeMethod() {
     unschedule("ScheduleMGTimeMethod");
 }
 
+void AreaScreen::AfterResume() {
+    if (isScheduled("ScheduleMGTimeMethod")) {
+        StampCountdown::CatchUp(Keys::GameStamp, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
+                                GameGlobals::MGTimeSeconds);
+        ScheduleMGTimeMethod();
+    }
+    if (isScheduled("ScheduleCoinTimeMethod")) {
+        StampCountdown::CatchUp(Keys::CoinStamp, kCoinCooldownPeriod, GameGlobals::CoinTimeMinutes,
+                                GameGlobals::CoinTimeSeconds);
+        ScheduleCoinTimeMethod();
+    }
+}
+
 // --- the area's life refill and the broken heart -----------------------------------------------
 
 void AreaScreen::AreaLifeRefill() {

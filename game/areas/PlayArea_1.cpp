@@ -192,6 +192,14 @@ void PlayArea_1::SpinCooldownAtOpening() {
     ScheduleSpinTimeMethod();
 }
 
+void PlayArea_1::AfterResume() {
+    AreaScreen::AfterResume();
+    if (!isScheduled("ScheduleSpinTimeMethod")) return;
+    StampCountdown::CatchUp(Keys::SpinGameStamp, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
+                            GameGlobals::SpinTimeSeconds);
+    ScheduleSpinTimeMethod();
+}
+
 void PlayArea_1::ScheduleSpinTimeMethod() {
     if (StampCountdown::Tick(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds)) {
         spinLabel_->setString(

@@ -16,6 +16,8 @@ class PlayArea_1 : public AreaScreen {
     void PurchaseItemMethod(int item) override;
     // One tick of the spin cooldown on the spin button (level 13 and up).
     void ScheduleSpinTimeMethod();
+    // The spin cooldown catches up too.
+    void AfterResume() override;
 
     eng::Sprite* spinSprite(int k) const { return spin_[static_cast<size_t>(k - 1)]; }
     eng::Sprite* halloweenSprite(int k) const { return halloween_[static_cast<size_t>(k - 1)]; }

@@ -173,6 +173,13 @@ void Main_LevelScreen::ScheduleMGTimeMethod() {
     LifeCountdownOver();
 }
 
+void Main_LevelScreen::AfterResume() {
+    if (!isLifeCountdownRunning()) return;
+    StampCountdown::CatchUp(Keys::GameStamp, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
+                            GameGlobals::MGTimeSeconds);
+    ScheduleMGTimeMethod();
+}
+
 bool Main_LevelScreen::isLifeCountdownRunning() const {
     return isScheduled(kLifeTickKey);
 }

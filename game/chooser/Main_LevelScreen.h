@@ -33,6 +33,8 @@ class Main_LevelScreen : public Screen {
 
     // One tick of the life countdown (every 1.0 s while it runs).
     void ScheduleMGTimeMethod();
+    // Back from the background: the life countdown catches up with its stamp.
+    void AfterResume() override;
     // A card's touch handler: on Ended, a locked card shows its hint, an open one enters its area.
     virtual void onButtonClick(eng::Node* sender, CardTouch type);
     // The life panel's action (after its press): the out-of-lives popup when no life is left.

@@ -1,6 +1,8 @@
 #include "game/frame/GameApplication.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
@@ -8,6 +10,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/Screen.h"
 #include "game/frame/Splace_Screen.h"
 #include "host/ObjClass.h"
 
@@ -120,5 +123,14 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    eng::Director::instance().resume();
+    eng::Director& director = eng::Director::instance();
+    director.resume();
+    // The frames stood still while the clock went on: the countdowns catch up with their stamps.
+    std::vector<Screen*> screens;
+    std::function<void(eng::Node*)> collect = [&](eng::Node* n) {
+        if (auto* s = dynamic_cast<Screen*>(n)) screens.push_back(s);
+        for (eng::Node* c : n->getChildren()) collect(c);
+    };
+    if (eng::Scene* scene = director.getRunningScene()) collect(scene);
+    for (Screen* s : screens) s->AfterResume();
 }

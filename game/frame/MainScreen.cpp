@@ -116,7 +116,8 @@ void MainScreen::ReplaceScreen() {
             Router::Go(Destination::Area, open, kFadeSeconds);
         return;
     }
-    Persist::WriteBool(Keys::FirstTimeComeMS, true);
-    // The title's own animations go on underneath; the popup leads on to the story.
+    // Not agreed yet (the first run, or a player who left at the privacy popup): the popup
+    // again. It marks the title passed when the player agrees. The title's own animations go on
+    // underneath; the popup leads on to the story.
     Screen::OpenPopup<Privacy_Popup>(this, kPopupDepth);
 }

@@ -5,6 +5,7 @@
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/Story_View.h"
 #include "game/frame/WebPages.h"
@@ -76,6 +77,8 @@ void Privacy_Popup::CallContinue() {
     // the player agrees once.
     if (agreed_) return;
     agreed_ = true;
+    // The agreement is kept the moment it is given: from now on the title goes past the popup.
+    Persist::WriteBool(Keys::FirstTimeComeMS, true);
     Kit::PlayOnce(kAgreeSound);
     agree_->runAction(eng::Sequence::create({
         Kit::Wobble(agree_),

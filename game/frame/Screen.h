@@ -120,6 +120,10 @@ class Screen : public eng::Layer {
     void RunHeld(eng::Node* node, std::shared_ptr<eng::Action> action, std::function<void()> then,
                  const std::string& name = "RunHeld");
 
+    // The app is back from the background: what the screen shows of the clock (countdowns)
+    // catches up with it. Runs on every screen of the running scene.
+    virtual void AfterResume() {}
+
     // --- touches and keys -----------------------------------------------------------------------
     // Store the touch point: began in the layer's own space (returns true), moved and ended in
     // the content node's space (the layer's when there is none). Override to hit-test; call

@@ -52,6 +52,16 @@ void StampCountdown::Begin(int age, int period, int& minutes, int& seconds) {
     seconds = 60 - (age % 60);
 }
 
+void StampCountdown::CatchUp(const std::string& prefix, int period, int& minutes, int& seconds) {
+    const StampAgeResult a = StampAge(prefix, period);
+    if (!a.running) {
+        minutes = 0;
+        seconds = 0;
+        return;
+    }
+    Begin(a.age, period, minutes, seconds);
+}
+
 bool StampCountdown::Tick(int& minutes, int& seconds) {
     const int secondsBefore = seconds;
     seconds = seconds - 1;

@@ -65,6 +65,11 @@ struct StampCountdown {
     // "mm:ss" with a leading zero below 10: 5 minutes 9 seconds read "05:09".
     static std::string Label(int minutes, int seconds);
 
+    // After the app was in the background (its ticks stood still while the clock went on): the
+    // pair is set anew from the family's stamp, as Begin does, or to 0:00 when the stamp has
+    // expired meanwhile. The caller then runs its tick at once, which shows it or ends it.
+    static void CatchUp(const std::string& prefix, int period, int& minutes, int& seconds);
+
     // Begin, then the first tick at once, then a tick every 1.0 s on `owner` under `key`
     // (unscheduled when the countdown ends or the owner goes). onLabel gets the label after
     // each running tick; onExpired runs once at the end. Returns false when it ended at once.

@@ -234,6 +234,14 @@ void Story_View::StoryEnd(Timing timing) {
         eng::DelayTime::create(1.0f),
         eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.f)),
     }));
+    // A skip that cut the change from line 5 to line 6 short finds bubble 1 still up, showing
+    // line 5: it goes as the characters start to leave.
+    if (bubble1_->getScaleX() > 0.f) {
+        bubble1_->runAction(eng::Sequence::create({
+            eng::DelayTime::create(closeAt),
+            eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.f)),
+        }));
+    }
     char1_->runAction(eng::Sequence::create({
         eng::DelayTime::create(char1At),
         eng::EaseBackIn::create(eng::MoveBy::create(0.5f, {-500, 0})),

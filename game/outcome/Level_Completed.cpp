@@ -185,7 +185,7 @@ void Level_Completed::BuildButtons() {
 }
 
 void Level_Completed::VideoReward() {
-    if (isClosing()) return;
+    // A reward pays while the popup exists, also after Next (the exchange pays it once).
     Inventory::reload(Inventory::Total_Coin);
     Inventory::add(Inventory::Total_Coin, kCoinReward);
 
@@ -237,8 +237,7 @@ int Level_Completed::fireworksAlive() const {
 
 void Level_Completed::NextAction() {
     if (!BeginClose()) return;
-    // From here on the popup only leaves: a late video reward no longer pays.
-    video_.Stop();
+    // A video already asked for still pays until the level is left; no new one can start.
 
     // A tap during the button's own pop would press from its overshoot and leave it oversized:
     // the press starts from full size.

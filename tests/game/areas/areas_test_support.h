@@ -20,8 +20,8 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
-#include "tests/support/TestHost.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/TestHost.h"
 
 namespace areas_test {
 

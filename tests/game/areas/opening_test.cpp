@@ -5,8 +5,10 @@
 
 #include "areas_test_support.h"
 #include "engine/core/ProgressBar.h"
+#include "engine/services/Clock.h"
 #include "game/areas/AreaData.h"
 #include "game/areas/Scroll_Scale.h"
+#include "game/frame/GameApplication.h"
 #include "game/frame/PersistedKeys.h"
 
 namespace {
@@ -131,6 +133,32 @@ TEST_F(AreaTest, TheOutOfLivesCountdownRunsOnTheLifePanelAndGivesFiveLives) {
     EXPECT_EQ(GameGlobals::Total_Life, 5);
     EXPECT_EQ(area->lifeLabel()->getString(), "Full");
     EXPECT_EQ(Int("GameDate"), 0);
+}
+
+// Back from the background (no frames ran, the clock went on 300 s) the area's countdowns show
+// what their stamps say: the life countdown and the mini game's cooldown alike.
+TEST_F(AreaTest, CountdownsFollowTheirStampsAfterTheBackground) {
+    Persist::WriteInt(Keys::Total_Life, 0);
+    Persist::WriteInt(Keys::Level_Open, 20);
+    for (const char* p : {"Game", "LifeGame"}) {
+        Persist::WriteInt(std::string(p) + "Date", 10);
+        Persist::WriteInt(std::string(p) + "Hours", 11);
+        Persist::WriteInt(std::string(p) + "Minutes", 58);
+        Persist::WriteInt(std::string(p) + "Seconds", 20);
+    }
+    Persist::WriteInt("CoinDate", 10);
+    Persist::WriteInt("CoinHours", 12);
+    PlayArea_1* area = OpenArea(0.05);
+    ASSERT_EQ(area->lifeLabel()->getString(), "28:19");
+    ASSERT_EQ(area->stageLabel()->getString(), "09:59");
+    GameApplication* app = GameApplication::startHook();
+    app->applicationDidEnterBackground();
+    d().advance(0.5);
+    eng::Clock::advance(300);
+    app->applicationWillEnterForeground();
+    d().step();
+    EXPECT_EQ(area->lifeLabel()->getString(), "23:19");
+    EXPECT_EQ(area->stageLabel()->getString(), "04:59");
 }
 
 TEST_F(AreaTest, ALostLifeIsNoticedWithinHalfASecondAndRestampsTheRefill) {

@@ -201,6 +201,22 @@ TEST_F(AreaTest, AConfirmedPurchaseFillsTheGiftBarOneStep) {
     EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 1);
 }
 
+// The purchase's own wait ends at 2.2 s, when the gift bar starts to fill; no touch gets
+// through until the bar has filled and gone (3.0 s later).
+TEST_F(AreaTest, TheGiftBarHoldsInputUntilItHasFilled) {
+    Persist::WriteBool(ItemDone(1), true);
+    OpenArea();
+    BuyItem(2);
+    auto& dispatcher = eng::Director::instance().getEventDispatcher();
+    const double bought = d().now();
+    while (d().now() < bought + 5.15) {
+        d().step();
+        ASSERT_FALSE(dispatcher.isEnabled()) << "input on " << d().now() - bought << " s after";
+    }
+    d().advance(0.15);
+    EXPECT_TRUE(dispatcher.isEnabled());
+}
+
 TEST_F(AreaTest, TheSixthPurchaseOpensTheGiftBoxAndStartsTheCountAgain) {
     Persist::WriteBool(ItemDone(1), true);
     Persist::WriteInt(Keys::PA1_UpgradeCNT, 5);

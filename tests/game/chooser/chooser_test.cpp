@@ -14,14 +14,16 @@
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
 #include "engine/run/Director.h"
+#include "engine/services/Clock.h"
 #include "engine/services/Settings.h"
 #include "engine/testing/Driver.h"
 #include "game/chooser/Main_LevelScreen.h"
+#include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Setting_Popup.h"
-#include "tests/support/TestHost.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
@@ -436,6 +438,36 @@ TEST_F(ChooserTest, CountdownEndKeepsLivesAlreadyRefilled) {
     d().advance(2.0);
     EXPECT_EQ(LifeText(), "03");
     EXPECT_EQ(WritesOf("Total_Life"), 0);
+}
+
+// While the app is in the background no frame runs, so no tick; the clock goes on. Back in the
+// foreground the countdown shows what its stamp says, and one that ran out meanwhile ends.
+TEST_F(ChooserTest, TheCountdownFollowsItsStampAfterTheBackground) {
+    struct Case {
+        double away;
+        const char* shown;
+    };
+    for (const Case& c : {Case{600.5, "18:18"}, Case{1800, "Full"}}) {
+        Restart();
+        Persist::WriteInt(Keys::Total_Life, 0);
+        StampLivesOut(100);
+        Open();
+        ASSERT_EQ(LifeText(), "28:19");
+        GameApplication* app = GameApplication::startHook();
+        app->applicationDidEnterBackground();
+        d().advance(0.5);
+        eng::Clock::advance(c.away);
+        app->applicationWillEnterForeground();
+        d().step();
+        EXPECT_EQ(LifeText(), c.shown) << c.away;
+        d().advance(1.0);
+        if (std::string(c.shown) == "Full") {
+            EXPECT_FALSE(screen->isLifeCountdownRunning());
+            EXPECT_EQ(Persist::ReadInt(Keys::Total_Life), 5);
+        } else {
+            EXPECT_EQ(LifeText(), "18:17");
+        }
+    }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ inline int timesShown(const std::vector<std::string>& scenes, const std::string&
     return n;
 }
 
-class Frame2Test : public frame_test::FrameTest {
+class OpenerTest : public frame_test::FrameTest {
   protected:
     void SetUp() override {
         FrameTest::SetUp();

@@ -14,7 +14,7 @@
 namespace {
 
 using opener_test::dispatcher;
-using opener_test::Frame2Test;
+using opener_test::OpenerTest;
 using opener_test::plays;
 using opener_test::timesShown;
 
@@ -23,10 +23,10 @@ using opener_test::timesShown;
 const eng::Vec2 kLink{568, 225};
 const eng::Vec2 kAgree{568, 125};
 
-class PrivacyTest : public Frame2Test {
+class PrivacyTest : public OpenerTest {
   protected:
     void SetUp() override {
-        Frame2Test::SetUp();
+        OpenerTest::SetUp();
         WebPages::Reset();
         RunOpener();
         eng::Audio::instance().clearCalls();
@@ -37,7 +37,7 @@ class PrivacyTest : public Frame2Test {
     }
     void TearDown() override {
         WebPages::Reset();
-        Frame2Test::TearDown();
+        OpenerTest::TearDown();
     }
     // Advances to `t` seconds after the popup opened.
     void At(double t) { d().advance(opened + t - d().now()); }

@@ -14,8 +14,8 @@
 namespace {
 
 using opener_test::dispatcher;
-using opener_test::Frame2Test;
 using opener_test::Opener_Screen;
+using opener_test::OpenerTest;
 using opener_test::timesShown;
 
 // --- the return helper --------------------------------------------------------------------------
@@ -52,7 +52,7 @@ const ReturnCase kReturnCases[] = {
     {Rule::Claim, 9, "PlayArea_1", true},
 };
 
-class ReturnTest : public Frame2Test {
+class ReturnTest : public OpenerTest {
   protected:
     bool Return(Rule rule, AreaTransition t) {
         switch (rule) {
@@ -110,7 +110,7 @@ TEST_F(ReturnTest, OwnOrderAndFallback) {
 
 // --- the ad break -------------------------------------------------------------------------------
 
-class AdBreakTest : public Frame2Test {
+class AdBreakTest : public OpenerTest {
   protected:
     AdBreak* RunAdBreak(int lastArea) {
         GameGlobals::SelectedLevelScreen = lastArea;
@@ -220,7 +220,7 @@ TEST_F(AdBreakTest, PacingOverRunsOfWins) {
 
 // --- banner layers ------------------------------------------------------------------------------
 
-TEST_F(Frame2Test, BannerHideAsksOnceLeavesInputAloneAndTakesNoTouch) {
+TEST_F(OpenerTest, BannerHideAsksOnceLeavesInputAloneAndTakesNoTouch) {
     Opener_Screen* o = RunOpener();
     th->clearCalls();
     Banner_Hide* b = Screen::OpenPopup<Banner_Hide>(o, kNoticeDepth);
@@ -243,7 +243,7 @@ TEST_F(Frame2Test, BannerHideAsksOnceLeavesInputAloneAndTakesNoTouch) {
     EXPECT_EQ(b->getParent(), o);
 }
 
-TEST_F(Frame2Test, BannerHideWithoutTheHostMethodDoesNothing) {
+TEST_F(OpenerTest, BannerHideWithoutTheHostMethodDoesNothing) {
     Opener_Screen* o = RunOpener();
     th->removeMethod("hideBanner");
     Screen::OpenPopup<Banner_Hide>(o, 100);
@@ -254,7 +254,7 @@ TEST_F(Frame2Test, BannerHideWithoutTheHostMethodDoesNothing) {
     EXPECT_FALSE(th->calls().back().found);
 }
 
-TEST_F(Frame2Test, BannerShowOnlyGatesInput) {
+TEST_F(OpenerTest, BannerShowOnlyGatesInput) {
     Opener_Screen* o = RunOpener();
     th->clearCalls();
     Banner_Show* b = Screen::OpenPopup<Banner_Show>(o, 100);

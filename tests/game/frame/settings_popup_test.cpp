@@ -13,7 +13,7 @@
 namespace {
 
 using opener_test::dispatcher;
-using opener_test::Frame2Test;
+using opener_test::OpenerTest;
 using opener_test::plays;
 
 // The content node sits at the centre of the screen.
@@ -22,7 +22,7 @@ const eng::Vec2 kMusic{568 + 70, 320 + 75};
 const eng::Vec2 kRate{568, 320 - 24};
 const eng::Vec2 kClose{568 + 170, 320 + 177};
 
-class SettingsTest : public Frame2Test {
+class SettingsTest : public OpenerTest {
   protected:
     // Opens the popup over a hub screen, with the store holding these switch values.
     Setting_Popup* Open(int sound, int music) {

@@ -110,30 +110,41 @@ TEST_F(StartupTest, TitleRoutesByTheStoredArea) {
     }
 }
 
-TEST_F(StartupTest, FirstPassMarksTheTitlePassedAndGoesOn) {
+TEST_F(StartupTest, FirstPassOpensThePrivacyPopupOverTheTitle) {
     ASSERT_GE(launchToTitle(), 0);
-    d().advance(3.9);
-    EXPECT_FALSE(Persist::ReadBool("FirstTimeComeMS"));
-    d().advance(0.2);
-    EXPECT_TRUE(Persist::ReadBool("FirstTimeComeMS"));
-    // The privacy popup opens over the title, at depth 1000.
+    d().advance(4.1);
+    // The privacy popup opens over the title, at depth 1000; nothing is agreed yet.
     EXPECT_EQ(sceneName(), "MainScreen");
     Privacy_Popup* privacy = d().findOf<Privacy_Popup>();
     ASSERT_NE(privacy, nullptr);
     EXPECT_EQ(privacy->getParent(), d().findOf<MainScreen>());
     EXPECT_EQ(privacy->getLocalZOrder(), 1000);
+    EXPECT_FALSE(Persist::ReadBool("FirstTimeComeMS"));
 }
 
-TEST_F(StartupTest, ProcessStoppedAfterTheFirstTitleGoesStraightToAreaOne) {
+// A player who leaves at the privacy popup is asked again on the next launch, until they agree;
+// the agreement is kept the moment it is given, so a stop during the story goes straight to
+// area 1 next time.
+TEST_F(StartupTest, ThePrivacyPopupComesBackUntilAgreed) {
     frame_test::TempDir dir;
-    start({.storePath = dir.store()});
-    ASSERT_GE(launchToTitle(), 0);
-    d().advance(4.1);  // the first routing: "FirstTimeComeMS" is written
+    for (int launch = 0; launch < 2; ++launch) {
+        start({.storePath = dir.store()});
+        ASSERT_GE(launchToTitle(), 0);
+        d().advance(4.1);
+        ASSERT_NE(d().findOf<Privacy_Popup>(), nullptr) << "launch " << launch;
+        EXPECT_FALSE(Persist::ReadBool("FirstTimeComeMS"));
+    }
+    Privacy_Popup* privacy = d().findOf<Privacy_Popup>();
+    d().advance(1.0);
+    d().tapNode(privacy->agreeButton());
+    EXPECT_TRUE(Persist::ReadBool("FirstTimeComeMS"));
+    d().advance(0.2);  // the agree wobble, then the story; the app stops here
 
     start({.storePath = dir.store()});
     ASSERT_GE(launchToTitle(), 0);
     d().advance(4.0);
     EXPECT_GE(stepUntilScene("PlayArea_1", 0.2), 0);
+    EXPECT_EQ(d().findOf<Privacy_Popup>(), nullptr);
 }
 
 TEST_F(StartupTest, MusicStartsOnceOnTheTitleAndKeepsItsId) {

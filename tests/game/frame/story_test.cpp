@@ -16,7 +16,7 @@
 
 namespace {
 
-using opener_test::Frame2Test;
+using opener_test::OpenerTest;
 using opener_test::plays;
 using opener_test::timesShown;
 
@@ -58,10 +58,10 @@ struct Typed {
     std::string pose1, pose2;
 };
 
-class StoryTest : public Frame2Test {
+class StoryTest : public OpenerTest {
   protected:
     void SetUp() override {
-        Frame2Test::SetUp();
+        OpenerTest::SetUp();
         d().run(Story_View::createScene());
         story = d().findOf<Story_View>();
         ASSERT_NE(story, nullptr);
@@ -307,6 +307,24 @@ INSTANTIATE_TEST_SUITE_P(AroundLineEnds, StoryLateSkipTest,
                                          LateSkip{2, 0.1}, LateSkip{3, -0.1}, LateSkip{3, 1.2},
                                          LateSkip{4, 0.5}, LateSkip{5, -0.1}, LateSkip{5, 0.1},
                                          LateSkip{5, 1.55}));
+
+// A skip soon after line 5 ended, while its bubble is still up or shrinking: the story ends
+// without line 6, and no bubble stays on screen while the characters leave.
+class StoryAfterLineFiveTest : public StoryTest, public testing::WithParamInterface<double> {};
+
+TEST_P(StoryAfterLineFiveTest, NoBubbleStaysUp) {
+    const double lineFiveEnd = kLineStarts[4] + 0.05 * (std::string(kExpectedLines[4]).size() + 1);
+    RunTo(lineFiveEnd + GetParam());
+    TapSkip();
+    AdvanceWatching(0.2 + 0.6);
+    EXPECT_FLOAT_EQ(story->bubble(1)->getScaleX(), 0.f);
+    EXPECT_FLOAT_EQ(story->bubble(2)->getScaleX(), 0.f);
+    d().advance(1.5);
+    EXPECT_EQ(sceneName(), "PlayArea_1");
+}
+
+INSTANTIATE_TEST_SUITE_P(TapsAfterLineFive, StoryAfterLineFiveTest,
+                         testing::Values(0.05, 0.5, 0.95, 1.1, 1.2));
 
 // A skip near the natural end: line 6 has ended by itself and the characters are leaving; a
 // skip now leaves at once, and the natural leaving that follows must not ask again. The press

@@ -263,19 +263,26 @@ TEST_F(LevelCompletedVideoTest, TheLabelCountsUpByTwo) {
     EXPECT_EQ(popup->rewardLabel()->getString(), "x600");
 }
 
-TEST_F(LevelCompletedVideoTest, ARewardAfterNextNoLongerPays) {
+TEST_F(LevelCompletedVideoTest, ARewardAfterNextStillPaysOnce) {
     Level_Completed* popup = Win(5);
     d().advance(3.8);
     d().tap(kWatch);
     d().advance(10.5);  // timed out: the overlay has gone, Next can be pressed
     EXPECT_FALSE(popup->video().overlayShown());
     d().tap(kNextLeft);
-    th->reportReward();
     d().advance(0.5);
-    EXPECT_EQ(Stored("Total_Coin"), 950);
-    EXPECT_EQ(popup->rewardLabel()->getString(), "x300");
-    // The leave still happens on time.
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 2.6));
+    th->reportReward();
+    d().step();
+    th->reportReward();  // one video pays once
+    d().advance(1.6);
+    EXPECT_EQ(Stored("Total_Coin"), 950 + 300);
+    EXPECT_EQ(GameGlobals::Total_Coin, 1250);
+    EXPECT_EQ(WritesOf("Total_Coin"), 2);
+    EXPECT_EQ(popup->rewardLabel()->getString(), "x600");
+    // The watch button can't start another video, and the leave still happens on time.
+    EXPECT_GT(popup->watchButton()->getPositionX(), 8000.f);
+    EXPECT_TRUE(StepUntilScene("PlayArea_1", 1.0));
+    EXPECT_EQ(Stored("Total_Coin"), 1250);
 }
 
 TEST_F(LevelCompletedTest, NoVideoMeansNothingPaidAndTheOverlayGoes) {

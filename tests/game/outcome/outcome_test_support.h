@@ -16,12 +16,12 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
-#include "game/frame/PersistedKeys.h"
 #include "game/frame/Openers.h"
+#include "game/frame/PersistedKeys.h"
 #include "game/frame/Screen.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
-#include "tests/support/TestHost.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/TestHost.h"
 
 namespace outcome_test {
 
