@@ -1,5 +1,6 @@
 #include "game/frame/PersistedKeys.h"
 
+#include <limits>
 
 #include "engine/services/Settings.h"
 #include "game/frame/Format.h"
@@ -33,6 +34,14 @@ std::string Key(const char* format, int a) {
 
 std::string Key(const char* format, int a, int b) {
     return Format(format, a, b);
+}
+
+int LevelToPlay(int storedLevel) {
+    return storedLevel < 1 ? 1 : storedLevel;
+}
+
+int NextLevel(int level) {
+    return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
 }
 
 }  // namespace Persist

@@ -106,6 +106,11 @@ void WriteBool(const std::string& key, bool value);
 // A patterned key: Key("Item_%d_done", 7) is "Item_7_done"; Key("PA1_Item_UnLocked_%d_%d", 5, 3).
 std::string Key(const char* format, int a);
 std::string Key(const char* format, int a, int b);
+
+// The level the game plays for a stored "Level_Open": a hand-edited value below 1 plays level 1.
+int LevelToPlay(int storedLevel);
+// The level after `level`; the largest level a key can hold stays where it is.
+int NextLevel(int level);
 }  // namespace Persist
 
 // The first-run defaults, in four blocks, each guarded by its own bool key. A block runs only
