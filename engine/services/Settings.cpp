@@ -433,7 +433,8 @@ void SettingsStore::readIntoCopy(const std::string& path, Trouble why, bool jour
     if (!ok) {
         rows.clear();
         ok = readFileRows(immutableUri(path), true, rows, rc);
-        if (ok) {
+        std::error_code ec;
+        if (ok && fs::is_regular_file(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0) {
             logf(LogLevel::Warning,
                  "settings store: read %s without its journal; its last changes may be missing",
                  path.c_str());

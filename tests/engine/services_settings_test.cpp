@@ -758,6 +758,43 @@ TEST_F(SettingsStoreTest, OpenOutcomesKeepTheProgressThatReads) {
     }
 }
 
+// The real thing, without the test hook: an ordinary user (here "nobody", from a child of the
+// test that runs as the superuser) meets a read-only file or folder.
+TEST_F(SettingsStoreTest, AnOrdinaryUserReadsAStoreTheyCantWrite) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to start as the superuser to become nobody";
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a read-only folder" : "a read-only file");
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path);
+        ASSERT_EQ(chmod(round.path().c_str(), folder ? 0555 : 0755), 0);
+        ASSERT_EQ(chmod(path.c_str(), folder ? 0644 : 0444), 0);
+        const std::string before = readFile(path);
+
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+            SettingsStore& s = SettingsStore::instance();
+            if (s.open(path)) _exit(11);
+            if (s.trouble() != Trouble::ReadOnly || !s.takeTroubleNotice()) _exit(12);
+            for (const Seeded& k : kProgress)
+                if (s.getInteger(k.key) != k.value) _exit(13);
+            s.setInteger("Total_Coin", 99);
+            if (!s.flush() || s.getInteger("Total_Coin") != 99) _exit(14);
+            s.close();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 opened for writing, "
+                                             "12 no trouble told, 13 values lost, 14 no writes";
+        EXPECT_TRUE(readFile(path) == before) << "the file is as it was";
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        chmod(round.path().c_str(), 0700);
+    }
+}
+
 TEST_F(SettingsStoreTest, ACommitThatFailsMovesTheRunToMemoryAndSaysSo) {
     for (bool diskFills : {true, false}) {
         SCOPED_TRACE(diskFills ? "the disk fills up" : "another program takes a write lock");
