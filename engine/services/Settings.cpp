@@ -516,7 +516,8 @@ bool SettingsStore::open(const std::string& path) {
     bool journalUnusable = false;
     for (const char* suffix : kSidecars) journalUnusable |= isSpecial(path + suffix);
 
-    const bool exists = pathExists(path);
+    // A link to nowhere counts as no file: the store is made where it points.
+    const bool exists = fs::exists(path, ec);
     if (exists) {
         if (!mayWrite(path) || !mayWrite(folder)) {
             notSaved(mayWrite(path) ? "lies in a folder that can't be written"
@@ -730,9 +731,14 @@ bool SettingsStore::commit() {
 // A commit to the file failed: the run goes on in memory with what the file holds and what the
 // game has read and written since it opened, so nothing it has seen goes back.
 void SettingsStore::moveToMemoryAfterFailure() {
+    // What the file holds, through a connection of its own (the failed one may be unusable),
+    // then through the failed one; the run's own values go over it.
     std::map<std::string, int32_t> rows;
     int rc = SQLITE_OK;
-    readAllRows(db_, rows, rc);
+    if (!readFileRows(path_, false, rows, rc)) {
+        rows.clear();
+        readAllRows(db_, rows, rc);
+    }
     for (const auto& [key, c] : cache_) {
         if (c.state == CacheState::Value) rows[key] = c.value;
     }

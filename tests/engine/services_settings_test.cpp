@@ -849,6 +849,45 @@ TEST_F(SettingsStoreTest, ACommitThatFailsMovesTheRunToMemoryAndSaysSo) {
     }
 }
 
+// A damaged store on a full disk stays where it is until there is room for a fresh one: the run
+// goes on with what read from it, and the next launch with room sets it aside.
+TEST_F(SettingsStoreTest, ADamagedStoreOnAFullDiskStaysInPlace) {
+    for (bool database : {true, false}) {
+        SCOPED_TRACE(database ? "a damaged index" : "not a database");
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path, 400);
+        if (database) {
+            damageIndex(path, "Level_Open");
+        } else {
+            writeFile(path, "Level_Open=42\n");
+        }
+        const std::string before = readFile(path);
+        {
+            FullDiskVfs disk;
+            disk.full = true;
+            LogCapture logs;
+            EXPECT_FALSE(store().open(path));
+            EXPECT_EQ(store().trouble(), Trouble::Unusable);
+            // Not a database: it was set aside, but no fresh store could be made, so it is back.
+            EXPECT_EQ(logs.count(LogLevel::Error, "the old file stays in its place"),
+                      database ? 0 : 1);
+            for (const Seeded& k : kProgress)
+                EXPECT_EQ(store().hasKey(k.key) ? store().getInteger(k.key) : -1,
+                          database ? k.value : -1)
+                    << k.key;
+            EXPECT_TRUE(readFile(path) == before);
+            EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+            store().close();
+        }
+        ASSERT_TRUE(store().open(path));
+        EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+        EXPECT_EQ(store().getInteger("Level_Open"), database ? 42 : 0);
+        EXPECT_EQ(store().getInteger("Filler_400"), database ? 2800 : 0);
+        store().close();
+    }
+}
+
 TEST_F(SettingsStoreTest, OnlyTheNewestSetAsideIsKept) {
     const std::string path = dbPath();
     fs::create_directories(fs::path(path).parent_path());
