@@ -129,7 +129,7 @@ bool readAllRows(sqlite3* db, std::map<std::string, int32_t>& rows, int& rc) {
         std::string(sqlite3_errmsg(db)).find("no such table") != std::string::npos) {
         return true;
     }
-    if (!isDamage(rc)) return !rows.empty();
+    if (!isDamage(rc)) return false;  // busy, or unreadable for now: the rows so far stay
     scanRows(db, "SELECT key, value FROM settings ORDER BY rowid DESC", rows);
     return true;  // damaged: what read counts, even nothing
 }
@@ -431,8 +431,10 @@ void SettingsStore::readIntoCopy(const std::string& path, Trouble why, bool jour
     int rc = SQLITE_OK;
     bool ok = !journalUnusable && readFileRows(path, false, rows, rc);
     if (!ok) {
-        rows.clear();
-        ok = readFileRows(immutableUri(path), true, rows, rc);
+        // As the file stands, without its journal; a partial first read is kept if this fails.
+        std::map<std::string, int32_t> standing;
+        ok = readFileRows(immutableUri(path), true, standing, rc);
+        if (ok) rows = std::move(standing);
         std::error_code ec;
         if (ok && fs::is_regular_file(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0) {
             logf(LogLevel::Warning,
