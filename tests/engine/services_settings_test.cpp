@@ -611,12 +611,22 @@ class OtherCopy {
     pid_t pid_ = -1;
 };
 
-// Another program (a database tool) holding a write transaction on the store.
+// Another program (a database tool) holding a write transaction on the store; with
+// `exclusive` it holds the whole file, readers too.
 class WriteLock {
   public:
-    explicit WriteLock(const std::string& path) {
+    explicit WriteLock(const std::string& path, bool exclusive = false) {
         EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        if (exclusive) {
+            EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
         EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (exclusive) {
+            EXPECT_EQ(
+                sqlite3_exec(db_, "UPDATE settings SET value = value", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
     }
     ~WriteLock() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -640,6 +650,7 @@ TEST_F(SettingsStoreTest, OpenOutcomesKeepTheProgressThatReads) {
     // Whatever the case installs lives until the case's checks are over.
     std::unique_ptr<FullDiskVfs> fullDisk;
     std::unique_ptr<OtherCopy> otherCopy;
+    std::unique_ptr<WriteLock> tool;
     auto refuse = [](const std::string& what) {
         SettingsStore::setWriteCheck([what](const std::string& p) {
             return !(what == "file" ? p.size() > 3 && p.substr(p.size() - 3) == ".db"
@@ -664,6 +675,12 @@ TEST_F(SettingsStoreTest, OpenOutcomesKeepTheProgressThatReads) {
         {"another copy of the game",
          [&](const std::string& p) { otherCopy = std::make_unique<OtherCopy>(p); }, false, false,
          Trouble::InUse, Back::All},
+        {"another program holding the whole file",
+         [&](const std::string& p) { tool = std::make_unique<WriteLock>(p, true); }, false, false,
+         Trouble::Unusable, Back::All},
+        {"a pipe as its journal",
+         [](const std::string& p) { ASSERT_EQ(mkfifo((p + "-wal").c_str(), 0644), 0); }, false,
+         false, Trouble::Unusable, Back::All},
         {"not a database", [](const std::string& p) { writeFile(p, "Total_Coin=1234\n"); }, true,
          true, Trouble::None, Back::None},
         {"page damage", [](const std::string& p) { damagePage(p, "Filler_200"); }, true, true,
@@ -742,6 +759,7 @@ TEST_F(SettingsStoreTest, OpenOutcomesKeepTheProgressThatReads) {
         store().close();
         fullDisk.reset();
         otherCopy.reset();
+        tool.reset();
         SettingsStore::setWriteCheck({});
         std::error_code ec;
         fs::remove(path + "-wal", ec);  // the folder of the journal case
