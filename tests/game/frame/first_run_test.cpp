@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 
 #include "engine/services/Settings.h"
 #include "frame_test_support.h"
@@ -398,6 +400,70 @@ TEST_F(FrameTest, LaunchOverATroubledStore) {
         } else {
             EXPECT_TRUE(fs::exists(dir.store() + ".corrupt-1"));
         }
+    }
+}
+
+// A damaged store loses some rows; a row that still reads is never replaced by a first-run
+// default, whichever rows (the guards among them) were lost.
+TEST_F(FrameTest, RandomDamageNeverOverwritesWhatStillReads) {
+    namespace fs = std::filesystem;
+    struct Progress {
+        const char* key;
+        int value;
+    };
+    const Progress progress[] = {
+        {"Level_Open", 42},     {"Total_Coin", 4321}, {"MusicONOFF", 0},        {"TotalHint", 0},
+        {"Selected_Item_7", 3}, {"MS_LevelOpen", 2},  {"SelectedHalloween", 5}, {"Total_Life", 1}};
+    for (unsigned run = 1; run <= 24; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TempDir dir;
+        start({.storePath = dir.store()});
+        FirstRun::RunBlocks();
+        for (const Progress& p : progress) Persist::WriteInt(p.key, p.value);
+        eng::SettingsStore::instance().close();
+
+        // Garble one page past the first.
+        std::string bytes;
+        {
+            std::ifstream in(dir.store(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t page = 4096, pages = bytes.size() / page;
+        ASSERT_GE(pages, 3u);
+        std::mt19937 gen(run);
+        const size_t at = (1 + gen() % (pages - 1)) * page;
+        for (size_t i = at + gen() % 64; i < at + page; ++i) bytes[i] = static_cast<char>(gen());
+        std::ofstream(dir.store(), std::ios::binary | std::ios::trunc) << bytes;
+
+        // What a plain scan of the damaged file still reads, key by key.
+        std::map<std::string, int> readable;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(dir.store().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings ORDER BY rowid", -1, &st,
+                                   nullptr) == SQLITE_OK) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    if (sqlite3_column_type(st, 0) != SQLITE_TEXT ||
+                        sqlite3_column_type(st, 1) != SQLITE_INTEGER)
+                        continue;
+                    readable[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                        sqlite3_column_int(st, 1);
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+
+        start({.storePath = dir.store()});
+        GameApplication::launch({1136, 640});
+        for (const Progress& p : progress) {
+            auto it = readable.find(p.key);
+            if (it == readable.end() || it->second != p.value) continue;
+            EXPECT_EQ(Persist::ReadInt(p.key), p.value) << p.key << " was overwritten";
+        }
+        // Whatever was lost has a value the game can run on.
+        EXPECT_GE(GameGlobals::SelectedPlayArea, 1);
+        EXPECT_TRUE(Persist::ReadBool("FirstTimeLaunchZQ"));
     }
 }
 
