@@ -89,6 +89,18 @@ void Director::replaceScene(Scene* scene, float fadeSeconds, Color3B color) {
     pendingColor_ = color;
 }
 
+void Director::setNotificationNode(Node* node) {
+    if (node == notification_) return;
+    if (node) node->retain();
+    if (notification_) {
+        notification_->onExit();
+        notification_->cleanup();
+        notification_->autorelease();
+    }
+    notification_ = node;
+    if (node) node->onEnter();
+}
+
 float Director::getFadeOverlayAlpha() const {
     if (fadeTime_ <= 0.f) return 0.f;
     float t = fadeElapsed_ / fadeTime_;
@@ -165,6 +177,7 @@ void Director::reset() {
         fadeOut_ = nullptr;
     }
     fadeTime_ = fadeElapsed_ = 0.f;
+    setNotificationNode(nullptr);
     if (running_) {
         running_->onExit();
         running_->cleanup();

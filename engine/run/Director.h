@@ -60,6 +60,11 @@ class Director {
     Scene* getFadingOutScene() const { return fadeOut_; }
     Color3B getFadeColor() const { return fadeColor_; }
     float getFadeOverlayAlpha() const;
+    // A node that stands over every scene, whichever runs: drawn last, its actions and timers
+    // run every frame, it takes no input. For short notices that must outlive a scene change.
+    // The director keeps a reference; nullptr drops it.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notification_; }
     // Names of the scenes that became the running scene, in order (tests read it).
     const std::vector<std::string>& sceneLog() const { return sceneLog_; }
 
@@ -99,6 +104,7 @@ class Director {
     float pendingFade_ = 0.f;
     Color3B pendingColor_;
     Scene* fadeOut_ = nullptr;  // the scene being left, kept for drawing the first half
+    Node* notification_ = nullptr;
     float fadeTime_ = 0.f, fadeElapsed_ = 0.f;
     Color3B fadeColor_;
     std::vector<std::string> sceneLog_;

@@ -168,9 +168,12 @@ bool DesktopApp::setUp(const AppOptions& options) {
     SettingsStore& store = SettingsStore::instance();
     store.setRecording(false);  // the write log is for tests; a long game would only grow it
     std::string storePath = SettingsStore::defaultPath();
-    store.open(storePath);
-    logf(LogLevel::Info, "progress is kept in %s",
-         store.isOpen() && !store.path().empty() ? store.path().c_str() : "memory only (this run)");
+    if (store.open(storePath)) {
+        logf(LogLevel::Info, "progress is kept in %s", store.path().c_str());
+    } else {
+        logf(LogLevel::Warning, "progress is kept in memory only, for this run: %s can't be saved",
+             storePath.c_str());
+    }
     AssetCatalog& assets = AssetCatalog::instance();
     assets.loadDefaults();
 

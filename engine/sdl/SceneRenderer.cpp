@@ -67,6 +67,7 @@ void SceneRenderer::drawFrame(uint64_t frame) {
             ++stats_.drawCalls;
         }
     }
+    if (Node* notice = d.getNotificationNode()) drawTree(notice, frame);
 }
 
 void SceneRenderer::drawTree(Node* root, uint64_t frame) {

@@ -1,7 +1,12 @@
 #include "engine/sdl/Window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "engine/services/Log.h"
@@ -11,6 +16,57 @@
 #include <stb/stb_image_write.h>
 
 namespace eng::sdl {
+
+namespace {
+
+// Writes the bytes to the file and checks every step up to the close: a full disk shows at a
+// write, at the sync or at the close. A regular file cut short is removed, not left as a
+// picture that looks written.
+bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logf(LogLevel::Error, "screenshot: can't write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const char* failed = nullptr;
+    int err = 0;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = "write";
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!failed && regular && ::fsync(fd) != 0) {
+        failed = "sync";
+        err = errno;
+    }
+    if (::close(fd) != 0 && !failed) {
+        failed = "close";
+        err = errno;
+    }
+    if (failed) {
+        logf(LogLevel::Error, "screenshot: %s of %s failed after %zu of %zu bytes: %s", failed,
+             path.c_str(), done, bytes.size(), std::strerror(err));
+        if (regular) ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* p = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+}  // namespace
 
 Window::~Window() {
     close();
@@ -94,10 +150,12 @@ bool Window::saveScreenshot(const std::string& path) const {
     }
     // The frame is opaque: drop whatever alpha the renderer kept.
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-        logf(LogLevel::Error, "screenshot: can't write %s", path.c_str());
+    std::vector<unsigned char> png;
+    if (!stbi_write_png_to_func(appendBytes, &png, w, h, 4, px.data(), w * 4) || png.empty()) {
+        logf(LogLevel::Error, "screenshot: can't encode the frame as a PNG");
         return false;
     }
+    if (!writeWholeFile(path, png)) return false;
     logf(LogLevel::Info, "screenshot %dx%d written to %s", w, h, path.c_str());
     return true;
 }

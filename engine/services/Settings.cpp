@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -25,8 +31,26 @@ constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
+// How long a write waits for a lock another program holds. Only the first wait of a run is
+// paid: the run moves to memory after it.
+constexpr int kBusyMs = 1000;
+// How long reading a copy waits for the same.
+constexpr int kCopyBusyMs = 200;
+
 // The journal files that belong to a store file.
 const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+
+constexpr const char* kAsideTag = ".corrupt-";
+
+SettingsStore::WriteCheck& writeCheck() {
+    static SettingsStore::WriteCheck check;
+    return check;
+}
+
+bool mayWrite(const std::string& path) {
+    if (writeCheck()) return writeCheck()(path);
+    return ::access(path.c_str(), W_OK) == 0;
+}
 
 bool inInt32(int64_t v) {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
@@ -37,52 +61,126 @@ bool pathExists(const std::string& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// Reads every key that still reads as a valid value from a store that is about to be moved
-// aside. Best effort: stops at the first unreadable page.
-std::map<std::string, int32_t> salvage(const std::string& path) {
-    std::map<std::string, int32_t> rows;
-    if (!pathExists(path)) return rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
-    }
-    // Lets a cut-off file be read up to the missing pages (the connection is read-only).
-    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &stmt, nullptr) ==
-        SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
-            if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) continue;
-            int64_t v = sqlite3_column_int64(stmt, 1);
-            if (!inInt32(v)) continue;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            std::string key(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-            // The game's keys are C strings: an empty key or one with zero bytes is what a
-            // zeroed page reads as.
-            if (key.empty() || key.find('\0') != std::string::npos) continue;
-            rows[key] = static_cast<int32_t>(v);
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
+// A path that exists and is not a plain file (following links): a folder, a pipe, a device.
+bool isSpecial(const std::string& p) {
+    std::error_code ec;
+    fs::file_type t = fs::status(p, ec).type();
+    if (ec) return pathExists(p);  // a link to nowhere, or one that can't be followed
+    return t != fs::file_type::not_found && t != fs::file_type::regular;
 }
 
-// Renames the store file and its journal files to "<path>.corrupt-<n>" (n = 1, 2, ...).
-// Returns the new name of the store file, or empty when it could not be moved.
-std::string moveAside(const std::string& path) {
-    std::string target;
-    for (int n = 1; n < 10000; ++n) {
-        std::string candidate = path + ".corrupt-" + std::to_string(n);
-        if (!pathExists(candidate)) {
-            target = candidate;
-            break;
+int primary(int rc) {
+    return rc & 0xff;
+}
+
+bool isDamage(int rc) {
+    return primary(rc) == SQLITE_NOTADB || primary(rc) == SQLITE_CORRUPT;
+}
+
+// "file:" URI of a path that opens it as a file nothing changes: no locks, no journal.
+std::string immutableUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
         }
     }
-    if (target.empty()) return {};
+    return uri + "?immutable=1";
+}
+
+// Reads the rows of one scan into `rows` until the scan ends or meets a page it can't read.
+// Returns the code the scan ended on.
+int scanRows(sqlite3* db, const char* sql, std::map<std::string, int32_t>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return sqlite3_errcode(db);
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+        if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) continue;
+        int64_t v = sqlite3_column_int64(stmt, 1);
+        if (!inInt32(v)) continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        // The game's keys are C strings: an empty key or one with zero bytes is what a
+        // zeroed page reads as.
+        if (key.empty() || key.find('\0') != std::string::npos) continue;
+        rows.emplace(key, static_cast<int32_t>(v));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Every key of an open connection that reads as a valid value. A scan that meets a damaged
+// page stops there; a second scan from the other end reads what lies beyond it. False when the
+// table can't be read at all (its code in `rc`); a database without the table reads as empty.
+bool readAllRows(sqlite3* db, std::map<std::string, int32_t>& rows, int& rc) {
+    rc = scanRows(db, "SELECT key, value FROM settings ORDER BY rowid", rows);
+    if (rc == SQLITE_OK) return true;
+    // "no such table": a database, just not one of ours yet.
+    if (primary(rc) == SQLITE_ERROR && rows.empty() &&
+        std::string(sqlite3_errmsg(db)).find("no such table") != std::string::npos) {
+        return true;
+    }
+    if (!isDamage(rc)) return false;  // busy, or unreadable for now: the rows so far stay
+    scanRows(db, "SELECT key, value FROM settings ORDER BY rowid DESC", rows);
+    return true;  // damaged: what read counts, even nothing
+}
+
+// Reads the values of a store file through a read-only connection (a URI when `uri`).
+bool readFileRows(const std::string& name, bool uri, std::map<std::string, int32_t>& rows,
+                  int& rc) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READONLY | (uri ? SQLITE_OPEN_URI : 0);
+    rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kCopyBusyMs);
+    // Lets a cut-off file be read up to the missing pages (the connection is read-only).
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    bool ok = readAllRows(db, rows, rc);
+    sqlite3_close(db);
+    return ok;
+}
+
+// The number n of a name "<store>.corrupt-<n>[-wal|-shm|-journal]", or 0.
+long asideNumber(const std::string& name, const std::string& stem) {
+    const std::string prefix = stem + kAsideTag;
+    if (name.rfind(prefix, 0) != 0) return 0;
+    const char* digits = name.c_str() + prefix.size();
+    char* end = nullptr;
+    long n = std::strtol(digits, &end, 10);
+    if (end == digits || n <= 0) return 0;
+    std::string rest = end;
+    if (rest.empty()) return n;
+    for (const char* suffix : kSidecars)
+        if (rest == suffix) return n;
+    return 0;
+}
+
+fs::path folderOf(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+// Renames the store file and its journal files to "<path>.corrupt-<n>", n one above any set
+// already there. Returns the new name of the store file, or empty when it could not be moved.
+std::string moveAside(const std::string& path) {
+    const std::string stem = fs::path(path).filename().string();
+    long highest = 0;
     std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(path), ec))
+        highest = std::max(highest, asideNumber(entry.path().filename().string(), stem));
+    std::string target = path + kAsideTag + std::to_string(highest + 1);
     fs::rename(path, target, ec);
     if (ec) {
         logf(LogLevel::Error, "settings store: can't move %s aside: %s", path.c_str(),
@@ -101,6 +199,41 @@ std::string moveAside(const std::string& path) {
     return target;
 }
 
+// Puts a set moved aside back in its place (a fresh store could not be made).
+bool moveBack(const std::string& aside, const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : kSidecars) fs::remove(path + suffix, ec);
+    fs::remove(path, ec);
+    fs::rename(aside, path, ec);
+    if (ec) {
+        logf(LogLevel::Error, "settings store: can't put %s back as %s: %s", aside.c_str(),
+             path.c_str(), ec.message().c_str());
+        return false;
+    }
+    for (const char* suffix : kSidecars) {
+        if (pathExists(aside + suffix)) fs::rename(aside + suffix, path + suffix, ec);
+    }
+    return true;
+}
+
+// Keeps only the newest set moved aside: the ones before it were carried over into the store
+// that has now been set aside itself. A folder that was set aside is left as it is.
+void removeOlderSets(const std::string& path, const std::string& keep) {
+    const std::string stem = fs::path(path).filename().string();
+    const long kept = asideNumber(fs::path(keep).filename().string(), stem);
+    std::error_code ec;
+    std::vector<fs::path> old;
+    for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
+        long n = asideNumber(entry.path().filename().string(), stem);
+        if (n > 0 && n != kept) old.push_back(entry.path());
+    }
+    for (const fs::path& p : old) {
+        if (fs::remove(p, ec)) {
+            logf(LogLevel::Info, "settings store: removed the older %s", p.c_str());
+        }
+    }
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::instance() {
@@ -110,6 +243,16 @@ SettingsStore& SettingsStore::instance() {
 
 SettingsStore::~SettingsStore() {
     close();
+}
+
+void SettingsStore::setWriteCheck(WriteCheck check) {
+    writeCheck() = std::move(check);
+}
+
+bool SettingsStore::takeTroubleNotice() {
+    bool untold = troubleUntold_;
+    troubleUntold_ = false;
+    return untold;
 }
 
 bool SettingsStore::exec(const char* sql) {
@@ -154,31 +297,54 @@ void SettingsStore::closeHandle() {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     inTransaction_ = false;
+    transactionFailed_ = false;
 }
 
-// Opens the file as a store. On failure nothing stays open; notAStore tells whether the file
-// itself is at fault (unreadable, not a database, damaged, wrong layout) rather than its folder.
-bool SettingsStore::openFile(const std::string& path, bool& notAStore) {
-    notAStore = false;
+// Another copy of the game holds the store while it runs: an advisory lock on the file, apart
+// from SQLite's own locks, which it drops when it ends (also when it is killed). The lock is
+// taken before SQLite opens the file and dropped after it closes it, so that closing this
+// descriptor never drops a lock of SQLite's. With `create` a missing file is made (empty,
+// which SQLite takes as a new database). False when another copy holds it.
+bool SettingsStore::takeLock(const std::string& path, bool create) {
+    releaseLock();
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return true;  // nothing to lock; SQLite says the rest
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        return err != EWOULDBLOCK;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+void SettingsStore::releaseLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+// Opens the file as a store for reading and writing. On failure nothing stays open; Damaged
+// says the file itself is at fault (not a database, damaged, not laid out as a store), Failed
+// that it could not be used as it is (full disk, a journal that can't be opened, a lock).
+SettingsStore::OpenResult SettingsStore::openFile(const std::string& path) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         logf(LogLevel::Warning, "settings store: can't open %s: %s", path.c_str(),
              db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        notAStore = pathExists(path);
         closeHandle();
-        return false;
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         logf(LogLevel::Warning, "settings store: %s can only be read", path.c_str());
-        notAStore = true;
         closeHandle();
-        return false;
+        return OpenResult::Failed;
     }
 
     // The journal mode is the first statement that reads the file: a file that isn't a
-    // database fails here.
+    // database fails here, and so does one whose journal can't be opened.
     sqlite3_stmt* stmt = nullptr;
     std::string mode;
     rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
@@ -186,111 +352,245 @@ bool SettingsStore::openFile(const std::string& path, bool& notAStore) {
     if (rc == SQLITE_ROW) {
         mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     } else {
-        logf(LogLevel::Warning, "settings store: %s is not a settings database: %s", path.c_str(),
+        rc = sqlite3_extended_errcode(db_);
+        logf(LogLevel::Warning, "settings store: can't read %s: %s", path.c_str(),
              sqlite3_errmsg(db_));
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) {
-        // A store that another process holds locked is not broken: leave it where it is.
-        int code = rc & 0xff;
-        notAStore = code != SQLITE_BUSY && code != SQLITE_LOCKED;
+    if (mode.empty()) {
         closeHandle();
-        return false;
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     if (mode != "wal") {
         logf(LogLevel::Warning, "settings store: %s runs in journal mode %s, not wal", path.c_str(),
              mode.c_str());
     }
 
+    // The whole check, indexes included: a damaged index passes the quick one and then hides
+    // rows from every read. The store is a few dozen kilobytes.
     std::string check;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(stmt, 0);
         check = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_CORRUPT;  // unless the check says ok
     } else {
+        rc = sqlite3_extended_errcode(db_);
         check = sqlite3_errmsg(db_);
     }
     sqlite3_finalize(stmt);
     if (check != "ok") {
         logf(LogLevel::Warning, "settings store: %s is damaged: %s", path.c_str(), check.c_str());
-        notAStore = true;
         closeHandle();
-        return false;
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
 
     // A commit in WAL mode with synchronous=NORMAL survives a crash of the game; only a power
     // cut can lose the last commits.
     if (!exec("PRAGMA synchronous=NORMAL") || !exec(kCreateTable) || !prepareStatements()) {
-        notAStore = true;
+        // A table of another layout is the file's fault; a full disk is not.
+        rc = sqlite3_errcode(db_);
+        closeHandle();
+        return isDamage(rc) || primary(rc) == SQLITE_ERROR ? OpenResult::Damaged
+                                                           : OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
+
+bool SettingsStore::openMemory() {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        !exec(kCreateTable) || !prepareStatements()) {
+        logf(LogLevel::Error, "settings store: can't make a store in memory");
         closeHandle();
         return false;
     }
+    mode_ = Mode::Memory;
+    return true;
+}
+
+// Goes on in memory with the given values: nothing reaches a file this run.
+void SettingsStore::runOnCopy(const std::map<std::string, int32_t>& rows, Trouble why) {
+    closeHandle();
+    releaseLock();
+    path_.clear();
+    cache_.clear();
+    if (!openMemory()) return;
+    for (const auto& [key, value] : rows) write(key, value);
+    commit();
+    trouble_ = why;
+    troubleUntold_ = true;
+}
+
+// Reads what a store file holds, leaving the file as it is, and goes on with a copy in memory.
+// Without its journal (one that can't be opened or is held) the file is read as it stands.
+void SettingsStore::readIntoCopy(const std::string& path, Trouble why, bool journalUnusable) {
+    releaseLock();
+    std::map<std::string, int32_t> rows;
+    int rc = SQLITE_OK;
+    bool ok = !journalUnusable && readFileRows(path, false, rows, rc);
+    if (!ok) {
+        // As the file stands, without its journal; a partial first read is kept if this fails.
+        std::map<std::string, int32_t> standing;
+        ok = readFileRows(immutableUri(path), true, standing, rc);
+        if (ok) rows = std::move(standing);
+        std::error_code ec;
+        if (ok && fs::is_regular_file(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0) {
+            logf(LogLevel::Warning,
+                 "settings store: read %s without its journal; its last changes may be missing",
+                 path.c_str());
+        }
+    }
+    if (ok) {
+        logf(LogLevel::Info, "settings store: read %zu values from %s", rows.size(), path.c_str());
+    } else {
+        logf(LogLevel::Error, "settings store: can't read %s either: %s", path.c_str(),
+             sqlite3_errstr(rc));
+    }
+    runOnCopy(rows, why);
+}
+
+// Makes a fresh store at `path` holding `kept`. When that can't be done the old file goes back
+// in its place, for the next launch to try again, and the run goes on in memory.
+bool SettingsStore::startFresh(const std::string& path, const std::map<std::string, int32_t>& kept,
+                               const std::string& aside) {
+    bool ok = takeLock(path, true) && openFile(path) == OpenResult::Ok;
+    if (ok && !kept.empty()) {
+        for (const auto& [key, value] : kept) write(key, value);
+        ok = commit();
+    }
+    if (!ok) {
+        closeHandle();
+        releaseLock();
+        if (moveBack(aside, path)) {
+            logf(LogLevel::Error,
+                 "settings store: no fresh store can be made at %s; the old file stays in its "
+                 "place",
+                 path.c_str());
+        }
+        runOnCopy(kept, Trouble::Unusable);
+        logf(LogLevel::Error,
+             "settings store: progress is not saved; settings last only for this "
+             "run");
+        return false;
+    }
+    mode_ = Mode::File;
+    path_ = path;
+    logf(LogLevel::Error,
+         "settings store: %s could not be used; moved it aside to %s and started a fresh store",
+         path.c_str(), aside.c_str());
+    if (!kept.empty()) {
+        logf(LogLevel::Info, "settings store: carried over %zu values from the old file",
+             kept.size());
+    }
+    removeOlderSets(path, aside);
     return true;
 }
 
 bool SettingsStore::open(const std::string& path) {
     close();
     std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
+    const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) {
         logf(LogLevel::Warning, "settings store: can't create the folder %s: %s", parent.c_str(),
              ec.message().c_str());
     }
+    const std::string folder = folderOf(path).string();
+    auto notSaved = [&](const char* why) {
+        logf(LogLevel::Error,
+             "settings store: %s %s; progress is not saved, settings last only for this run",
+             path.c_str(), why);
+    };
 
-    bool notAStore = false;
-    if (openFile(path, notAStore)) {
-        path_ = path;
-        return true;
+    // Only a plain file is opened: a pipe would hang the start, a folder can't be a store.
+    if (isSpecial(path)) {
+        logf(LogLevel::Warning, "settings store: %s is not a plain file", path.c_str());
+        std::string aside = mayWrite(folder) ? moveAside(path) : std::string();
+        if (aside.empty()) {
+            notSaved("is in the way");
+            runOnCopy({}, Trouble::Unusable);
+            return false;
+        }
+        return startFresh(path, {}, aside);
+    }
+    bool journalUnusable = false;
+    for (const char* suffix : kSidecars) journalUnusable |= isSpecial(path + suffix);
+
+    // A link to nowhere counts as no file: the store is made where it points.
+    const bool exists = fs::exists(path, ec);
+    if (exists) {
+        if (!mayWrite(path) || !mayWrite(folder)) {
+            notSaved(mayWrite(path) ? "lies in a folder that can't be written"
+                                    : "can't be written");
+            readIntoCopy(path, Trouble::ReadOnly, journalUnusable);
+            return false;
+        }
+        if (journalUnusable) {
+            notSaved("has a journal that is not a plain file");
+            readIntoCopy(path, Trouble::Unusable, true);
+            return false;
+        }
+    } else if (!mayWrite(folder)) {
+        notSaved("can't be made");
+        runOnCopy({}, Trouble::ReadOnly);
+        return false;
+    }
+    if (!takeLock(path, !exists)) {
+        notSaved("is in use by another copy of the game");
+        readIntoCopy(path, Trouble::InUse, journalUnusable);
+        return false;
+    }
+
+    switch (openFile(path)) {
+        case OpenResult::Ok:
+            mode_ = Mode::File;
+            path_ = path;
+            return true;
+        case OpenResult::Failed:
+            // Healthy as far as anyone knows: it stays, and what reads is used.
+            releaseLock();
+            notSaved("can't be opened for writing");
+            if (exists) {
+                readIntoCopy(path, Trouble::Unusable, journalUnusable);
+            } else {
+                runOnCopy({}, Trouble::Unusable);
+            }
+            return false;
+        case OpenResult::Damaged:
+            break;
     }
 
     std::map<std::string, int32_t> kept;
-    bool fresh = false;
-    if (notAStore) {
-        kept = salvage(path);
-        std::string aside = moveAside(path);
-        if (!aside.empty()) {
-            logf(LogLevel::Error,
-                 "settings store: %s could not be used; moved it aside to %s and started a "
-                 "fresh store",
-                 path.c_str(), aside.c_str());
-            fresh = openFile(path, notAStore);
-        }
+    int rc = SQLITE_OK;
+    readFileRows(path, false, kept, rc);
+    releaseLock();
+    std::string aside = moveAside(path);
+    if (aside.empty()) {
+        notSaved("is damaged and can't be moved aside");
+        runOnCopy(kept, Trouble::Unusable);
+        return false;
     }
-    if (fresh) {
-        path_ = path;
-    } else {
-        logf(LogLevel::Error,
-             "settings store: no store file can be made at %s; settings last only for this run",
-             path.c_str());
-        openInMemory();
-    }
-    if (!kept.empty() && db_) {
-        for (const auto& [key, value] : kept) write(key, value);
-        commit();
-        logf(LogLevel::Info, "settings store: carried over %zu values from the old file",
-             kept.size());
-    }
-    return fresh;
+    return startFresh(path, kept, aside);
 }
 
 void SettingsStore::openInMemory() {
     close();
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        !exec(kCreateTable) || !prepareStatements()) {
-        logf(LogLevel::Error, "settings store: can't make a store in memory");
-        closeHandle();
-    }
+    openMemory();
 }
 
 void SettingsStore::close() {
     // Closing keeps what was set; only a crash loses unflushed values.
     commit();
     closeHandle();
+    releaseLock();
     path_.clear();
     cache_.clear();
     warnedClosed_ = false;
+    mode_ = Mode::Closed;
+    trouble_ = Trouble::None;
+    troubleUntold_ = false;
 }
 
 SettingsStore::Cached SettingsStore::lookup(const std::string& key) {
@@ -377,14 +677,18 @@ void SettingsStore::write(const std::string& key, int32_t value) {
         }
         return;
     }
+    // The running game sees what it wrote even if the disk refuses it.
+    cache_[key] = {CacheState::Value, value};
+    if (transactionFailed_) return;  // the commit reports it
     if (!inTransaction_) {
+        inTransaction_ = true;
         int rc = sqlite3_step(beginStmt_);
         sqlite3_reset(beginStmt_);
         if (rc != SQLITE_DONE) {
             logf(LogLevel::Error, "settings store: can't start a transaction: %s",
                  sqlite3_errmsg(db_));
-        } else {
-            inTransaction_ = true;
+            transactionFailed_ = true;
+            return;
         }
     }
     sqlite3_bind_text(upsertStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -392,14 +696,13 @@ void SettingsStore::write(const std::string& key, int32_t value) {
     if (sqlite3_step(upsertStmt_) != SQLITE_DONE) {
         logf(LogLevel::Error, "settings store: writing \"%s\" failed: %s", key.c_str(),
              sqlite3_errmsg(db_));
+        transactionFailed_ = true;
     }
     sqlite3_reset(upsertStmt_);
     sqlite3_clear_bindings(upsertStmt_);
-    // The running game sees what it wrote even if the disk refused it.
-    cache_[key] = {CacheState::Value, value};
 }
 
-void SettingsStore::flush() {
+bool SettingsStore::flush() {
     if (recording_) {
         for (size_t i = firstUnflushed_; i < log_.size(); ++i) log_[i].flushed = true;
         Write f;
@@ -408,20 +711,44 @@ void SettingsStore::flush() {
         log_.push_back(std::move(f));
         firstUnflushed_ = log_.size();
     }
-    commit();
+    return commit();
 }
 
-void SettingsStore::commit() {
-    if (!db_ || !inTransaction_) return;
-    int rc = sqlite3_step(commitStmt_);
-    sqlite3_reset(commitStmt_);
-    if (rc != SQLITE_DONE) {
-        logf(LogLevel::Error, "settings store: commit failed: %s", sqlite3_errmsg(db_));
-        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-        // Read the truth from the file again.
-        cache_.clear();
+bool SettingsStore::commit() {
+    if (!db_ || !inTransaction_) return true;
+    bool ok = !transactionFailed_;
+    if (ok) {
+        int rc = sqlite3_step(commitStmt_);
+        sqlite3_reset(commitStmt_);
+        ok = rc == SQLITE_DONE;
+        if (!ok) logf(LogLevel::Error, "settings store: commit failed: %s", sqlite3_errmsg(db_));
     }
+    if (!ok && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
     inTransaction_ = false;
+    transactionFailed_ = false;
+    if (!ok && mode_ == Mode::File) moveToMemoryAfterFailure();
+    return ok;
+}
+
+// A commit to the file failed: the run goes on in memory with what the file holds and what the
+// game has read and written since it opened, so nothing it has seen goes back.
+void SettingsStore::moveToMemoryAfterFailure() {
+    // What the file holds, through a connection of its own (the failed one may be unusable),
+    // then through the failed one; the run's own values go over it.
+    std::map<std::string, int32_t> rows;
+    int rc = SQLITE_OK;
+    if (!readFileRows(path_, false, rows, rc)) {
+        rows.clear();
+        readAllRows(db_, rows, rc);
+    }
+    for (const auto& [key, c] : cache_) {
+        if (c.state == CacheState::Value) rows[key] = c.value;
+    }
+    logf(LogLevel::Error,
+         "settings store: saving to %s failed; progress is not saved, settings last only for "
+         "this run",
+         path_.c_str());
+    runOnCopy(rows, Trouble::WriteFailed);
 }
 
 std::vector<SettingsStore::Write> SettingsStore::writes() const {

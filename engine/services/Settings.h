@@ -3,13 +3,28 @@
 //
 // Writes since the last flush form one transaction; a flush commits it. A crash loses only the
 // writes that were not flushed yet; the store always opens again. An absent key reads 0 / false.
-// A file that can't be opened or isn't a valid store is renamed aside to "<path>.corrupt-<n>"
-// (with its journal files), the values that can still be read from it are carried over, and a
-// fresh store is made. Without an open store reads give the default and writes are dropped with
-// one warning.
+//
+// Opening a file, by what is found:
+//   a healthy store                      used in place;
+//   no file                              a fresh store is made;
+//   not a database, damaged pages or     the values that still read are carried over into a
+//   index, a folder, pipe or device      fresh store; the old file is renamed aside to
+//   in its place                         "<path>.corrupt-<n>" (with its journal files) and only
+//                                        the newest such set is kept;
+//   a file or folder that can't be       the file stays as it is; its values are read into a copy
+//   written, a journal that can't be     in memory and the run goes on there: nothing is saved
+//   opened, a full disk, a store held    this run, and progressNotSaved() tells the game so.
+//   by another copy of the game or
+//   locked by another program
+// A commit that fails while the game runs (a full disk, a lock taken by another program) also
+// moves the run onto a copy in memory, with everything it had read and written so far, and the
+// failed flush returns false. Without an open store reads give the default and writes are
+// dropped with one warning.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,29 +48,52 @@ class SettingsStore {
         bool isFlush = false;
     };
 
-    // Opens (or creates, with its folders) the store file. Returns true when a store on disk is
-    // open, also after a bad file was moved aside and a fresh one made. When no file can be made
-    // at all the store runs in memory for this run (logged) and false is returned.
+    enum class Mode { Closed, File, Memory };
+    // Why progress meant for a file is not saved this run.
+    enum class Trouble {
+        None,
+        ReadOnly,     // the file or its folder can't be written
+        InUse,        // another copy of the game has the store open
+        Unusable,     // the file can't be opened for writing (full disk, journal, lock, ...)
+        WriteFailed,  // a commit failed while the game ran
+    };
+
+    // Opens (or creates, with its folders) the store file, as the table above says. Returns
+    // true when a store on disk is open, also after a bad file was moved aside and a fresh one
+    // made; false when the run goes on in memory.
     bool open(const std::string& path);
-    // A store that lives only as long as the process (tests, and the fallback above).
+    // A store that lives only as long as the process (tests and tools); it is no trouble.
     void openInMemory();
     // Commits what is pending and closes. Safe to call when nothing is open.
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    Mode mode() const { return db_ ? mode_ : Mode::Closed; }
     // The file of the open store; empty in memory or when closed.
     const std::string& path() const { return path_; }
+    // True while the run can't save progress to the file it was meant for.
+    bool progressNotSaved() const { return trouble_ != Trouble::None; }
+    Trouble trouble() const { return trouble_; }
+    // True once each time the store stopped saving: the game shows its notice then.
+    bool takeTroubleNotice();
 
     int32_t getInteger(const std::string& key, int32_t def = 0);
     bool getBool(const std::string& key, bool def = false);
     void setInteger(const std::string& key, int32_t value);
     void setBool(const std::string& key, bool value);
     // Commits every set since the last flush as one transaction. Cheap when nothing is pending.
-    void flush();
+    // False when the commit failed: the values stay readable for this run only.
+    bool flush();
     bool hasKey(const std::string& key);
 
     // $TILECOVE_DATA_DIR/settings.db, else $XDG_DATA_HOME/tilecove/settings.db, else
     // ~/.local/share/tilecove/settings.db.
     static std::string defaultPath();
+
+    // Whether the store may write a path (its file, and its folder for the journal files).
+    // By default the system's access check; tests set their own, since a superuser passes the
+    // system's check for any file. An empty function restores the default.
+    using WriteCheck = std::function<bool(const std::string& path)>;
+    static void setWriteCheck(WriteCheck check);
 
     // The write log (sets and flushes in the order they were asked for), kept while recording is
     // on (the default). A long-running game may switch it off.
@@ -80,14 +118,23 @@ class SettingsStore {
         CacheState state = CacheState::Absent;
         int32_t value = 0;
     };
+    enum class OpenResult { Ok, Damaged, Failed };
 
-    bool openFile(const std::string& path, bool& notAStore);
+    OpenResult openFile(const std::string& path);
     bool prepareStatements();
     void finalizeStatements();
     void closeHandle();
+    bool openMemory();
+    bool takeLock(const std::string& path, bool create);
+    void releaseLock();
+    void runOnCopy(const std::map<std::string, int32_t>& rows, Trouble why);
+    void readIntoCopy(const std::string& path, Trouble why, bool journalUnusable);
+    bool startFresh(const std::string& path, const std::map<std::string, int32_t>& kept,
+                    const std::string& aside);
     Cached lookup(const std::string& key);
     void write(const std::string& key, int32_t value);
-    void commit();
+    bool commit();
+    void moveToMemoryAfterFailure();
     void record(const std::string& key, int64_t value, bool isBool);
     bool exec(const char* sql);
 
@@ -97,7 +144,12 @@ class SettingsStore {
     sqlite3_stmt* beginStmt_ = nullptr;
     sqlite3_stmt* commitStmt_ = nullptr;
     std::string path_;
+    Mode mode_ = Mode::Closed;
+    Trouble trouble_ = Trouble::None;
+    bool troubleUntold_ = false;
+    int lockFd_ = -1;
     bool inTransaction_ = false;
+    bool transactionFailed_ = false;
     bool warnedClosed_ = false;
     bool recording_ = true;
     std::unordered_map<std::string, Cached> cache_;

@@ -71,7 +71,8 @@ void Pulse(eng::Node* node, float delay) {
 }  // namespace
 
 void AreaScreen::BuildHeader() {
-    const int level = GameGlobals::SelectedPlayArea;
+    // The label names the level the play button starts (a stored level below 1 plays level 1).
+    const int level = Persist::LevelToPlay(GameGlobals::SelectedPlayArea);
 
     playBtn_ = AddHubSprite(kPlayPicture, {1000, 50}, 10);
     levelLabel_ =

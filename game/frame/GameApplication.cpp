@@ -109,6 +109,9 @@ void GameApplication::SetUpAudio() {
 
 bool GameApplication::applicationDidFinishLaunching(eng::Size window) {
     FirstRun::RunBlocks();
+    // A store that can't save (read-only, held by another copy, a full disk) is read as it
+    // is; the player is told over the first screens that this run's progress won't be kept.
+    Persist::TellIfNotSaved();
     LoadGlobals();
     ObjClass::ShowBannerAds();
     FitScreen(window);

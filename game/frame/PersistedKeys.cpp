@@ -1,5 +1,13 @@
 #include "game/frame/PersistedKeys.h"
 
+#include <limits>
+#include <unordered_set>
+
+#include "engine/action/Actions.h"
+#include "engine/core/ColorLayer.h"
+#include "engine/core/Label.h"
+#include "engine/run/Director.h"
+#include "engine/services/Log.h"
 #include "engine/services/Settings.h"
 #include "game/frame/Format.h"
 #include "game/frame/Stamps.h"
@@ -14,16 +22,80 @@ bool ReadBool(const std::string& key) {
     return eng::SettingsStore::instance().getBool(key);
 }
 
-void WriteInt(const std::string& key, int32_t value) {
+bool WriteInt(const std::string& key, int32_t value) {
     auto& store = eng::SettingsStore::instance();
     store.setInteger(key, value);
-    store.flush();
+    const bool saved = store.flush();
+    TellIfNotSaved();
+    return saved;
 }
 
-void WriteBool(const std::string& key, bool value) {
+bool WriteBool(const std::string& key, bool value) {
     auto& store = eng::SettingsStore::instance();
     store.setBool(key, value);
-    store.flush();
+    const bool saved = store.flush();
+    TellIfNotSaved();
+    return saved;
+}
+
+namespace {
+
+constexpr const char* kNoticeName = "SaveNotice";
+constexpr const char* kNoticeFont = "MOHRROUNDEDALT-BOLD.TTF";
+constexpr float kNoticeSeconds = 6.0f;
+constexpr float kNoticeWidth = 860.f;
+constexpr float kNoticeHeight = 46.f;
+
+const char* NoticeText(eng::SettingsStore::Trouble why) {
+    switch (why) {
+        case eng::SettingsStore::Trouble::InUse:
+            return "Tilecove is already open: progress made here won't be saved";
+        case eng::SettingsStore::Trouble::ReadOnly:
+            return "Progress can't be saved: the save file can't be written";
+        default:
+            return "Progress can't be saved right now: play goes on, but it won't be kept";
+    }
+}
+
+}  // namespace
+
+eng::Node* SaveNotice() {
+    eng::Node* holder = eng::Director::instance().getNotificationNode();
+    return holder ? holder->getChildByName(kNoticeName) : nullptr;
+}
+
+void TellIfNotSaved() {
+    auto& store = eng::SettingsStore::instance();
+    if (!store.takeTroubleNotice()) return;
+    const char* text = NoticeText(store.trouble());
+    eng::logf(eng::LogLevel::Warning, "told the player: %s", text);
+
+    eng::Director& director = eng::Director::instance();
+    eng::Node* holder = director.getNotificationNode();
+    if (!holder) {
+        holder = eng::Node::create();
+        director.setNotificationNode(holder);
+    }
+    if (eng::Node* old = holder->getChildByName(kNoticeName)) old->removeFromParent();
+
+    // A dark strip along the bottom of the visible area, over every screen, for a few seconds;
+    // it takes no touches.
+    const eng::Size visible = director.getVisibleSize();
+    eng::ColorLayer* strip =
+        eng::ColorLayer::create({20, 16, 40, 215}, kNoticeWidth, kNoticeHeight);
+    strip->setName(kNoticeName);
+    strip->setPosition((visible.width - kNoticeWidth) / 2, 10);
+    strip->setCascadeOpacityEnabled(true);
+    eng::Label* label = eng::Label::createWithTTF(text, kNoticeFont, 22);
+    label->setTextColor({255, 236, 160, 255});
+    label->setPosition(kNoticeWidth / 2, kNoticeHeight / 2);
+    strip->addChild(label);
+    holder->addChild(strip);
+    strip->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kNoticeSeconds),
+        eng::FadeOut::create(0.5f),
+        eng::RemoveSelf::create(),
+    }));
 }
 
 std::string Key(const char* format, int a) {
@@ -32,6 +104,14 @@ std::string Key(const char* format, int a) {
 
 std::string Key(const char* format, int a, int b) {
     return Format(format, a, b);
+}
+
+int LevelToPlay(int storedLevel) {
+    return storedLevel < 1 ? 1 : storedLevel;
+}
+
+int NextLevel(int level) {
+    return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
 }
 
 }  // namespace Persist
@@ -52,61 +132,80 @@ namespace {
 constexpr int kItems = 25;
 constexpr int kStyles = 3;
 
-void blockA() {
-    WriteInt(Keys::MusicONOFF, 1);
-    WriteInt(Keys::SoudONOFF, 1);
-    WriteInt(Keys::TotalHint, 2);
-    WriteInt(Keys::TotalShuffle, 2);
-    WriteInt(Keys::TotalUndo, 2);
-    WriteInt(Keys::TotalThreeUndo, 2);
-    WriteInt(Keys::Level_Open, 1);
-    WriteInt(Keys::SelectedTheme, 1);
-    WriteInt(Keys::FlatDoneCNT, 0);
-    WriteInt(Keys::Total_Coin, 650);
-    WriteInt(Keys::Total_Diamond, 20);
-    WriteInt(Keys::Total_Life, 5);
+// The writes of one block: a key the store held before the block began keeps its value (a key
+// the block itself wrote may be written again, as block C does); `ok` stays true while every
+// write reaches the store.
+struct BlockWrites {
+    bool ok = true;
+    std::unordered_set<std::string> ours;
+    bool Fills(const std::string& key) {
+        if (ours.count(key) == 0 && eng::SettingsStore::instance().hasKey(key)) return false;
+        ours.insert(key);
+        return true;
+    }
+    void Int(const std::string& key, int32_t value) {
+        if (Fills(key)) ok = WriteInt(key, value) && ok;
+    }
+    void Bool(const std::string& key, bool value) {
+        if (Fills(key)) ok = WriteBool(key, value) && ok;
+    }
+};
+
+void blockA(BlockWrites& w) {
+    w.Int(Keys::MusicONOFF, 1);
+    w.Int(Keys::SoudONOFF, 1);
+    w.Int(Keys::TotalHint, 2);
+    w.Int(Keys::TotalShuffle, 2);
+    w.Int(Keys::TotalUndo, 2);
+    w.Int(Keys::TotalThreeUndo, 2);
+    w.Int(Keys::Level_Open, 1);
+    w.Int(Keys::SelectedTheme, 1);
+    w.Int(Keys::FlatDoneCNT, 0);
+    w.Int(Keys::Total_Coin, 650);
+    w.Int(Keys::Total_Diamond, 20);
+    w.Int(Keys::Total_Life, 5);
     for (int i = 1; i <= kItems; ++i) {
-        WriteBool(Key(Keys::Item_done, i), false);
-        WriteInt(Key(Keys::Selected_Item, i), 1);
-        WriteBool(Key(Keys::ItemPA2_done, i), false);
-        WriteInt(Key(Keys::Selected_PA2_Item, i), 1);
-        WriteBool(Key(Keys::ItemPA3_done, i), false);
-        WriteInt(Key(Keys::Selected_PA3_Item, i), 1);
+        w.Bool(Key(Keys::Item_done, i), false);
+        w.Int(Key(Keys::Selected_Item, i), 1);
+        w.Bool(Key(Keys::ItemPA2_done, i), false);
+        w.Int(Key(Keys::Selected_PA2_Item, i), 1);
+        w.Bool(Key(Keys::ItemPA3_done, i), false);
+        w.Int(Key(Keys::Selected_PA3_Item, i), 1);
     }
 }
 
-void blockB() {
+void blockB(BlockWrites& w) {
     // The out-of-lives stamp, cleared.
-    WriteInt(DayTimeStamp::DateKey(Keys::GameStamp), 0);
-    WriteInt(DayTimeStamp::HoursKey(Keys::GameStamp), 0);
-    WriteInt(DayTimeStamp::MinutesKey(Keys::GameStamp), 0);
-    WriteInt(DayTimeStamp::SecondsKey(Keys::GameStamp), 0);
-    WriteInt(Keys::Total_Life, 5);
+    w.Int(DayTimeStamp::DateKey(Keys::GameStamp), 0);
+    w.Int(DayTimeStamp::HoursKey(Keys::GameStamp), 0);
+    w.Int(DayTimeStamp::MinutesKey(Keys::GameStamp), 0);
+    w.Int(DayTimeStamp::SecondsKey(Keys::GameStamp), 0);
+    w.Int(Keys::Total_Life, 5);
 }
 
-void blockC() {
-    WriteInt(Keys::MG_Level_Open, 1);
-    WriteInt(Keys::MS_LevelOpen, 1);
-    WriteInt(Keys::MG_LevelNO, 1);
-    WriteInt(Keys::PA1_UpgradeCNT, 0);
-    WriteInt(Keys::RND_Coin_Box, 150);
-    WriteInt(Keys::RND_Diamond_Box, 20);
-    WriteInt(Keys::RND_Booster_Type, 1);
+void blockC(BlockWrites& w) {
+    w.Int(Keys::MG_Level_Open, 1);
+    w.Int(Keys::MS_LevelOpen, 1);
+    w.Int(Keys::MG_LevelNO, 1);
+    w.Int(Keys::PA1_UpgradeCNT, 0);
+    w.Int(Keys::RND_Coin_Box, 150);
+    w.Int(Keys::RND_Diamond_Box, 20);
+    w.Int(Keys::RND_Booster_Type, 1);
     for (int i = 1; i <= kItems; ++i) {
         for (int j = 1; j <= kStyles; ++j) {
-            WriteBool(Key(Keys::PA1_Item_UnLocked, i, j), false);
-            WriteBool(Key(Keys::PA2_Item_UnLocked, i, j), false);
-            WriteBool(Key(Keys::PA3_Item_UnLocked, i, j), false);
+            w.Bool(Key(Keys::PA1_Item_UnLocked, i, j), false);
+            w.Bool(Key(Keys::PA2_Item_UnLocked, i, j), false);
+            w.Bool(Key(Keys::PA3_Item_UnLocked, i, j), false);
         }
     }
     static const char* const kPatterns[] = {Keys::PA1_Item_UnLocked, Keys::PA2_Item_UnLocked,
                                             Keys::PA3_Item_UnLocked};
     for (const LockedStyle& s : kVideoLockedStyles)
-        WriteBool(Key(kPatterns[s.area - 1], s.item, s.style), true);
+        w.Bool(Key(kPatterns[s.area - 1], s.item, s.style), true);
 }
 
-void blockD() {
-    WriteInt(Keys::SelectedHalloween, 1);
+void blockD(BlockWrites& w) {
+    w.Int(Keys::SelectedHalloween, 1);
 }
 
 }  // namespace
@@ -125,24 +224,32 @@ const char* GuardKey(Block b) {
     return Keys::FirstTimeLaunchZQ;
 }
 
-void RunBlock(Block b) {
+bool RunBlock(Block b) {
+    BlockWrites w;
     switch (b) {
         case A:
-            blockA();
+            blockA(w);
             break;
         case B:
-            blockB();
+            blockB(w);
             break;
         case C:
-            blockC();
+            blockC(w);
             break;
         case D:
-            blockD();
+            blockD(w);
             break;
     }
-    // The guard goes last: a process stopped inside the block runs it again next time instead
+    // The guard goes last, and only over writes that all reached the store: a process stopped
+    // inside the block, or a store that refused a write, runs the block again next time instead
     // of leaving its keys missing for good.
-    WriteBool(GuardKey(b), true);
+    if (!w.ok) {
+        eng::logf(eng::LogLevel::Warning,
+                  "first-run block %c: a write failed; its guard stays unset so it runs again",
+                  "ABCD"[b]);
+        return false;
+    }
+    return WriteBool(GuardKey(b), true);
 }
 
 int RunBlocks() {

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <string>
 
+namespace eng {
+class Node;
+}
+
 namespace Keys {
 // --- first-run guards (bool) ------------------------------------------------------------------
 inline constexpr const char* FirstTimeLaunchZQ = "FirstTimeLaunchZQ";    // block A done
@@ -99,24 +103,40 @@ namespace Persist {
 // Reads; an absent key reads 0 or false.
 int32_t ReadInt(const std::string& key);
 bool ReadBool(const std::string& key);
-// Writes, each followed at once by a flush.
-void WriteInt(const std::string& key, int32_t value);
-void WriteBool(const std::string& key, bool value);
+// Writes, each followed at once by a flush. False when the write did not reach the store's
+// file; the value still reads back for this run, and the player is told (TellIfNotSaved).
+bool WriteInt(const std::string& key, int32_t value);
+bool WriteBool(const std::string& key, bool value);
+
+// When the store has stopped saving (a file that can't be written, a full disk, another copy
+// of the game), shows the player a short notice over whatever screen runs, once each time.
+// Called after every write and at launch.
+void TellIfNotSaved();
+// The notice's node while it shows, else nullptr.
+eng::Node* SaveNotice();
 
 // A patterned key: Key("Item_%d_done", 7) is "Item_7_done"; Key("PA1_Item_UnLocked_%d_%d", 5, 3).
 std::string Key(const char* format, int a);
 std::string Key(const char* format, int a, int b);
+
+// The level the game plays for a stored "Level_Open": a hand-edited value below 1 plays level 1.
+int LevelToPlay(int storedLevel);
+// The level after `level`; the largest level a key can hold stays where it is.
+int NextLevel(int level);
 }  // namespace Persist
 
 // The first-run defaults, in four blocks, each guarded by its own bool key. A block runs only
-// while its guard reads false, and writes its guard last, so a process stopped inside a block
-// runs the whole block again on the next launch.
+// while its guard reads false and writes only the keys the store lacks, so a block that runs
+// again (a process stopped inside it, a damaged store whose guard row was lost) keeps the
+// values already there. Its guard is written last, and only when every write of the block
+// reached the store: a block whose writes failed runs again on the next launch.
 namespace FirstRun {
 enum Block { A, B, C, D };
 // Runs every block whose guard reads false, in the order A, B, C, D. Returns how many ran.
 int RunBlocks();
-// Runs one block unconditionally (its guard included).
-void RunBlock(Block b);
+// Runs one block whatever its guard reads. Returns whether every write reached the store (and
+// so whether the guard was written).
+bool RunBlock(Block b);
 // The guard key of a block.
 const char* GuardKey(Block b);
 // The sixteen (item, style) pairs per area that block C marks as video-locked.

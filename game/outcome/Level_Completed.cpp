@@ -49,7 +49,8 @@ Level_Completed::Level_Completed() : VideoPopup(ScreenStyle::Popup(240, 0.f)) {}
 
 bool Level_Completed::build() {
     eng::Node* panel = content();
-    const int won = GameGlobals::SelectedPlayArea;
+    // A hand-edited level below 1 was played as level 1, and that is the level won.
+    const int won = Persist::LevelToPlay(GameGlobals::SelectedPlayArea);
 
     OpenPopup<Banner_Hide>(this, kPopupDepth);
 
@@ -101,8 +102,8 @@ bool Level_Completed::build() {
     if (won % 10 == 0) ObjClass::ReviewGame();
 
     // Progress and reward are stored now, so closing the app on this popup keeps them.
-    GameGlobals::SelectedPlayArea = won + 1;
-    Persist::WriteInt(Keys::Level_Open, won + 1);
+    GameGlobals::SelectedPlayArea = Persist::NextLevel(won);
+    Persist::WriteInt(Keys::Level_Open, GameGlobals::SelectedPlayArea);
     Inventory::reload(Inventory::Total_Coin);
     Inventory::add(Inventory::Total_Coin, kCoinReward);
 

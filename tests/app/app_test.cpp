@@ -208,6 +208,20 @@ TEST_F(HeadlessApp, AScreenshotThatCantBeWrittenFailsTheRun) {
     EXPECT_EQ(app.run(o, hooks), 1);
 }
 
+// /dev/full takes the file open and refuses every byte, as a full disk does.
+TEST_F(HeadlessApp, AScreenshotCutShortByAFullDiskFailsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    AppOptions o;
+    o.frames = 1;
+    o.screenshot = "/dev/full";
+    o.headless = true;
+    o.dataDir = (dir_.path() / "data").string();
+    eng::sdl::DesktopApp app;
+    eng::sdl::DesktopApp::Hooks hooks;
+    hooks.launch = [] { eng::Director::instance().runWithScene(eng::Scene::create()); };
+    EXPECT_EQ(app.run(o, hooks), 1);
+}
+
 void pushWindowEvent(SDL_Window* w, Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -345,6 +359,16 @@ TEST_F(GameBinary, WritesAScreenshotThatIsNotBlank) {
     EXPECT_LT(top, 0.95) << "one colour covers the frame";
     EXPECT_GT(colours, 16u);
     EXPECT_TRUE(fs::exists(dir_.path() / "data" / "settings.db"));
+}
+
+TEST_F(GameBinary, AScreenshotOnAFullDiskIsReportedAsFailed) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(run({"--frames", "2", "--screenshot", "/dev/full", "--data-dir",
+                   (dir_.path() / "data").string()}),
+              1)
+        << log_;
+    EXPECT_NE(log_.find("screenshot: write of /dev/full failed"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("written"), std::string::npos) << log_;
 }
 
 TEST_F(GameBinary, TakesTheWindowSizeAndRejectsBadFlags) {

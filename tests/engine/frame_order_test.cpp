@@ -131,3 +131,28 @@ TEST_F(FrameOrder, TimersAndDelaysSetFromCallbacksKeepTheirTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameOrder, TheNotificationNodeRunsOverEveryScene) {
+    Node* notice = Node::create();
+    Node* label = Node::create();
+    notice->addChild(label);
+    Director::instance().setNotificationNode(notice);
+    label->runAction(Sequence::create({DelayTime::create(3.0f), RemoveSelf::create()}));
+    notice->scheduleOnce(note("notice timer"), 2.0f, "t");
+    driver.advance(1.0);
+    // A scene change does not stop it.
+    driver.run(Scene::create());
+    driver.advance(1.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"notice timer"}));
+    EXPECT_EQ(notice->getChildrenCount(), 1u);
+    driver.advance(0.6);
+    EXPECT_EQ(notice->getChildrenCount(), 0u) << "its actions ran to their end";
+    EXPECT_EQ(Director::instance().getNotificationNode(), notice);
+    // A reset drops it.
+    Director::instance().reset();
+    EXPECT_EQ(Director::instance().getNotificationNode(), nullptr);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,13 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/services/Settings.h"
+#include "fault_vfs.h"
 #include "services_test_support.h"
 
 namespace {
@@ -24,8 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using eng::LogLevel;
 using eng::SettingsStore;
+using svc_test::FullDiskVfs;
 using svc_test::LogCapture;
 using svc_test::TempDir;
+using Trouble = SettingsStore::Trouble;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,6 +80,7 @@ class SettingsStoreTest : public ::testing::Test {
     void TearDown() override {
         store().close();
         store().clearLog();
+        SettingsStore::setWriteCheck({});
     }
     static SettingsStore& store() { return SettingsStore::instance(); }
     std::string dbPath() const { return dir.file("data/settings.db"); }
@@ -512,6 +519,411 @@ TEST_F(SettingsStoreTest, DefaultPathFollowsTheEnvironment) {
         } else {
             unsetenv(e.name);
         }
+    }
+}
+
+// --- a store under trouble ------------------------------------------------------------------
+
+// The progress every case below starts from.
+struct Seeded {
+    const char* key;
+    int32_t value;
+};
+const Seeded kProgress[] = {
+    {"FirstTimeLaunchZQ", 1}, {"Level_Open", 42}, {"MusicONOFF", 0}, {"Total_Coin", 1234}};
+
+void seedStore(const std::string& path, int fillers = 0) {
+    SettingsStore& s = SettingsStore::instance();
+    ASSERT_TRUE(s.open(path));
+    for (const Seeded& k : kProgress) s.setInteger(k.key, k.value);
+    for (int i = 1; i <= fillers; ++i) s.setInteger("Filler_" + std::to_string(i), i * 7);
+    ASSERT_TRUE(s.flush());
+    s.close();
+    s.clearLog();
+    ASSERT_FALSE(fs::exists(path + "-wal")) << "a closed store leaves no journal";
+}
+
+// Changes the last letter of one key in the key index only: the table still holds the row, but
+// a look-up through the index no longer finds it. The quick check passes such a file.
+void damageIndex(const std::string& path, const std::string& key) {
+    auto pageSize = queryText(path, "PRAGMA page_size");
+    ASSERT_TRUE(pageSize);
+    ASSERT_EQ(queryText(path, "PRAGMA quick_check"), "ok");
+    std::string bytes = readFile(path);
+    const size_t size = std::stoul(*pageSize);
+    bool changed = false;
+    for (size_t at = bytes.find(key); at != std::string::npos && !changed;
+         at = bytes.find(key, at + 1)) {
+        const size_t page = at / size * size;
+        const size_t header = page == 0 ? 100 : page;
+        if (bytes[header] != 0x0A) continue;  // not a leaf page of an index
+        bytes[at + key.size() - 1] -= 1;
+        changed = true;
+    }
+    ASSERT_TRUE(changed);
+    writeFile(path, bytes);
+    EXPECT_EQ(queryText(path, "PRAGMA quick_check"), "ok");
+    EXPECT_NE(queryText(path, "PRAGMA integrity_check"), "ok");
+}
+
+// Garbles the table page that holds `key`, as a bad sector would.
+void damagePage(const std::string& path, const std::string& key) {
+    std::string bytes = readFile(path);
+    const size_t size = std::stoul(*queryText(path, "PRAGMA page_size"));
+    for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+        const size_t page = at / size * size;
+        if (page == 0 || bytes[page] != 0x0D) continue;  // not a leaf page of the table
+        std::mt19937 gen(11);
+        for (size_t i = page + 8; i < page + size; ++i) bytes[i] = static_cast<char>(gen());
+        writeFile(path, bytes);
+        return;
+    }
+    ADD_FAILURE() << "no table page holds " << key;
+}
+
+// A child process that holds the store open as a second copy of the game would, until killed.
+class OtherCopy {
+  public:
+    explicit OtherCopy(const std::string& path) {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            SettingsStore& s = SettingsStore::instance();
+            s.setRecording(false);
+            if (!s.open(path)) _exit(4);
+            report(fds[1], 1);
+            for (;;) pause();
+        }
+        close(fds[1]);
+        int ready = 0;
+        EXPECT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
+        close(fds[0]);
+    }
+    ~OtherCopy() {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Another program (a database tool) holding a write transaction on the store; with
+// `exclusive` it holds the whole file, readers too.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::string& path, bool exclusive = false) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        if (exclusive) {
+            EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (exclusive) {
+            EXPECT_EQ(
+                sqlite3_exec(db_, "UPDATE settings SET value = value", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
+    }
+    ~WriteLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SettingsStoreTest, OpenOutcomesKeepTheProgressThatReads) {
+    enum class Back { All, WhatReads, None };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> damage;  // before the open
+        bool setAside;  // moved to .corrupt-1 with a fresh store in its place
+        bool saves;     // the run's progress reaches the file
+        Trouble trouble;
+        Back back;
+    };
+    // Whatever the case installs lives until the case's checks are over.
+    std::unique_ptr<FullDiskVfs> fullDisk;
+    std::unique_ptr<OtherCopy> otherCopy;
+    std::unique_ptr<WriteLock> tool;
+    auto refuse = [](const std::string& what) {
+        SettingsStore::setWriteCheck([what](const std::string& p) {
+            return !(what == "file" ? p.size() > 3 && p.substr(p.size() - 3) == ".db"
+                                    : fs::is_directory(p));
+        });
+    };
+    const std::vector<Case> cases = {
+        {"a healthy store", [](const std::string&) {}, false, true, Trouble::None, Back::All},
+        {"a full disk",
+         [&](const std::string&) {
+             fullDisk = std::make_unique<FullDiskVfs>();
+             fullDisk->full = true;
+         },
+         false, false, Trouble::Unusable, Back::All},
+        {"a journal that can't be opened",
+         [](const std::string& p) { fs::create_directory(p + "-wal"); }, false, false,
+         Trouble::Unusable, Back::All},
+        {"a file that can't be written", [&](const std::string&) { refuse("file"); }, false, false,
+         Trouble::ReadOnly, Back::All},
+        {"a folder that can't be written", [&](const std::string&) { refuse("folder"); }, false,
+         false, Trouble::ReadOnly, Back::All},
+        {"another copy of the game",
+         [&](const std::string& p) { otherCopy = std::make_unique<OtherCopy>(p); }, false, false,
+         Trouble::InUse, Back::All},
+        {"another program holding the whole file",
+         [&](const std::string& p) { tool = std::make_unique<WriteLock>(p, true); }, false, false,
+         Trouble::Unusable, Back::All},
+        {"a pipe as its journal",
+         [](const std::string& p) { ASSERT_EQ(mkfifo((p + "-wal").c_str(), 0644), 0); }, false,
+         false, Trouble::Unusable, Back::All},
+        {"not a database", [](const std::string& p) { writeFile(p, "Total_Coin=1234\n"); }, true,
+         true, Trouble::None, Back::None},
+        {"page damage", [](const std::string& p) { damagePage(p, "Filler_200"); }, true, true,
+         Trouble::None, Back::WhatReads},
+        {"index damage", [](const std::string& p) { damageIndex(p, "Level_Open"); }, true, true,
+         Trouble::None, Back::All},
+        {"a pipe in its place",
+         [](const std::string& p) {
+             fs::remove(p);
+             ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+         },
+         true, true, Trouble::None, Back::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path, 400);
+        c.damage(path);
+        const std::string before = fs::is_regular_file(path) ? readFile(path) : "";
+
+        LogCapture logs;
+        EXPECT_EQ(store().open(path), c.saves);
+        EXPECT_EQ(store().mode(),
+                  c.saves ? SettingsStore::Mode::File : SettingsStore::Mode::Memory);
+        EXPECT_EQ(store().trouble(), c.trouble);
+        EXPECT_EQ(store().progressNotSaved(), !c.saves);
+        EXPECT_EQ(store().takeTroubleNotice(), !c.saves) << "the game is told once";
+        EXPECT_FALSE(store().takeTroubleNotice());
+        if (!c.saves) {
+            EXPECT_GE(logs.count(LogLevel::Error, "progress is not saved"), 1);
+        }
+
+        // The file stays where it is, untouched, or is set aside whole.
+        EXPECT_EQ(fs::exists(path + ".corrupt-1") || fs::is_fifo(path + ".corrupt-1"), c.setAside);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-2"));
+        if (!c.setAside) {
+            if (!c.saves) {
+                EXPECT_TRUE(readFile(path) == before) << "a file that can't be used stays";
+            }
+        } else if (!before.empty()) {
+            const std::string aside = readFile(path + ".corrupt-1");
+            EXPECT_TRUE(aside == before) << "the file set aside is the file as it was";
+        }
+
+        // The values that read come back.
+        int back = 0, wrong = 0;
+        for (const Seeded& k : kProgress) {
+            if (!store().hasKey(k.key)) continue;
+            ++back;
+            wrong += store().getInteger(k.key) != k.value;
+        }
+        for (int i = 1; i <= 400; ++i) {
+            std::string key = "Filler_" + std::to_string(i);
+            if (!store().hasKey(key)) continue;
+            ++back;
+            wrong += store().getInteger(key) != i * 7;
+        }
+        EXPECT_EQ(wrong, 0);
+        switch (c.back) {
+            case Back::All:
+                EXPECT_EQ(back, 404);
+                break;
+            case Back::WhatReads:
+                EXPECT_GT(back, 0);
+                break;
+            case Back::None:
+                EXPECT_EQ(back, 0);
+                break;
+        }
+
+        // The run goes on: a write reads back, whether or not it reaches the file.
+        store().setInteger("Total_Coin", 99);
+        EXPECT_TRUE(store().flush());
+        EXPECT_EQ(store().getInteger("Total_Coin"), 99);
+        store().close();
+        fullDisk.reset();
+        otherCopy.reset();
+        tool.reset();
+        SettingsStore::setWriteCheck({});
+        std::error_code ec;
+        fs::remove(path + "-wal", ec);  // the folder of the journal case
+
+        // Once the trouble is over the next launch finds the progress in the file.
+        ASSERT_TRUE(store().open(path));
+        EXPECT_FALSE(store().progressNotSaved());
+        EXPECT_EQ(store().getInteger("Total_Coin"), c.saves ? 99 : 1234);
+        if (c.back == Back::All) {
+            EXPECT_EQ(store().getInteger("Level_Open"), 42);
+        }
+        EXPECT_FALSE(fs::exists(path + ".corrupt-2"));
+        store().close();
+    }
+}
+
+// The real thing, without the test hook: an ordinary user (here "nobody", from a child of the
+// test that runs as the superuser) meets a read-only file or folder.
+TEST_F(SettingsStoreTest, AnOrdinaryUserReadsAStoreTheyCantWrite) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to start as the superuser to become nobody";
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a read-only folder" : "a read-only file");
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path);
+        ASSERT_EQ(chmod(round.path().c_str(), folder ? 0555 : 0755), 0);
+        ASSERT_EQ(chmod(path.c_str(), folder ? 0644 : 0444), 0);
+        const std::string before = readFile(path);
+
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+            SettingsStore& s = SettingsStore::instance();
+            if (s.open(path)) _exit(11);
+            if (s.trouble() != Trouble::ReadOnly || !s.takeTroubleNotice()) _exit(12);
+            for (const Seeded& k : kProgress)
+                if (s.getInteger(k.key) != k.value) _exit(13);
+            s.setInteger("Total_Coin", 99);
+            if (!s.flush() || s.getInteger("Total_Coin") != 99) _exit(14);
+            s.close();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 opened for writing, "
+                                             "12 no trouble told, 13 values lost, 14 no writes";
+        EXPECT_TRUE(readFile(path) == before) << "the file is as it was";
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        chmod(round.path().c_str(), 0700);
+    }
+}
+
+TEST_F(SettingsStoreTest, ACommitThatFailsMovesTheRunToMemoryAndSaysSo) {
+    for (bool diskFills : {true, false}) {
+        SCOPED_TRACE(diskFills ? "the disk fills up" : "another program takes a write lock");
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path);
+        FullDiskVfs disk;  // in place before the store opens its file
+        ASSERT_TRUE(store().open(path));
+        store().setInteger("Total_Diamond", 20);
+        ASSERT_TRUE(store().flush());
+        EXPECT_EQ(store().getInteger("Level_Open"), 42);  // read before the trouble
+        std::unique_ptr<WriteLock> lock;
+        if (diskFills) {
+            disk.full = true;
+        } else {
+            lock = std::make_unique<WriteLock>(path);
+        }
+
+        LogCapture logs;
+        store().setInteger("Total_Coin", 950);
+        store().setInteger("Level_Open", 43);
+        EXPECT_FALSE(store().flush()) << "the failed commit is reported";
+        EXPECT_EQ(store().mode(), SettingsStore::Mode::Memory);
+        EXPECT_EQ(store().trouble(), Trouble::WriteFailed);
+        EXPECT_TRUE(store().takeTroubleNotice());
+        EXPECT_GE(logs.count(LogLevel::Error, "progress is not saved"), 1);
+        // Nothing the run has seen goes back: read, written before, and the failed writes.
+        EXPECT_EQ(store().getInteger("Total_Coin"), 950);
+        EXPECT_EQ(store().getInteger("Level_Open"), 43);
+        EXPECT_EQ(store().getInteger("Total_Diamond"), 20);
+        EXPECT_EQ(store().getInteger("MusicONOFF"), 0);
+        EXPECT_TRUE(store().getBool("FirstTimeLaunchZQ"));
+        // Later writes go to memory at once, without a new trouble.
+        store().setInteger("Total_Coin", 1250);
+        EXPECT_TRUE(store().flush());
+        EXPECT_FALSE(store().takeTroubleNotice());
+        EXPECT_EQ(store().getInteger("Total_Coin"), 1250);
+        store().close();
+        disk.full = false;
+        lock.reset();
+        if (diskFills) {
+            EXPECT_GT(disk.refusedWrites, 0);
+        }
+
+        // The file holds what was committed before the trouble, and is still a good store.
+        ASSERT_TRUE(store().open(path));
+        EXPECT_EQ(store().getInteger("Total_Coin"), 1234);
+        EXPECT_EQ(store().getInteger("Level_Open"), 42);
+        EXPECT_EQ(store().getInteger("Total_Diamond"), 20);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        store().close();
+    }
+}
+
+// A damaged store on a full disk stays where it is until there is room for a fresh one: the run
+// goes on with what read from it, and the next launch with room sets it aside.
+TEST_F(SettingsStoreTest, ADamagedStoreOnAFullDiskStaysInPlace) {
+    for (bool database : {true, false}) {
+        SCOPED_TRACE(database ? "a damaged index" : "not a database");
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path, 400);
+        if (database) {
+            damageIndex(path, "Level_Open");
+        } else {
+            writeFile(path, "Level_Open=42\n");
+        }
+        const std::string before = readFile(path);
+        {
+            FullDiskVfs disk;
+            disk.full = true;
+            LogCapture logs;
+            EXPECT_FALSE(store().open(path));
+            EXPECT_EQ(store().trouble(), Trouble::Unusable);
+            // Not a database: it was set aside, but no fresh store could be made, so it is back.
+            EXPECT_EQ(logs.count(LogLevel::Error, "the old file stays in its place"),
+                      database ? 0 : 1);
+            for (const Seeded& k : kProgress)
+                EXPECT_EQ(store().hasKey(k.key) ? store().getInteger(k.key) : -1,
+                          database ? k.value : -1)
+                    << k.key;
+            EXPECT_TRUE(readFile(path) == before);
+            EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+            store().close();
+        }
+        ASSERT_TRUE(store().open(path));
+        EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+        EXPECT_EQ(store().getInteger("Level_Open"), database ? 42 : 0);
+        EXPECT_EQ(store().getInteger("Filler_400"), database ? 2800 : 0);
+        store().close();
+    }
+}
+
+TEST_F(SettingsStoreTest, OnlyTheNewestSetAsideIsKept) {
+    const std::string path = dbPath();
+    fs::create_directories(fs::path(path).parent_path());
+    for (int launch = 1; launch <= 4; ++launch) {
+        SCOPED_TRACE(launch);
+        store().close();
+        writeFile(path, "damaged " + std::to_string(launch));
+        if (launch > 1) writeFile(path + ".corrupt-" + std::to_string(launch - 1) + "-wal", "j");
+        ASSERT_TRUE(store().open(path));
+        const std::string aside = path + ".corrupt-" + std::to_string(launch);
+        EXPECT_EQ(readFile(aside), "damaged " + std::to_string(launch));
+        // Nothing of the earlier sets is left, their journals included.
+        for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) {
+            const std::string name = e.path().string();
+            if (name.find(".corrupt-") == std::string::npos) continue;
+            EXPECT_EQ(name.rfind(aside, 0), 0u) << name;
+        }
+        EXPECT_FALSE(fs::exists(path + ".corrupt-" + std::to_string(launch - 1) + "-wal"));
     }
 }
 

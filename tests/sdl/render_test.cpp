@@ -451,6 +451,22 @@ TEST_F(RenderTest, FadeDarkensTheFrame) {
     EXPECT_TRUE(isRed(100, 60));
 }
 
+TEST_F(RenderTest, TheNotificationNodeDrawsOverTheSceneAndItsFade) {
+    show(ColorLayer::create({0, 0, 255, 255}));
+    ColorLayer* notice = ColorLayer::create({255, 0, 0, 255}, 40, 40);
+    notice->setPosition(80, 40);
+    Director::instance().setNotificationNode(notice);
+    render();
+    EXPECT_TRUE(isRed(100, 60));
+    EXPECT_FALSE(isRed(20, 20));
+    Director::instance().replaceScene(Scene::create(), 1.0f);
+    driver_->step();
+    driver_->advance(0.25);
+    render();
+    EXPECT_TRUE(isRed(100, 60)) << "the fade dims the scenes, not the notice";
+    Director::instance().setNotificationNode(nullptr);
+}
+
 TEST_F(RenderTest, SteadyFramesRenderNothingAgain) {
     Node* root = Node::create();
     Label* still = Label::createWithTTF("Still", "", 24);

@@ -187,6 +187,10 @@ TEST_F(AreaTest, HeaderButtonsShowByLevel) {
         {16, true, false, true, true, true, false, "16"},
         {18, true, false, true, true, true, true, "18"},
         {120, true, false, true, true, true, true, "120"},
+        // Hand-edited levels: below 1 the area shows level 1, which is what the button plays.
+        {0, false, false, false, false, false, false, "01"},
+        {-7, false, false, false, false, false, false, "01"},
+        {2147483647, true, false, true, true, true, true, "2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

@@ -7,11 +7,24 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+
 #include "engine/services/Settings.h"
 #include "frame_test_support.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "tests/engine/fault_vfs.h"
 
 namespace {
 
@@ -47,12 +60,13 @@ TEST_F(FrameTest, FirstLaunchWritesTheFourBlocksInOrderEachGuardLast) {
         EXPECT_EQ(blocks[b].front(), firstKeys[b]);
         EXPECT_EQ(blocks[b].back(), kGuards[b]);
     }
-    // The blocks write apart from each other, but for the lives that block B writes again.
+    // The blocks write apart from each other: block B finds the lives block A just wrote and
+    // keeps them.
     for (size_t a = 0; a < 4; ++a)
         for (size_t b = a + 1; b < 4; ++b)
             for (const std::string& key : blocks[a]) {
                 bool inBoth = std::find(blocks[b].begin(), blocks[b].end(), key) != blocks[b].end();
-                EXPECT_EQ(inBoth, key == "Total_Life" && a == 0 && b == 1) << key;
+                EXPECT_FALSE(inBoth) << key;
             }
 
     // The flush rule: each set is followed at once by its own flush.
@@ -201,6 +215,256 @@ TEST_F(FrameTest, CorruptStoredValuesLoadAsSaneGlobals) {
     EXPECT_TRUE(d().logContains("Total_Life"));
     // The stored values are left for the player's next real change to overwrite.
     EXPECT_EQ(Persist::ReadInt("Level_Open"), -4);
+}
+
+// A store whose guard rows were lost (damage, a store carried over by hand) still holds the
+// player's progress: the blocks run again and fill only what is missing.
+TEST_F(FrameTest, BlocksThatRunAgainKeepTheValuesTheyFind) {
+    struct Kept {
+        const char* key;
+        int value;
+    };
+    const Kept kept[] = {
+        {"Level_Open", 42},       {"Total_Coin", 1234},
+        {"MusicONOFF", 0},        {"SoudONOFF", 0},
+        {"TotalHint", 0},         {"Item_3_done", 1},
+        {"Selected_Item_3", 2},   {"Total_Life", 2},
+        {"MS_LevelOpen", 3},      {"PA1_Item_UnLocked_5_3", 0},
+        {"SelectedHalloween", 4},
+    };
+    for (const Kept& k : kept) Persist::WriteInt(k.key, k.value);
+    GameApplication::launch({1136, 640});
+    for (const Kept& k : kept) EXPECT_EQ(Persist::ReadInt(k.key), k.value) << k.key;
+    // What was missing has its default.
+    EXPECT_EQ(Persist::ReadInt("Total_Diamond"), 20);
+    EXPECT_EQ(Persist::ReadInt("Selected_Item_4"), 1);
+    EXPECT_EQ(Persist::ReadInt("RND_Coin_Box"), 150);
+    EXPECT_TRUE(Persist::ReadBool("PA1_Item_UnLocked_9_1"));
+    for (const char* guard : kGuards) EXPECT_TRUE(Persist::ReadBool(guard)) << guard;
+    // And the run starts from the carried values.
+    EXPECT_EQ(GameGlobals::SelectedPlayArea, 42);
+    EXPECT_EQ(GameGlobals::Total_Coin, 1234);
+    EXPECT_EQ(GameGlobals::Total_Life, 2);
+    EXPECT_EQ(GameGlobals::MusicONOFF, 0);
+    EXPECT_EQ(Persist::SaveNotice(), nullptr) << "a store that saves needs no notice";
+}
+
+// Another program holds a write lock on the store all through the first launch.
+TEST_F(FrameTest, AGuardIsWrittenOnlyWhenItsBlockReachedTheFile) {
+    TempDir dir;
+    start({.storePath = dir.store()});
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.store().c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameApplication::launch({1136, 640});
+    // The run has every default, from memory, and the player is told.
+    EXPECT_TRUE(eng::SettingsStore::instance().progressNotSaved());
+    EXPECT_EQ(GameGlobals::Total_Coin, 650);
+    EXPECT_EQ(GameGlobals::MusicONOFF, 1);
+    EXPECT_EQ(Persist::ReadInt("TotalHint"), 2);
+    EXPECT_FALSE(Persist::ReadBool("FirstTimeLaunchZQ")) << "block A's first write failed";
+    ASSERT_NE(Persist::SaveNotice(), nullptr);
+    EXPECT_TRUE(d().logContains("Progress can't be saved"));
+    sqlite3_exec(tool, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(tool);
+
+    // The next launch finds no guard in the file and writes the blocks there.
+    start({.storePath = dir.store()});
+    GameApplication::launch({1136, 640});
+    EXPECT_FALSE(eng::SettingsStore::instance().progressNotSaved());
+    for (const char* guard : kGuards) EXPECT_TRUE(Persist::ReadBool(guard)) << guard;
+    EXPECT_EQ(Persist::ReadInt("MusicONOFF"), 1);
+    EXPECT_EQ(Persist::ReadInt("TotalThreeUndo"), 2);
+    EXPECT_EQ(Persist::SaveNotice(), nullptr);
+}
+
+// A child process holding the store open as a second copy of the game does, until killed.
+class OtherCopy {
+  public:
+    explicit OtherCopy(const std::string& path) {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            if (!eng::SettingsStore::instance().open(path)) _exit(4);
+            char ready = 1;
+            ssize_t n = write(fds[1], &ready, 1);
+            (void)n;
+            for (;;) pause();
+        }
+        close(fds[1]);
+        char ready = 0;
+        EXPECT_EQ(read(fds[0], &ready, 1), 1);
+        close(fds[0]);
+    }
+    ~OtherCopy() {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// A launch over a store in trouble: what the file held comes back, the blocks whose guards are
+// missing fill only what is absent, and the player is told when the run can't be saved.
+TEST_F(FrameTest, LaunchOverATroubledStore) {
+    namespace fs = std::filesystem;
+    using Trouble = eng::SettingsStore::Trouble;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> trouble;
+        Trouble expected;
+        bool progressBack;
+    };
+    std::unique_ptr<svc_test::FullDiskVfs> disk;
+    std::unique_ptr<OtherCopy> other;
+    auto refuse = [](bool folder) {
+        eng::SettingsStore::setWriteCheck([folder](const std::string& p) {
+            return folder ? !fs::is_directory(p) : fs::is_directory(p);
+        });
+    };
+    const std::vector<Case> cases = {
+        {"a healthy store", [](const std::string&) {}, Trouble::None, true},
+        {"a file that can't be written", [&](const std::string&) { refuse(false); },
+         Trouble::ReadOnly, true},
+        {"a folder that can't be written", [&](const std::string&) { refuse(true); },
+         Trouble::ReadOnly, true},
+        {"a journal that can't be opened",
+         [](const std::string& p) { fs::create_directory(p + "-wal"); }, Trouble::Unusable, true},
+        {"a full disk",
+         [&](const std::string&) {
+             disk = std::make_unique<svc_test::FullDiskVfs>();
+             disk->full = true;
+         },
+         Trouble::Unusable, true},
+        {"another copy of the game",
+         [&](const std::string& p) { other = std::make_unique<OtherCopy>(p); }, Trouble::InUse,
+         true},
+        {"not a database",
+         [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "Level_Open=42\n"; },
+         Trouble::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        // Blocks A and B done, C and D not yet; some progress made.
+        start({.storePath = dir.store()});
+        FirstRun::RunBlock(FirstRun::A);
+        FirstRun::RunBlock(FirstRun::B);
+        Persist::WriteInt("Level_Open", 42);
+        Persist::WriteInt("Total_Coin", 1234);
+        Persist::WriteInt("MusicONOFF", 0);
+        Persist::WriteInt("MS_LevelOpen", 2);  // a key of block C, already there
+        eng::SettingsStore::instance().close();
+        c.trouble(dir.store());
+
+        start({.storePath = dir.store()});
+        GameApplication::launch({1136, 640});
+        auto& store = eng::SettingsStore::instance();
+        EXPECT_EQ(store.trouble(), c.expected);
+        const bool told = c.expected != Trouble::None;
+        EXPECT_EQ(Persist::SaveNotice() != nullptr, told);
+        if (c.progressBack) {
+            EXPECT_EQ(GameGlobals::SelectedPlayArea, 42);
+            EXPECT_EQ(GameGlobals::Total_Coin, 1234);
+            EXPECT_EQ(GameGlobals::MusicONOFF, 0);
+            EXPECT_EQ(Persist::ReadInt("MS_LevelOpen"), 2);
+        } else {
+            EXPECT_EQ(GameGlobals::SelectedPlayArea, 1);
+            EXPECT_EQ(Persist::ReadInt("MS_LevelOpen"), 1);
+        }
+        // Blocks C and D filled what was missing, in the file or for this run.
+        EXPECT_EQ(Persist::ReadInt("RND_Coin_Box"), 150);
+        EXPECT_EQ(Persist::ReadInt("SelectedHalloween"), 1);
+        EXPECT_TRUE(Persist::ReadBool("FirstTimeLaunchZQ4"));
+        // The notice stands over the screens for some seconds, then goes.
+        d().advance(3.0);
+        EXPECT_EQ(Persist::SaveNotice() != nullptr, told) << "still there after the splash";
+        d().advance(4.0);
+        EXPECT_EQ(Persist::SaveNotice(), nullptr);
+
+        eng::SettingsStore::instance().close();
+        disk.reset();
+        other.reset();
+        eng::SettingsStore::setWriteCheck({});
+        std::error_code ec;
+        fs::remove(dir.store() + "-wal", ec);
+        // A file that could not be used still holds the progress, and nothing was set aside.
+        start({.storePath = dir.store()});
+        if (c.progressBack) {
+            EXPECT_EQ(Persist::ReadInt("Level_Open"), 42);
+            EXPECT_FALSE(fs::exists(dir.store() + ".corrupt-1"));
+        } else {
+            EXPECT_TRUE(fs::exists(dir.store() + ".corrupt-1"));
+        }
+    }
+}
+
+// A damaged store loses some rows; a row that still reads is never replaced by a first-run
+// default, whichever rows (the guards among them) were lost.
+TEST_F(FrameTest, RandomDamageNeverOverwritesWhatStillReads) {
+    namespace fs = std::filesystem;
+    struct Progress {
+        const char* key;
+        int value;
+    };
+    const Progress progress[] = {
+        {"Level_Open", 42},     {"Total_Coin", 4321}, {"MusicONOFF", 0},        {"TotalHint", 0},
+        {"Selected_Item_7", 3}, {"MS_LevelOpen", 2},  {"SelectedHalloween", 5}, {"Total_Life", 1}};
+    for (unsigned run = 1; run <= 24; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TempDir dir;
+        start({.storePath = dir.store()});
+        FirstRun::RunBlocks();
+        for (const Progress& p : progress) Persist::WriteInt(p.key, p.value);
+        eng::SettingsStore::instance().close();
+
+        // Garble one page past the first.
+        std::string bytes;
+        {
+            std::ifstream in(dir.store(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t page = 4096, pages = bytes.size() / page;
+        ASSERT_GE(pages, 3u);
+        std::mt19937 gen(run);
+        const size_t at = (1 + gen() % (pages - 1)) * page;
+        for (size_t i = at + gen() % 64; i < at + page; ++i) bytes[i] = static_cast<char>(gen());
+        std::ofstream(dir.store(), std::ios::binary | std::ios::trunc) << bytes;
+
+        // What a plain scan of the damaged file still reads, key by key.
+        std::map<std::string, int> readable;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(dir.store().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings ORDER BY rowid", -1, &st,
+                                   nullptr) == SQLITE_OK) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    if (sqlite3_column_type(st, 0) != SQLITE_TEXT ||
+                        sqlite3_column_type(st, 1) != SQLITE_INTEGER)
+                        continue;
+                    readable[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                        sqlite3_column_int(st, 1);
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+
+        start({.storePath = dir.store()});
+        GameApplication::launch({1136, 640});
+        for (const Progress& p : progress) {
+            auto it = readable.find(p.key);
+            if (it == readable.end() || it->second != p.value) continue;
+            EXPECT_EQ(Persist::ReadInt(p.key), p.value) << p.key << " was overwritten";
+        }
+        // Whatever was lost has a value the game can run on.
+        EXPECT_GE(GameGlobals::SelectedPlayArea, 1);
+        EXPECT_TRUE(Persist::ReadBool("FirstTimeLaunchZQ"));
+    }
 }
 
 }  // namespace

@@ -71,6 +71,23 @@ TEST_F(LevelCompletedTest, StoresTheNextLevelAndTheCoinsOnceAtOpening) {
     EXPECT_EQ(SceneName(), "PlayArea_1");
 }
 
+// A hand-edited "Level_Open" that was played as level 1, or that sits at the largest value a key
+// holds, still gives a sane next level.
+TEST_F(LevelCompletedTest, TheNextLevelStaysInRangeForHandEditedLevels) {
+    struct Case {
+        int playing, next;
+    };
+    const Case cases[] = {
+        {299, 300}, {300, 301}, {0, 2}, {-7, 2}, {2147483646, 2147483647}, {2147483647, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playing);
+        Win(c.playing);
+        EXPECT_EQ(GameGlobals::SelectedPlayArea, c.next);
+        EXPECT_EQ(Stored("Level_Open"), c.next);
+    }
+}
+
 TEST_F(LevelCompletedTest, TheRewardIsTakenFromTheStoreNotAStaleMirror) {
     Persist::WriteInt("Total_Coin", 1000);
     GameGlobals::Total_Coin = 3;  // out of date
