@@ -60,6 +60,24 @@ TEST_F(FrameTest, FirstLaunchWritesTheFourBlocksInOrderEachGuardLast) {
         EXPECT_EQ(blocks[b].front(), firstKeys[b]);
         EXPECT_EQ(blocks[b].back(), kGuards[b]);
     }
+    // How many keys each block writes on a fresh store, its guard included: A its twelve
+    // counters and switches and six keys for each of 25 items; B the out-of-lives stamp (the
+    // lives are A's); C the mini game, the chooser's level, the gift and box keys, 225 unlock
+    // keys and the sixteen video-locked styles set true after them; D one key.
+    const size_t counts[] = {12 + 25 * 6 + 1, 4 + 1, 1 + 6 + 225 + 16 + 1, 1 + 1};
+    for (size_t b = 0; b < 4; ++b) EXPECT_EQ(blocks[b].size(), counts[b]) << kGuards[b];
+    // Block C: "MG_Level_Open" first, then every unlock key set false, and the sixteen set true
+    // last: the last sixteen writes are the locked styles, all true.
+    size_t trueTail = 0;
+    for (size_t i = w.size(); i-- > 0 && trueTail < 16;) {
+        if (std::string(w[i].key).rfind("FirstTimeLaunchZQ", 0) == 0) continue;
+        if (std::string(w[i].key) == "SelectedHalloween") continue;
+        EXPECT_NE(std::string(w[i].key).find("_Item_UnLocked_"), std::string::npos) << w[i].key;
+        EXPECT_EQ(w[i].value, 1) << w[i].key;
+        ++trueTail;
+    }
+    EXPECT_EQ(trueTail, 16u);
+
     // The blocks write apart from each other: block B finds the lives block A just wrote and
     // keeps them.
     for (size_t a = 0; a < 4; ++a)
