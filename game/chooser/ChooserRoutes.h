@@ -1,4 +1,5 @@
-// The area chooser on the router: Destination::Chooser.
+// The area chooser and the theme popup on the router: Destination::Chooser and
+// PopupRoute::Theme.
 #pragma once
 
 void RegisterChooserRoutes();

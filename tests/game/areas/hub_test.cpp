@@ -6,6 +6,7 @@
 #include "areas_test_support.h"
 #include "engine/services/Audio.h"
 #include "game/areas/Scroll_Scale.h"
+#include "game/chooser/Theme_Selection.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
 
@@ -69,6 +70,18 @@ TEST_F(AreaTest, SettingsOpensItsPopupWithoutATapSound) {
     EXPECT_EQ(TapSounds(), 0);
 }
 
+TEST_F(AreaTest, ThemeOpensItsPopupOverTheArea) {
+    Persist::WriteInt(Keys::Level_Open, 4);
+    PlayArea_1* area = OpenArea();
+    Tap(area->themeSprite(1));
+    d().advance(0.3);
+    Theme_Selection* popup = d().findOf<Theme_Selection>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getParent(), area);
+    EXPECT_EQ(popup->getLocalZOrder(), 1000);
+    EXPECT_EQ(SceneName(), "PlayArea_1");
+}
+
 TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
     struct Case {
         int level;
@@ -76,7 +89,6 @@ TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
         std::function<eng::Node*(PlayArea_1*)> button;
     };
     const Case cases[] = {
-        {4, "the theme popup", [](PlayArea_1* a) { return a->themeSprite(1); }},
         {16, "the mini game", [](PlayArea_1* a) { return a->challengeSprite(1); }},
         {20, "the wheel", [](PlayArea_1* a) { return a->spinSprite(1); }},
         {20, "the box ladder", [](PlayArea_1* a) { return a->halloweenSprite(1); }},
@@ -107,7 +119,7 @@ TEST_F(AreaTest, TransparentButtonsTakeNoPress) {
     PlayArea_1* area = OpenArea();
     Tap(area->themeSprite(1));
     d().advance(0.3);
-    EXPECT_FALSE(d().logContains("the theme popup"));
+    EXPECT_EQ(d().findOf<Theme_Selection>(), nullptr);
     EXPECT_EQ(TapSounds(), 0);
 
     Start({});
