@@ -386,7 +386,7 @@ int DesktopApp::run(const AppOptions& options, const Hooks& hooks) {
                       static_cast<double>(t2 - t1) / freq * 1000.0, rs.nodes, rs.drawCalls);
         if (last) break;
 
-        if (!fixedStep && window_.isSoftware()) {
+        if (!fixedStep && !window_.isVsynced()) {
             // No vertical sync to wait for: keep to the frame interval.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             double wait = director.getAnimationInterval() - spent;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -16,6 +17,31 @@
 #include <stb/stb_image_write.h>
 
 namespace eng::sdl {
+
+namespace {
+
+// The GL_RENDERER string of the OpenGL context the renderer just made current; empty when the
+// renderer is not an OpenGL one.
+std::string CurrentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* s = getString(kGlRenderer);
+    return s ? reinterpret_cast<const char*>(s) : std::string();
+}
+
+}  // namespace
+
+bool IsSoftwareRasterizer(const std::string& glRenderer) {
+    std::string s;
+    for (char c : glRenderer) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
+        if (s.find(name) != std::string::npos) return true;
+    return false;
+}
 
 namespace {
 
@@ -94,9 +120,17 @@ bool Window::open(const WindowOptions& options) {
     if (!headless_ && !options.software) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-        if (!renderer_)
+        if (!renderer_) {
             logf(LogLevel::Info, "no accelerated renderer (%s); drawing in software",
                  SDL_GetError());
+        } else if (const std::string gl = CurrentGlRenderer(); IsSoftwareRasterizer(gl)) {
+            // An "accelerated" renderer whose OpenGL runs on the CPU: an idle popup took two to
+            // three cores through it, the software renderer a third of one.
+            logf(LogLevel::Info, "OpenGL is a software rasterizer (%s); drawing in software",
+                 gl.c_str());
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
     }
     if (!renderer_) {
         // The software renderer draws into the window's own pixels: without this SDL may put
@@ -114,6 +148,7 @@ bool Window::open(const WindowOptions& options) {
     SDL_GetRendererInfo(renderer_, &info);
     rendererName_ = info.name ? info.name : "?";
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    vsynced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     logf(LogLevel::Info, "window %dx%d, renderer %s%s", width_, height_, rendererName_.c_str(),

@@ -20,6 +20,10 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+// Whether an OpenGL renderer string names a rasterizer that runs on the CPU (llvmpipe, softpipe,
+// swrast, SwiftShader...). On such a driver SDL's own software renderer is several times cheaper.
+bool IsSoftwareRasterizer(const std::string& glRenderer);
+
 class Window {
   public:
     Window() = default;
@@ -39,6 +43,8 @@ class Window {
     // The drawing size in pixels (the window's size when it was opened).
     Size drawingSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     bool isSoftware() const { return software_; }
+    // The renderer waits for the display's refresh at each present.
+    bool isVsynced() const { return vsynced_; }
     bool isHeadless() const { return headless_; }
     const std::string& rendererName() const { return rendererName_; }
 
@@ -50,6 +56,7 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0, height_ = 0;
     bool software_ = false;
+    bool vsynced_ = false;
     bool headless_ = false;
     bool videoStarted_ = false;
     std::string rendererName_;
