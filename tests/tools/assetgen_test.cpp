@@ -244,7 +244,10 @@ TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
     EXPECT_GT(s.life, 0.f);
     EXPECT_GT(s.size, 0.f);
     EXPECT_GT(s.color.a, 0);
-    EXPECT_FALSE(fs::exists(out("Corvella.ttf")));  // fonts come from the system fallback
+    // Fonts are the free rounded font the font table maps them to, a TrueType file.
+    std::string font = readAll(out("Corvella.ttf"));
+    ASSERT_GE(font.size(), 4u) << log_;
+    EXPECT_EQ(font.substr(0, 4), std::string("\x00\x01\x00\x00", 4));
 }
 
 TEST_F(AssetgenTest, BadRowsAreReportedAndSkipped) {
@@ -280,6 +283,27 @@ TEST_F(AssetgenTest, OutputIsDeterministicAndRealArtWins) {
     ASSERT_EQ(run(rows, "out"), 0);
     EXPECT_EQ(readAll(out("Real.png")), "not really a png");
     EXPECT_EQ(readAll(out("LCS_Panel.png")), readAll(dir_ / "again" / "LCS_Panel.png"));
+}
+
+// Every picture the game names has a look of its own, and every look's icon is in the icon set.
+TEST_F(AssetgenTest, EveryManifestPictureHasItsOwnLook) {
+    std::ifstream in(std::string(TILECOVE_SOURCE_DIR) + "/assets/manifest.tsv");
+    ASSERT_TRUE(in);
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(in, line)) rows.push_back(line);
+    ASSERT_EQ(run(rows), 0) << log_;
+    EXPECT_EQ(log_.find("has no look of its own"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("icon set is not installed"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("is not in the icon set"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("can't be read"), std::string::npos) << log_;
+    // Real wording, not file names: the won popup's first title is drawn, and no two of the
+    // eight titles are the same picture.
+    for (int i = 2; i <= 8; ++i) {
+        EXPECT_NE(readAll(out("LCS_Title_1.png")),
+                  readAll(out("LCS_Title_" + std::to_string(i) + ".png")))
+            << i;
+    }
 }
 
 // The pack the build made holds a file for every row of the game's manifest.
