@@ -331,21 +331,37 @@ void roleScene(Ctx& c) {
 // A popup panel: an outlined frame in the palette around a cream inner card; a caption
 // becomes a ribbon across the top.
 void rolePanel(Ctx& c) {
+    std::string title = c.caption(), body;
+    size_t split = title.find("::");
+    if (split != std::string::npos) {
+        body = title.substr(split + 2);
+        title = title.substr(0, split);
+    }
     double m = std::min(c.w, c.h);
     double r = std::min(m * 0.12, 36.0);
     chromeBox(c.cr, 0, 0, c.w, c.h, r, c.pal, true);
     double drop = std::clamp(m * 0.06, 1.0, 8.0);
     double in = std::clamp(m * 0.06, 5.0, 22.0);
-    double top = c.caption().empty() ? in : std::max(in, std::min(c.h * 0.2, 64.0));
+    double top = title.empty() ? in : std::max(in, std::min(c.h * 0.2, 64.0));
     if (c.w > 3 * in && c.h > top + 2 * in) {
         roundRect(c.cr, in, top, c.w - 2 * in, c.h - drop - top - in, std::max(2.0, r - in / 2));
         const Palette& cream = paletteNamed("cream");
         linearFill(c.cr, top, c.h, cream.top, cream.bottom, true);
         strokeWith(c.cr, darker(c.pal.bottom, 0.2), std::max(1.0, in * 0.2), 0.6);
     }
-    if (!c.caption().empty()) {
-        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, (top + drop) / 2, c.w * 0.8, top * 0.9,
-                         top * 0.6, inkStyle(c.pal));
+    if (!title.empty()) {
+        c.kit.fonts.draw(c.cr, title, c.w / 2, (top + drop) / 2, c.w * 0.8, top * 0.9, top * 0.6,
+                         inkStyle(c.pal));
+    }
+    if (!body.empty()) {
+        // The body sits in the upper part of the card, clear of the buttons below.
+        Fonts::Style st;
+        st.fill = st.fill2 = paletteNamed("cream").ink;
+        st.outlineRatio = 0;
+        st.shadow = false;
+        double bh = (c.h - top) * 0.42;
+        c.kit.fonts.draw(c.cr, body, c.w / 2, top + in + bh / 2, c.w - 4 * in, bh,
+                         std::min(30.0, c.w * 0.07), st);
     }
 }
 
@@ -356,7 +372,16 @@ void roleButton(Ctx& c) {
     double drop = std::clamp(std::min(c.w, c.h) * 0.06, 1.0, 8.0);
     double bodyH = c.h - drop;
     double textX = c.w / 2, textW = c.w * 0.82;
-    if (!c.icon().empty()) {
+    if (c.icon() == "@badge") {
+        // A round badge at the left for the game's number, the caption on the right.
+        double br = bodyH * 0.36;
+        cairo_arc(c.cr, r * 0.58 + br * 0.2, bodyH / 2, br, 0, 2 * kPi);
+        linearFill(c.cr, 0, bodyH, darker(c.pal.bottom, 0.35), darker(c.pal.top, 0.25), true);
+        strokeWith(c.cr, c.pal.edge, std::max(1.5, bodyH * 0.04));
+        double left = r * 0.58 + br * 1.3;
+        textX = (left + c.w - r * 0.3) / 2;
+        textW = c.w - left - r * 0.4;
+    } else if (!c.icon().empty()) {
         double is = bodyH * 0.72;
         bool alone = c.caption().empty() && c.w < c.h * 2.2;
         double ix = alone ? (c.w - is) / 2 : r * 0.45;
@@ -367,6 +392,22 @@ void roleButton(Ctx& c) {
     if (!c.caption().empty()) {
         c.kit.fonts.draw(c.cr, c.caption(), textX, bodyH / 2, textW, bodyH * 0.78, bodyH * 0.5,
                          inkStyle(c.pal));
+    }
+    if (c.look && c.look->palette.size() > 0 && c.index > 0 && globMatch("*_*Btn_*", c.name)) {
+        // Frames of a button's shine: a bright band sweeping across, one step a frame.
+        double t = (c.index - 1) / 13.0;
+        double bx = -c.h + t * (c.w + 2 * c.h);
+        cairo_save(c.cr);
+        roundRect(c.cr, 2, 2, c.w - 4, bodyH - 4, r);
+        cairo_clip(c.cr);
+        cairo_move_to(c.cr, bx, bodyH);
+        cairo_line_to(c.cr, bx + c.h * 0.35, bodyH);
+        cairo_line_to(c.cr, bx + c.h * 0.85, 0);
+        cairo_line_to(c.cr, bx + c.h * 0.5, 0);
+        cairo_close_path(c.cr);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, 0.45);
+        cairo_fill(c.cr);
+        cairo_restore(c.cr);
     }
 }
 
@@ -434,7 +475,7 @@ void roleText(Ctx& c) {
         double is = c.h * 0.8;
         paintIcon(c, c.icon(), c.h * 0.1, c.h * 0.1, is, is, true);
         c.kit.fonts.draw(c.cr, c.caption(), (is + c.w) / 2 + c.h * 0.05, c.h / 2,
-                         c.w - is - c.h * 0.3, c.h * 0.9, c.h * 0.5, st);
+                         c.w - is - c.h * 0.3, c.h * 0.9, c.h * 0.34, st);
         return;
     }
     c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, c.w * 0.96, c.h * 0.9, c.h * 0.55, st);
