@@ -226,6 +226,85 @@ TEST_F(AssetgenTest, SoundsAreShortTonesUnderTheirStem) {
     EXPECT_NE(readAll(out("tap button.wav")), readAll(out("Popup_Open.wav")));
 }
 
+// Every role has a sound of its own: no two effects are alike in length or in pitch (zero
+// crossings a second).
+TEST_F(AssetgenTest, EverySoundRoleSoundsDifferent) {
+    const std::vector<std::string> names = {
+        "tap button.mp3",   "Popup_Open.mp3", "Popup_Close.mp3", "move_sound.mp3",
+        "sparkle (6).mp3",  "Coin_Sound.mp3", "star_fill.mp3",   "Level Complete.mp3",
+        "Level_Failed.mp3", "bomb_blast.mp3", "glass_break.mp3", "booster_unlock.mp3",
+        "Bubble_pop.mp3",   "spin_wheel.mp3", "reward_claim.mp3"};
+    std::vector<std::string> rows;
+    for (const std::string& n : names) rows.push_back("sound\t" + n);
+    ASSERT_EQ(run(rows), 0) << log_;
+    struct Feature {
+        double seconds, crossings;
+    };
+    std::vector<Feature> f;
+    for (const std::string& n : names) {
+        std::string w = readAll(out(n.substr(0, n.rfind('.')) + ".wav"));
+        ASSERT_GT(w.size(), 44u) << n;
+        size_t count = (w.size() - 44) / 2;
+        int zc = 0;
+        int16_t prev = 0;
+        for (size_t i = 0; i < count; ++i) {
+            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(w[44 + 2 * i]) |
+                                             static_cast<uint8_t>(w[45 + 2 * i]) << 8);
+            if ((v >= 0) != (prev >= 0)) ++zc;
+            prev = v;
+        }
+        double seconds = count / 22050.0;
+        f.push_back({seconds, zc / seconds});
+        EXPECT_GT(seconds, 0.05) << n;
+        EXPECT_LT(seconds, 1.5) << n;
+    }
+    for (size_t a = 0; a < names.size(); ++a) {
+        for (size_t b = a + 1; b < names.size(); ++b) {
+            bool length = std::fabs(f[a].seconds - f[b].seconds) > 0.02;
+            bool pitch = std::fabs(f[a].crossings - f[b].crossings) >
+                         0.08 * std::max(f[a].crossings, f[b].crossings);
+            EXPECT_TRUE(length || pitch) << names[a] << " and " << names[b] << " sound alike";
+        }
+    }
+}
+
+// The prize wheel puts prize r's segment under the pointer at the top when the wheel rests at
+// r's angle (turned clockwise): the colour at the top after the turn is r's segment's (coral
+// for odd prizes, sea blue for even ones), and the segments alternate in colour.
+TEST_F(AssetgenTest, TheWheelsSegmentsMeetThePointerAtTheirRestAngles) {
+    ASSERT_EQ(run({"picture\tSpin_Round.png\t300\t300"}), 0) << log_;
+    Image img = load(out("Spin_Round.png"));
+    ASSERT_TRUE(img.ok());
+    const double rest[8] = {26, 68, 116, 158, 204, 248, 296, 338};
+    // The picture's point that a clockwise turn by `turn` brings to `angle` clockwise from
+    // the top, at a share of the radius.
+    auto colourAt = [&](double turn, double angle, double radius) {
+        double a = (angle - turn) * 3.14159265358979 / 180;
+        int x = static_cast<int>(150 + std::sin(a) * 150 * radius);
+        int y = static_cast<int>(150 - std::cos(a) * 150 * radius);
+        const uint8_t* p = img.at(x, y);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    auto close = [](const std::vector<int>& a, const std::vector<int>& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 90;
+    };
+    for (int r = 0; r < 8; ++r) {
+        SCOPED_TRACE("prize " + std::to_string(r + 1));
+        std::vector<int> top = colourAt(rest[r], 0, 0.3);
+        // The same segment a little to either side of the pointer.
+        EXPECT_TRUE(close(top, colourAt(rest[r], 12, 0.3)));
+        EXPECT_TRUE(close(top, colourAt(rest[r], -12, 0.3)));
+        // Odd prizes lie on the coral segments, even ones on the sea-blue ones.
+        if (r % 2 == 0)
+            EXPECT_GT(top[0], top[2]);
+        else
+            EXPECT_GT(top[2], top[0]);
+        // The neighbours are of the other colour.
+        EXPECT_FALSE(close(top, colourAt(rest[(r + 1) % 8], 0, 0.3)));
+        EXPECT_FALSE(close(top, colourAt(rest[(r + 7) % 8], 0, 0.3)));
+    }
+}
+
 TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
     ASSERT_EQ(run({"particle\tstarBlast.plist", "particle\tbubble.plist", "font\tCorvella.ttf"}),
               0);

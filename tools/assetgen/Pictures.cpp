@@ -374,11 +374,11 @@ void roleButton(Ctx& c) {
     double textX = c.w / 2, textW = c.w * 0.82;
     if (c.icon() == "@badge") {
         // A round badge at the left for the game's number, the caption on the right.
-        double br = bodyH * 0.36;
-        cairo_arc(c.cr, r * 0.58 + br * 0.2, bodyH / 2, br, 0, 2 * kPi);
+        double br = bodyH * 0.36, bx = c.w * 0.29;
+        cairo_arc(c.cr, bx, bodyH / 2, br, 0, 2 * kPi);
         linearFill(c.cr, 0, bodyH, darker(c.pal.bottom, 0.35), darker(c.pal.top, 0.25), true);
         strokeWith(c.cr, c.pal.edge, std::max(1.5, bodyH * 0.04));
-        double left = r * 0.58 + br * 1.3;
+        double left = bx + br * 1.1;
         textX = (left + c.w - r * 0.3) / 2;
         textW = c.w - left - r * 0.4;
     } else if (!c.icon().empty()) {
@@ -623,10 +623,16 @@ void roleWheel(Ctx& c) {
     strokeWith(c.cr, {0.45, 0.2, 0.05}, std::max(1.5, R * 0.02));
     double inner = R - rim;
     const char* colours[2] = {"coral", "sea"};
+    // Segment centres clockwise from the top; each segment reaches halfway to its neighbours.
+    double centres[8];
+    for (int i = 0; i < 8; ++i) centres[i] = std::fmod(360.0 - restAngle[i], 360.0);
     for (int i = 0; i < 8; ++i) {
-        // Clockwise from the top, in cairo's angles (0 = right, clockwise with y down).
-        double centre = std::fmod(360.0 - restAngle[i], 360.0);
-        double a0 = (centre - 22.5 - 90) * kPi / 180, a1 = (centre + 22.5 - 90) * kPi / 180;
+        double centre = centres[i];
+        double before = centres[(i + 1) % 8], after = centres[(i + 7) % 8];  // counter-clockwise
+        double from = centre - std::fmod(centre - before + 360.0, 360.0) / 2;
+        double to = centre + std::fmod(after - centre + 360.0, 360.0) / 2;
+        // In cairo's angles: 0 is to the right, clockwise with y down.
+        double a0 = (from - 90) * kPi / 180, a1 = (to - 90) * kPi / 180;
         cairo_move_to(c.cr, cx, cy);
         cairo_arc(c.cr, cx, cy, inner, a0, a1);
         cairo_close_path(c.cr);
@@ -858,7 +864,7 @@ void roleGlow(Ctx& c) {
 void roleTileRow(Ctx& c) {
     int total = static_cast<int>(std::max<size_t>(1, c.iconCount()));
     double shown = c.index * total / 12.0;
-    double tw = std::min(c.w / (total + 1.0), c.h * 0.5), th = tw * 0.92;
+    double tw = std::min(c.w / (total + 1.0), c.h * 0.24), th = tw * 0.92;
     for (int i = 0; i < total; ++i) {
         double appear = shown - i;
         if (appear <= 0) break;
@@ -1128,15 +1134,27 @@ void roleChain(Ctx& c) {
 // The seabed in front of the title: a sandy bank along the bottom with corals and shells, open
 // above so the title shows through.
 void roleSeabed(Ctx& c) {
-    double gy = c.h * 0.68;
-    cairo_move_to(c.cr, 0, c.h);
-    cairo_line_to(c.cr, 0, gy + c.h * 0.08);
-    cairo_curve_to(c.cr, c.w * 0.25, gy - c.h * 0.06, c.w * 0.4, gy + c.h * 0.1, c.w * 0.55, gy);
-    cairo_curve_to(c.cr, c.w * 0.7, gy - c.h * 0.08, c.w * 0.85, gy + c.h * 0.04, c.w, gy);
-    cairo_line_to(c.cr, c.w, c.h);
+    // A sandbank with soft, rounded ends.
+    double gy = c.h * 0.68, x0 = c.w * 0.03, x1 = c.w * 0.97;
+    cairo_move_to(c.cr, x0, c.h * 0.97);
+    cairo_curve_to(c.cr, x0 - c.w * 0.02, gy + c.h * 0.1, x0 + c.w * 0.05, gy + c.h * 0.02,
+                   c.w * 0.2, gy + c.h * 0.03);
+    cairo_curve_to(c.cr, c.w * 0.35, gy - c.h * 0.06, c.w * 0.45, gy + c.h * 0.06, c.w * 0.58,
+                   gy - c.h * 0.01);
+    cairo_curve_to(c.cr, c.w * 0.7, gy - c.h * 0.07, c.w * 0.85, gy + c.h * 0.02, x1 - c.w * 0.04,
+                   gy + c.h * 0.04);
+    cairo_curve_to(c.cr, x1 + c.w * 0.02, gy + c.h * 0.08, x1 + c.w * 0.01, c.h * 0.9,
+                   x1 - c.w * 0.02, c.h * 0.97);
     cairo_close_path(c.cr);
     linearFill(c.cr, gy - c.h * 0.05, c.h, lighter(c.pal.top, 0.3), c.pal.bottom, true);
     strokeWith(c.cr, c.pal.edge, 3, 0.6);
+    Rng dots(5);
+    for (int i = 0; i < 60; ++i) {
+        double x = x0 + (x1 - x0) * dots.next(), y = gy + c.h * 0.08 + dots.next() * c.h * 0.2;
+        cairo_arc(c.cr, x, y, 1.5 + dots.next() * 2, 0, 2 * kPi);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, 0.35);
+        cairo_fill(c.cr);
+    }
     size_t n = c.iconCount();
     Rng r(nameHash(c.name));
     for (size_t i = 0; i < n; ++i) {
