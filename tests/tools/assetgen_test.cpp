@@ -164,31 +164,17 @@ TEST_F(AssetgenTest, TileIconsOfOneThemeAreAllDifferent) {
                 load(out("CPA_PA_Icon_" + std::to_string(t) + "_" + std::to_string(k) + ".png")));
             ASSERT_TRUE(icons.back().ok());
         }
-        // Any two kinds differ in their outline or clearly in their colour.
+        // Any two kinds differ in their outline, not only in colour: players who don't tell
+        // the colours apart still tell the kinds apart.
         for (int a = 0; a < 23; ++a) {
             for (int b = a + 1; b < 23; ++b) {
-                size_t either = 0, onlyOne = 0, both = 0;
-                double sum[2][3] = {};
+                size_t either = 0, onlyOne = 0;
                 for (size_t i = 0; i < icons[a].px.size(); i += 4) {
                     bool inA = icons[a].px[i + 3] > 128, inB = icons[b].px[i + 3] > 128;
                     either += inA || inB;
                     onlyOne += inA != inB;
-                    if (inA && inB) {
-                        ++both;
-                        for (int c = 0; c < 3; ++c) {
-                            sum[0][c] += icons[a].px[i + c];
-                            sum[1][c] += icons[b].px[i + c];
-                        }
-                    }
                 }
-                double colourDistance = 0;
-                for (int c = 0; c < 3; ++c) {
-                    double d = (sum[0][c] - sum[1][c]) / std::max<size_t>(both, 1);
-                    colourDistance += d * d;
-                }
-                bool shapeDiffers = onlyOne * 8 > either;
-                bool colourDiffers = std::sqrt(colourDistance) > 60;
-                EXPECT_TRUE(shapeDiffers || colourDiffers)
+                EXPECT_GT(onlyOne * 8, either)
                     << "theme " << t << ": kinds " << a + 1 << " and " << b + 1 << " look alike";
             }
         }
