@@ -114,6 +114,7 @@ const Palette& paletteNamed(const std::string& name) {
         {"pink", {hex(0xffc2e2), hex(0xf06fb0), hex(0x8a1f5c), hex(0xffffff), hex(0xfff17a)}},
         {"teal", {hex(0x8ff0d8), hex(0x1fb3a0), hex(0x0b5a52), hex(0xffffff), hex(0xffe08a)}},
         {"orange", {hex(0xffc46b), hex(0xf57c1f), hex(0x7a3508), hex(0xffffff), hex(0xfff0b0)}},
+        {"sky", {hex(0xbfe9ff), hex(0x5ab8f0), hex(0x1d5a8a), hex(0xffffff), hex(0x7ccf5a)}},
         {"black", {hex(0x05060a), hex(0x05060a), hex(0x000000), hex(0xffffff), hex(0xffffff)}},
     };
     auto it = palettes.find(name);

@@ -158,8 +158,48 @@ void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, 
             linearFill(cr, y, y + h, lighter(g, 0.3), g, true);
             strokeWith(cr, {0.08, 0.3, 0.06}, 1);
         }
-    } else if (shape == "@bars") {
-        // A key mark's frame: nothing but the icon.
+    } else if (shape == "@valance") {
+        // A curtain's top: a gathered pelmet with tassels along the top edge.
+        double vh = h * 0.16;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w, y);
+        cairo_line_to(cr, x + w, y + vh);
+        for (int i = 12; i >= 0; --i) {
+            double fx = x + w * i / 12.0;
+            cairo_curve_to(cr, fx + w / 48, y + vh * 1.5, fx + w / 48, y + vh * 1.5, fx, y + vh);
+        }
+        cairo_close_path(cr);
+        linearFill(cr, y, y + vh * 1.4, p.top, p.bottom, true);
+        strokeWith(cr, p.edge, 3);
+    } else if (shape == "@bunting") {
+        // Strings of flags across the top.
+        for (int row = 0; row < 2; ++row) {
+            double y0 = y + h * (0.04 + row * 0.08);
+            double sag = h * 0.05;
+            cairo_move_to(cr, x, y0);
+            cairo_curve_to(cr, x + w / 3, y0 + sag, x + 2 * w / 3, y0 + sag, x + w, y0);
+            strokeWith(cr, {0.35, 0.25, 0.2}, 3);
+            for (int i = 1; i < 18; ++i) {
+                double t = i / 18.0, fx = x + w * t;
+                double fy = y0 + sag * 4 * t * (1 - t) * 0.75;
+                cairo_move_to(cr, fx - w / 60, fy);
+                cairo_line_to(cr, fx + w / 60, fy);
+                cairo_line_to(cr, fx, fy + h * 0.06);
+                cairo_close_path(cr);
+                const char* names[4] = {"red", "gold", "sea", "green"};
+                const Palette& fp = paletteNamed(names[(i + row) % 4]);
+                setRgb(cr, fp.bottom);
+                cairo_fill_preserve(cr);
+                strokeWith(cr, fp.edge, 1.5);
+            }
+        }
+    } else if (shape == "@dust") {
+        Rng r(nameHash(c.name) ^ 77u);
+        for (int i = 0; i < 90; ++i) {
+            cairo_arc(cr, x + r.next() * w, y + r.next() * h, 6 + r.next() * 22, 0, 2 * kPi);
+            cairo_set_source_rgba(cr, 0.5, 0.42, 0.3, 0.18 + 0.2 * r.next());
+            cairo_fill(cr);
+        }
     }
     cairo_restore(cr);
 }
@@ -931,70 +971,103 @@ void roleRoom(Ctx& c) {
               [](Surface& s) { hueRotate(s, 40); });
 }
 
-// Item 1, the floor and walls: old is worn grey stone; the designs are painted walls over a
-// plank floor. Item 2, the water: old is murky green, the designs clear and bright.
+// Full-room pictures, by the look's kind (its first icon): "@room" walls over a plank floor,
+// "@floor" the floor alone, "@wall" the walls alone, "@water" a tint over the whole room,
+// "@clean" a sparkle of a cleaned room. The old picture (variant 0) is worn and grey; the
+// designs differ in colour.
+void drawWalls(Ctx& c, double bottom, int variant) {
+    static const double wallHues[4] = {0, 0, 155, 80};
+    cairo_t* cr = c.cr;
+    Rgb base = lighter(c.pal.top, 0.15);
+    Rgb wall = variant == 0 ? Rgb{0.5, 0.52, 0.5} : hueShift(base, wallHues[variant % 4]);
+    cairo_rectangle(cr, 0, 0, c.w, bottom);
+    linearFill(cr, 0, bottom, lighter(wall, 0.25), wall);
+    if (variant == 0) {
+        // Cracks in the old wall.
+        Rng r(3);
+        for (int i = 0; i < 18; ++i) {
+            double x = r.next() * c.w, y = r.next() * bottom;
+            cairo_move_to(cr, x, y);
+            for (int k = 0; k < 4; ++k) cairo_rel_line_to(cr, (r.next() - 0.3) * 40, r.next() * 30);
+            strokeWith(cr, darker(wall, 0.45), 2, 0.7);
+        }
+    } else {
+        // Waves painted along the new wall.
+        for (double y = 40; y < bottom; y += 70) {
+            cairo_move_to(cr, 0, y);
+            for (double x = 0; x < c.w; x += 60)
+                cairo_curve_to(cr, x + 15, y - 12, x + 45, y + 12, x + 60, y);
+            strokeWith(cr, lighter(wall, 0.4), 5, 0.6);
+        }
+    }
+}
+
+void drawFloor(Ctx& c, double top, int variant) {
+    cairo_t* cr = c.cr;
+    Rgb wood =
+        variant == 0 ? Rgb{0.55, 0.5, 0.42} : hueShift({0.78, 0.55, 0.32}, (variant - 1) * 12.0);
+    cairo_rectangle(cr, 0, top, c.w, c.h - top);
+    linearFill(cr, top, c.h, lighter(wood, 0.15), darker(wood, 0.2));
+    for (double y = top; y < c.h; y += 34) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, c.w, y);
+        strokeWith(cr, darker(wood, 0.4), 2, 0.6);
+        double off = std::fmod(y * 1.7, 160.0);
+        for (double x = off; x < c.w; x += 160) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y + 34);
+            strokeWith(cr, darker(wood, 0.4), 2, 0.5);
+        }
+    }
+    cairo_rectangle(cr, 0, top - 10, c.w, 14);
+    linearFill(cr, top - 10, top + 4, lighter(wood, 0.3), darker(wood, 0.3));
+}
+
 void roleRoomFull(Ctx& c) {
     int item = c.nums.size() >= 2 ? c.nums[c.nums.size() - 2] : 1;
     int variant = c.index;
-    double w = c.w, h = c.h;
+    std::string kind =
+        c.look && !c.look->icons.empty() ? c.look->icons.front() : (item == 2 ? "@water" : "@room");
+    double floorY = c.h * 0.62;
     cairo_t* cr = c.cr;
-    static const uint32_t wallHues[4] = {0, 185, 340, 265};
-    if (item == 1) {
-        double floorY = h * 0.62;
-        Rgb wall = variant == 0 ? Rgb{0.5, 0.52, 0.5}
-                                : hueShift({0.45, 0.75, 0.8}, wallHues[variant % 4] - 185);
-        cairo_rectangle(cr, 0, 0, w, floorY);
-        linearFill(cr, 0, floorY, lighter(wall, 0.25), wall);
-        // Wall pattern: waves for the designs, cracks for the old wall.
+    if (kind == "@room") {
+        drawWalls(c, floorY, variant);
+        drawFloor(c, floorY, variant);
+    } else if (kind == "@wall") {
+        drawWalls(c, floorY, variant);
+    } else if (kind == "@floor") {
+        drawFloor(c, floorY, variant);
+    } else if (kind == "@clean") {
         if (variant == 0) {
-            Rng r(3);
-            for (int i = 0; i < 18; ++i) {
-                double x = r.next() * w, y = r.next() * floorY;
-                cairo_move_to(cr, x, y);
-                for (int k = 0; k < 4; ++k)
-                    cairo_rel_line_to(cr, (r.next() - 0.3) * 40, r.next() * 30);
-                strokeWith(cr, darker(wall, 0.45), 2, 0.7);
+            Rng r(9);
+            for (int i = 0; i < 60; ++i) {
+                cairo_arc(cr, r.next() * c.w, r.next() * c.h, 4 + r.next() * 14, 0, 2 * kPi);
+                cairo_set_source_rgba(cr, 0.45, 0.38, 0.28, 0.35);
+                cairo_fill(cr);
             }
         } else {
-            for (double y = 40; y < floorY; y += 70) {
-                cairo_move_to(cr, 0, y);
-                for (double x = 0; x < w; x += 60)
-                    cairo_curve_to(cr, x + 15, y - 12, x + 45, y + 12, x + 60, y);
-                strokeWith(cr, lighter(wall, 0.4), 5, 0.6);
+            Rng r(10 + variant);
+            for (int i = 0; i < 30; ++i) {
+                star(cr, r.next() * c.w, r.next() * c.h, 10, 2.5, 4);
+                cairo_set_source_rgba(cr, 1, 1, 0.9, 0.8);
+                cairo_fill(cr);
             }
         }
-        Rgb wood = variant == 0 ? Rgb{0.55, 0.5, 0.42}
-                                : hueShift({0.78, 0.55, 0.32}, (variant - 1) * 12.0);
-        cairo_rectangle(cr, 0, floorY, w, h - floorY);
-        linearFill(cr, floorY, h, lighter(wood, 0.15), darker(wood, 0.2));
-        for (double y = floorY; y < h; y += 34) {
-            cairo_move_to(cr, 0, y);
-            cairo_line_to(cr, w, y);
-            strokeWith(cr, darker(wood, 0.4), 2, 0.6);
-            double off = std::fmod(y * 1.7, 160.0);
-            for (double x = off; x < w; x += 160) {
-                cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x, y + 34);
-                strokeWith(cr, darker(wood, 0.4), 2, 0.5);
-            }
-        }
-        cairo_rectangle(cr, 0, floorY - 10, w, 14);
-        linearFill(cr, floorY - 10, floorY + 4, lighter(wood, 0.3), darker(wood, 0.3));
-        return;
+    } else {
+        Rgb water =
+            variant == 0 ? Rgb{0.35, 0.45, 0.2} : hueShift({0.2, 0.6, 0.9}, (variant - 1) * 25.0);
+        cairo_rectangle(cr, 0, 0, c.w, c.h);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.h);
+        cairo_pattern_add_color_stop_rgba(g, 0, water.r, water.g, water.b,
+                                          variant == 0 ? 0.45 : 0.18);
+        cairo_pattern_add_color_stop_rgba(g, 1, water.r * 0.6, water.g * 0.6, water.b * 0.6,
+                                          variant == 0 ? 0.55 : 0.28);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        if (variant != 0) lightBeams(c, 5, 0.1);
+        bubbles(c, variant == 0 ? 8 : 24, 9, variant == 0 ? 0.25 : 0.5);
     }
-    // The water.
-    Rgb water =
-        variant == 0 ? Rgb{0.35, 0.45, 0.2} : hueShift({0.2, 0.6, 0.9}, (variant - 1) * 25.0);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(g, 0, water.r, water.g, water.b, variant == 0 ? 0.45 : 0.18);
-    cairo_pattern_add_color_stop_rgba(g, 1, water.r * 0.6, water.g * 0.6, water.b * 0.6,
-                                      variant == 0 ? 0.55 : 0.28);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    if (variant != 0) lightBeams(c, 5, 0.1);
-    bubbles(c, variant == 0 ? 8 : 24, 9, variant == 0 ? 0.25 : 0.5);
 }
 
 // A placed item: its object from the icon set. The old picture is faded, worn and a little
@@ -1002,6 +1075,11 @@ void roleRoomFull(Ctx& c) {
 void roleItem(Ctx& c) {
     int item = c.nums.size() >= 2 ? c.nums[c.nums.size() - 2] : c.index;
     int variant = c.nums.size() >= 2 ? c.index : 1;
+    if (c.name.find("_Ani_") != std::string::npos && c.nums.size() >= 3) {
+        // Animation frames of a design: item, design, frame.
+        item = c.nums[c.nums.size() - 3];
+        variant = c.nums[c.nums.size() - 2];
+    }
     const std::string& code = pick(c.look->icons, item);
     double iw = c.w * 0.96, ih = c.h * 0.9;
     double x = (c.w - iw) / 2, y = c.h - ih - c.h * 0.06;
@@ -1224,6 +1302,25 @@ void roleWheelCap(Ctx& c) {
     cairo_fill(c.cr);
 }
 
+// A card: a framed face in the palette with its icon large in the middle and its caption
+// (a count or a name) at the bottom.
+void roleCardFace(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    chromeBox(c.cr, 0, 0, c.w, c.h, m * 0.14, c.pal, true);
+    double in = m * 0.09, drop = std::clamp(m * 0.06, 1.0, 8.0);
+    roundRect(c.cr, in, in, c.w - 2 * in, c.h - drop - 2 * in, m * 0.09);
+    const Palette& cream = paletteNamed("cream");
+    linearFill(c.cr, 0, c.h, cream.top, cream.bottom);
+    bool hasCaption = !c.caption().empty();
+    double area = c.h - drop - 2 * in - (hasCaption ? c.h * 0.22 : 0);
+    double is = std::min(c.w - 3 * in, area * 0.86);
+    paintIcon(c, c.icon(), c.w / 2 - is / 2, in + (area - is) / 2, is, is, true);
+    if (hasCaption) {
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h - drop - in - c.h * 0.12, c.w * 0.8,
+                         c.h * 0.2, c.h * 0.16, inkStyle(c.pal));
+    }
+}
+
 }  // namespace
 
 uint32_t nameHash(const std::string& name) {
@@ -1297,6 +1394,7 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"dimicon", roleDimIcon},
         {"dimround", roleDimRound},
         {"wheelcap", roleWheelCap},
+        {"cardface", roleCardFace},
     };
     auto it = roles.find(role);
     if (it == roles.end()) it = roles.find("panel");
