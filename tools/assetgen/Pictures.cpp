@@ -464,6 +464,15 @@ void roleRound(Ctx& c) {
     }
 }
 
+// A smaller round badge in the upper part of its box (a ribbon runs under it).
+void roleRoundHigh(Ctx& c) {
+    double r = std::min(c.w, c.h) / 2 * 0.8;
+    chromeDisc(c.cr, c.w / 2, r + 1, r, c.pal, true);
+    double is = r * 1.25;
+    if (!c.icon().empty())
+        paintIcon(c, c.icon(), c.w / 2 - is / 2, r + 1 - is / 2 - r * 0.06, is, is, true);
+}
+
 // A booster button: the disc with its icon; the second picture adds a "new" star, the third is
 // greyed under a padlock.
 void roleBooster(Ctx& c) {
@@ -505,6 +514,30 @@ void roleTitle(Ctx& c) {
             cairo_fill(c.cr);
         }
     }
+}
+
+// A name on a ribbon low in its box, under a picture that stands over the box's upper part.
+void roleSubtitle(Ctx& c) {
+    double rh = c.h * 0.42, ry = c.h - rh - 2, rw = c.w * 0.8, rx = (c.w - rw) / 2;
+    // Ribbon tails, then the band.
+    for (int side = 0; side < 2; ++side) {
+        double tx = side ? rx + rw - rh * 0.3 : rx - rh * 0.7;
+        cairo_move_to(c.cr, tx, ry + rh * 0.25);
+        cairo_line_to(c.cr, tx + rh, ry + rh * 0.25);
+        cairo_line_to(c.cr, tx + rh, ry + rh * 1.0);
+        cairo_line_to(c.cr, tx, ry + rh * 1.0);
+        cairo_line_to(c.cr, side ? tx + rh * 0.7 : tx + rh * 0.3, ry + rh * 0.62);
+        cairo_close_path(c.cr);
+        setRgb(c.cr, darker(c.pal.bottom, 0.3));
+        cairo_fill_preserve(c.cr);
+        strokeWith(c.cr, c.pal.edge, 1.5);
+    }
+    roundRect(c.cr, rx, ry, rw, rh * 0.8, rh * 0.2);
+    linearFill(c.cr, ry, ry + rh, c.pal.top, c.pal.bottom, true);
+    strokeWith(c.cr, c.pal.edge, 2);
+    Fonts::Style st = inkStyle(c.pal);
+    st.outlineRatio = 0.1;
+    c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, ry + rh * 0.4, rw * 0.9, rh * 0.75, rh * 0.6, st);
 }
 
 // Smaller text (instructions, links, loading dots), the palette's ink on nothing.
@@ -1354,9 +1387,11 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"panel", rolePanel},
         {"button", roleButton},
         {"round", roleRound},
+        {"roundhigh", roleRoundHigh},
         {"booster", roleBooster},
         {"icon", roleIcon},
         {"title", roleTitle},
+        {"subtitle", roleSubtitle},
         {"text", roleText},
         {"link", roleLink},
         {"bubble", roleBubble},
