@@ -388,6 +388,34 @@ void Fonts::draw(cairo_t* cr, const std::string& text, double cx, double cy, dou
     cairo_restore(cr);
 }
 
+std::vector<double> Fonts::boundaries(cairo_t* cr, const std::string& text, double boxW,
+                                      double boxH, double maxSize, const Style& style) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cairo_save(cr);
+    select(cr);
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, opts);
+    cairo_font_options_destroy(opts);
+    auto widthOf = [&](const std::string& s) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, s.c_str(), &e);
+        return e.x_advance;
+    };
+    // The same size search as draw() for a line that fits.
+    double size = std::max(4.0, maxSize);
+    for (;; size *= 0.93) {
+        cairo_set_font_size(cr, size);
+        double outline = size * style.outlineRatio * 2;
+        if ((widthOf(text) <= boxW - outline && size * 1.12 + outline <= boxH) || size < 6) break;
+    }
+    std::vector<double> out;
+    for (size_t i = 0; i <= text.size(); ++i) out.push_back(widthOf(text.substr(0, i)));
+    cairo_restore(cr);
+    return out;
+}
+
 bool Icons::available(const std::string& code) const {
     std::error_code ec;
     return !code.empty() && std::filesystem::is_regular_file(dir_ + "/" + code + ".svg", ec);

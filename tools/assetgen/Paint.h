@@ -92,6 +92,11 @@ class Fonts {
     void draw(cairo_t* cr, const std::string& text, double cx, double cy, double boxW, double boxH,
               double maxSize, const Style& style);
 
+    // For one line of text drawn by draw() in a box of that width: the x of each byte
+    // boundary of the line, from its left end (bytes + 1 values), and the line's width.
+    std::vector<double> boundaries(cairo_t* cr, const std::string& text, double boxW, double boxH,
+                                   double maxSize, const Style& style);
+
   private:
     void select(cairo_t* cr);
     std::mutex mutex_;

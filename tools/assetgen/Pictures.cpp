@@ -464,6 +464,14 @@ void roleRound(Ctx& c) {
     }
 }
 
+// A coin turning about its upright axis: frame k shows it turned a further 30 degrees.
+void roleSpinCoin(Ctx& c) {
+    double m = std::min(c.w, c.h) * 0.8;
+    double squeeze = std::max(0.12, std::fabs(std::cos((c.index - 1) * kPi / 6)));
+    double w = m * squeeze;
+    paintIcon(c, c.icon(), (c.w - w) / 2, (c.h - m) / 2, w, m, true, nullptr, 0, 8.0);
+}
+
 // A smaller round badge in the upper part of its box (a ribbon runs under it).
 void roleRoundHigh(Ctx& c) {
     double r = std::min(c.w, c.h) / 2 * 0.8;
@@ -514,6 +522,33 @@ void roleTitle(Ctx& c) {
             cairo_fill(c.cr);
         }
     }
+}
+
+// One of the pieces of a title that bounce in turn: every piece lays out the same phrase (the
+// first caption) and shows only its share of the letters, so the pieces stacked make the title.
+void roleTitlePart(Ctx& c) {
+    const std::string& phrase = c.caption(1);
+    int pieces = std::max<int>(
+        1, static_cast<int>(c.look->captions.size() > 1 ? std::stoi(c.look->captions[1]) : 8));
+    int piece = std::clamp(c.index, 1, pieces);
+    double boxW = c.w * 0.94, boxH = c.h * 0.9, maxSize = c.h * 0.62;
+    Fonts::Style st = titleStyle(c.pal);
+    std::vector<double> x = c.kit.fonts.boundaries(c.cr, phrase, boxW, boxH, maxSize, st);
+    double width = x.back(), left = c.w / 2 - width / 2;
+    // Letters (not spaces) split into equal runs.
+    std::vector<size_t> letters;
+    for (size_t i = 0; i < phrase.size(); ++i)
+        if (phrase[i] != ' ') letters.push_back(i);
+    if (letters.empty()) return;
+    size_t from = letters.size() * (piece - 1) / pieces, to = letters.size() * piece / pieces;
+    if (from >= to) return;
+    double x0 = from == 0 ? 0 : left + (x[letters[from]] + x[letters[from - 1] + 1]) / 2;
+    double x1 = to == letters.size() ? c.w : left + (x[letters[to - 1] + 1] + x[letters[to]]) / 2;
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, x0, 0, x1 - x0, c.h);
+    cairo_clip(c.cr);
+    c.kit.fonts.draw(c.cr, phrase, c.w / 2, c.h / 2, boxW, boxH, maxSize, st);
+    cairo_restore(c.cr);
 }
 
 // A name on a ribbon low in its box, under a picture that stands over the box's upper part.
@@ -1388,10 +1423,12 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"button", roleButton},
         {"round", roleRound},
         {"roundhigh", roleRoundHigh},
+        {"spincoin", roleSpinCoin},
         {"booster", roleBooster},
         {"icon", roleIcon},
         {"title", roleTitle},
         {"subtitle", roleSubtitle},
+        {"titlepart", roleTitlePart},
         {"text", roleText},
         {"link", roleLink},
         {"bubble", roleBubble},

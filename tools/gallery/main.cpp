@@ -175,7 +175,7 @@ std::vector<Shot> Shots() {
         {"popup_level_won", "Level won",
          [](Driver& d) {
              RunLevel(d, 5, 1.0);
-             OpenOn<Level_Completed>(d, TopLayer(d), 3.0);
+             OpenOn<Level_Completed>(d, TopLayer(d), 6.0);
          }},
         {"popup_key_chest", "Key chest",
          [](Driver& d) {
