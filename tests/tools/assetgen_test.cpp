@@ -213,7 +213,7 @@ TEST_F(AssetgenTest, SoundsAreShortTonesUnderTheirStem) {
 }
 
 // Every role has a sound of its own: no two effects are alike in length or in pitch (zero
-// crossings a second).
+// crossings a second), and each fades out before it ends.
 TEST_F(AssetgenTest, EverySoundRoleSoundsDifferent) {
     const std::vector<std::string> names = {
         "tap button.mp3",   "Popup_Open.mp3", "Popup_Close.mp3", "move_sound.mp3",
@@ -241,6 +241,8 @@ TEST_F(AssetgenTest, EverySoundRoleSoundsDifferent) {
         }
         double seconds = count / 22050.0;
         f.push_back({seconds, zc / seconds});
+        // It fades out before the end: no click when it stops.
+        EXPECT_LT(std::abs(prev), 300) << n;
         EXPECT_GT(seconds, 0.05) << n;
         EXPECT_LT(seconds, 1.5) << n;
     }

@@ -164,7 +164,7 @@ std::vector<float> synth(const std::string& role) {
         return t.samples();
     }
     if (role == "loss") {
-        Track t(1.2);
+        Track t(1.3);
         double n[4] = {67, 66, 65, 64};
         for (int i = 0; i < 4; ++i) {
             double f = midi(n[i]);
