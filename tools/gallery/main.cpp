@@ -220,10 +220,10 @@ std::vector<Shot> Shots() {
 
 // A fresh process for every shot: new driver, fresh globals, a recording host, first-run
 // defaults, the screen fitted to the window.
-struct Session {
+struct FreshRun {
     std::unique_ptr<Driver> driver;
     std::shared_ptr<host::TestHost> host;
-    Session() {
+    FreshRun() {
         GameGlobals::reset();
         eng::testing::Options o;
         o.window = {kWidth, kHeight};
@@ -233,7 +233,7 @@ struct Session {
         Inventory::reloadAll();
         GameApplication::FitScreen({kWidth, kHeight});
     }
-    ~Session() {
+    ~FreshRun() {
         driver.reset();
         host::install(nullptr);
         GameGlobals::reset();
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
         uint64_t frame = 0;
         for (const Shot& shot : shots) {
             if (!only.empty() && shot.name != only) continue;
-            Session session;
+            FreshRun run;
             if (!fonts)
                 fonts =
                     std::make_unique<eng::sdl::FontCache>(eng::AssetCatalog::instance().packDir());
@@ -309,8 +309,8 @@ int main(int argc, char** argv) {
             eng::sdl::SceneRenderer renderer(window.renderer(), textures, labels);
             renderer.setViewport(kWidth, kHeight);
             size_t missingBefore = textures.missingCount();
-            shot.script(*session.driver);
-            session.driver->step();
+            shot.script(*run.driver);
+            run.driver->step();
             if (!eng::Director::instance().getRunningScene()) {
                 std::fprintf(stderr, "gallery: %s: no scene runs\n", shot.name.c_str());
                 failed = true;
@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             SDL_RenderPresent(window.renderer());
-            std::vector<std::string> missing = session.driver->missingAssets();
+            std::vector<std::string> missing = run.driver->missingAssets();
             size_t packMissing = textures.missingCount() - missingBefore;
             for (const std::string& m : missing)
                 std::fprintf(stderr, "gallery: %s: missing asset %s\n", shot.name.c_str(),
