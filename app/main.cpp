@@ -55,6 +55,12 @@ int main(int argc, char** argv) {
             game->applicationWillEnterForeground();
     };
     hooks.overlayText = [h = desktopHost.get()] { return h->overlayText(); };
+    hooks.resized = [&options](eng::Size size) {
+        if (options.demo)
+            eng::Director::instance().setFrameSize(size);
+        else
+            GameApplication::ScreenResized(size);
+    };
 
     int rc = app.run(options, hooks);
     host::install(nullptr);

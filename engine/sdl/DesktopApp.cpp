@@ -273,9 +273,30 @@ void DesktopApp::handleWindowEvent(const SDL_Event& e, const Hooks& hooks) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (!minimised_) resume(hooks);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            Size size = window_.outputSize();
+            if (size.width <= 0 || size.height <= 0) break;
+            logf(LogLevel::Info, "window resized to %.0fx%.0f", size.width, size.height);
+            input_.cancelAll();  // a finger down keeps no meaning across a new fit
+            if (hooks.resized)
+                hooks.resized(size);
+            else
+                Director::instance().setFrameSize(size);
+            break;
+        }
         default:
             break;
     }
+}
+
+void DesktopApp::followFrameSize() {
+    Size frame = Director::instance().getFrameSize();
+    Size drawing = window_.drawingSize();
+    if (frame.width == drawing.width && frame.height == drawing.height) return;
+    int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    if (w <= 0 || h <= 0) return;
+    window_.setDrawingSize(w, h);
+    renderer_->setViewport(w, h);
 }
 
 void DesktopApp::drawOverlayText(const std::string& text) {
@@ -369,6 +390,7 @@ int DesktopApp::run(const AppOptions& options, const Hooks& hooks) {
         director.step(static_cast<float>(dt));
         uint64_t t1 = SDL_GetPerformanceCounter();
         ++frame_;
+        followFrameSize();
         renderer_->drawFrame(frame_);
         if (!overlay.empty()) drawOverlayText(overlay);
         // The panel shows the figures of the frame before.

@@ -56,6 +56,11 @@ class DesktopApp {
         // Text of a full-window overlay that covers the game and takes its input (the host's
         // rewarded video); empty for none. Asked once a frame.
         std::function<std::string()> overlayText;
+        // The window's size changed (pixels). The game fits its screen to it when it can, by
+        // setting the director's frame size; the window draws at the director's frame size
+        // from the next frame on, and scales the old drawing to fit until then. Without this
+        // hook the director's frame size follows the window at once.
+        std::function<void(Size)> resized;
     };
 
     DesktopApp();
@@ -86,6 +91,8 @@ class DesktopApp {
     void pause(const Hooks& hooks);
     void resume(const Hooks& hooks);
     void drawOverlayText(const std::string& text);
+    // Draws at the director's frame size when the game has fitted to a new one.
+    void followFrameSize();
 
     Window window_;
     InputMapper input_;

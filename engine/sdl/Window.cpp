@@ -156,6 +156,21 @@ bool Window::open(const WindowOptions& options) {
     return true;
 }
 
+void Window::setDrawingSize(int width, int height) {
+    if (!renderer_ || width <= 0 || height <= 0) return;
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    logf(LogLevel::Info, "drawing at %dx%d", width_, height_);
+}
+
+Size Window::outputSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 void Window::close() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;

@@ -32,16 +32,21 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     // Starts SDL video and opens the window with a renderer; false (logged) on failure.
-    // The size at opening stays the drawing size: a resized window scales it to fit, with
-    // bars where the shapes differ, and input is mapped back through the same fit.
+    // The drawing size starts as the size at opening. While the window's size differs from it
+    // (a resize the game hasn't fitted yet) the drawing is scaled to fit, with bars where the
+    // shapes differ, and input is mapped back through the same fit.
     bool open(const WindowOptions& options);
     void close();
     bool isOpen() const { return renderer_ != nullptr; }
 
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
-    // The drawing size in pixels (the window's size when it was opened).
+    // The drawing size in pixels.
     Size drawingSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // Draws at this size from now on (the game has fitted its screen to it).
+    void setDrawingSize(int width, int height);
+    // The window's size in pixels now.
+    Size outputSize() const;
     bool isSoftware() const { return software_; }
     // The renderer waits for the display's refresh at each present.
     bool isVsynced() const { return vsynced_; }

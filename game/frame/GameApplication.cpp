@@ -10,6 +10,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/ReturnToArea.h"
 #include "game/frame/Screen.h"
 #include "game/frame/Splace_Screen.h"
 #include "host/ObjClass.h"
@@ -96,6 +97,52 @@ void GameApplication::FitScreen(eng::Size window) {
     director.setDesignResolutionSize(
         kDesignWidth, kDesignHeight,
         fit.fixedWidth ? eng::ResolutionPolicy::FixedWidth : eng::ResolutionPolicy::FixedHeight);
+}
+
+namespace {
+
+eng::Size& pendingFit() {
+    static eng::Size size{0, 0};
+    return size;
+}
+
+// An area screen whose rebuild loses nothing: no popup (a screen over a dim backdrop) open on
+// it, no scene change under way.
+bool RebuildableArea(eng::Scene* scene) {
+    eng::Director& director = eng::Director::instance();
+    if (!scene || director.isFading() || scene->getName().rfind("PlayArea_", 0) != 0) return false;
+    for (eng::Node* layer : scene->getChildren()) {
+        for (eng::Node* child : layer->getChildren()) {
+            auto* screen = dynamic_cast<Screen*>(child);
+            if (screen && screen->backdrop()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void GameApplication::ScreenResized(eng::Size window) {
+    if (window.width <= 0 || window.height <= 0) return;
+    if (window.width == GameGlobals::CurscreenSize.width &&
+        window.height == GameGlobals::CurscreenSize.height) {
+        pendingFit() = {0, 0};
+        return;
+    }
+    pendingFit() = window;
+    eng::logf(eng::LogLevel::Info, "screen resized to %.0fx%.0f", window.width, window.height);
+    if (RebuildableArea(eng::Director::instance().getRunningScene())) {
+        ApplyPendingFit();
+        AreaReturn::Home();
+    }
+}
+
+bool GameApplication::ApplyPendingFit() {
+    eng::Size size = pendingFit();
+    if (size.width <= 0 || size.height <= 0) return false;
+    pendingFit() = {0, 0};
+    FitScreen(size);
+    return true;
 }
 
 void GameApplication::SetUpAudio() {

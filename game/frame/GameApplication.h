@@ -55,4 +55,11 @@ class GameApplication {
     static void FitScreen(eng::Size window);
     // Effect and music volumes from the sound switches.
     static void SetUpAudio();
+
+    // The window became W x H. The new fit is kept pending and applied before the next full
+    // screen is built, so a screen and its popups always share one fit; an area screen without
+    // an open popup is rebuilt for it at once (its state is all in the store).
+    static void ScreenResized(eng::Size window);
+    // Applies a pending fit (FitScreen with the new size); true when there was one.
+    static bool ApplyPendingFit();
 };

@@ -4,6 +4,7 @@
 #include "engine/action/Ease.h"
 #include "engine/run/Director.h"
 #include "engine/services/Audio.h"
+#include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PopupKit.h"
 #include "host/ObjClass.h"
@@ -260,4 +261,8 @@ eng::MenuItemImage* Screen::MakeBackdrop(eng::Node* parent, uint8_t opacity, eng
     menu->addChild(item);
     if (parent) parent->addChild(menu, z);
     return item;
+}
+
+void Screen::ApplyPendingFit() {
+    GameApplication::ApplyPendingFit();
 }

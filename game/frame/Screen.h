@@ -198,6 +198,7 @@ class Screen : public eng::Layer {
     // A new scene named `name` holding a new T (none when T's init fails).
     template <class T>
     static eng::Scene* MakeScene(const char* name) {
+        ApplyPendingFit();  // a full screen is built for the window's size now
         eng::Scene* scene = eng::Scene::create();
         scene->setName(name);
         if (T* layer = T::create()) scene->addChild(layer);
@@ -210,6 +211,9 @@ class Screen : public eng::Layer {
         if (popup && opener) opener->addChild(popup, z);
         return popup;
     }
+
+    // Fits the screen to a window size that changed since the last fit (GameApplication).
+    static void ApplyPendingFit();
 
   protected:
     // The class's own pictures, labels and buttons, built during init(). Return false to fail the

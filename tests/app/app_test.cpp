@@ -171,6 +171,48 @@ TEST_F(HeadlessApp, RunsTheLaunchedSceneAndWritesTheLastFrame) {
     EXPECT_NEAR(mid[1], 30, 2);
 }
 
+// A resized window: the game is told the new size; once it fits to it (the director's frame
+// size) the window draws at that size, and until then it scales the old drawing with bars.
+TEST_F(HeadlessApp, AResizedWindowDrawsAtTheSizeTheGameFitsTo) {
+    for (bool fits : {true, false}) {
+        SCOPED_TRACE(fits ? "the game fits" : "the game keeps its fit");
+        AppOptions o;
+        o.frames = 4;
+        o.screenshot = (dir_.path() / "resized.png").string();
+        o.headless = true;
+        o.dataDir = (dir_.path() / "data").string();
+        eng::sdl::DesktopApp app;
+        eng::sdl::DesktopApp::Hooks hooks;
+        hooks.launch = [&app] {
+            eng::Director& d = eng::Director::instance();
+            d.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::FixedWidth);
+            eng::Scene* s = eng::Scene::create();
+            s->addChild(eng::ColorLayer::create({200, 30, 40, 255}));
+            d.runWithScene(s);
+            SDL_SetWindowSize(app.window().sdlWindow(), 800, 600);
+        };
+        std::vector<eng::Size> told;
+        hooks.resized = [&told, fits](eng::Size size) {
+            told.push_back(size);
+            if (fits) eng::Director::instance().setFrameSize(size);
+        };
+        ASSERT_EQ(app.run(o, hooks), 0);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), (eng::Size{800, 600}));
+        Png shot = loadPng(o.screenshot);
+        ASSERT_TRUE(shot.ok());
+        EXPECT_EQ(shot.w, 800);
+        EXPECT_EQ(shot.h, 600);
+        // Fitted, the layer's design area reaches the window's bottom edge; the scaled old
+        // drawing leaves bars above and below (800 x 450 in the middle).
+        if (fits)
+            EXPECT_NEAR(shot.at(400, 590)[0], 200, 2);
+        else
+            EXPECT_LT(shot.at(400, 590)[0], 20);
+        EXPECT_NEAR(shot.at(400, 300)[0], 200, 2);
+    }
+}
+
 TEST_F(HeadlessApp, AVideoOverlayCoversTheGame) {
     AppOptions o;
     o.frames = 2;

@@ -164,31 +164,17 @@ TEST_F(AssetgenTest, TileIconsOfOneThemeAreAllDifferent) {
                 load(out("CPA_PA_Icon_" + std::to_string(t) + "_" + std::to_string(k) + ".png")));
             ASSERT_TRUE(icons.back().ok());
         }
-        // Any two kinds differ in their outline or clearly in their colour.
+        // Any two kinds differ in their outline, not only in colour: players who don't tell
+        // the colours apart still tell the kinds apart.
         for (int a = 0; a < 23; ++a) {
             for (int b = a + 1; b < 23; ++b) {
-                size_t either = 0, onlyOne = 0, both = 0;
-                double sum[2][3] = {};
+                size_t either = 0, onlyOne = 0;
                 for (size_t i = 0; i < icons[a].px.size(); i += 4) {
                     bool inA = icons[a].px[i + 3] > 128, inB = icons[b].px[i + 3] > 128;
                     either += inA || inB;
                     onlyOne += inA != inB;
-                    if (inA && inB) {
-                        ++both;
-                        for (int c = 0; c < 3; ++c) {
-                            sum[0][c] += icons[a].px[i + c];
-                            sum[1][c] += icons[b].px[i + c];
-                        }
-                    }
                 }
-                double colourDistance = 0;
-                for (int c = 0; c < 3; ++c) {
-                    double d = (sum[0][c] - sum[1][c]) / std::max<size_t>(both, 1);
-                    colourDistance += d * d;
-                }
-                bool shapeDiffers = onlyOne * 8 > either;
-                bool colourDiffers = std::sqrt(colourDistance) > 60;
-                EXPECT_TRUE(shapeDiffers || colourDiffers)
+                EXPECT_GT(onlyOne * 8, either)
                     << "theme " << t << ": kinds " << a + 1 << " and " << b + 1 << " look alike";
             }
         }
@@ -226,6 +212,87 @@ TEST_F(AssetgenTest, SoundsAreShortTonesUnderTheirStem) {
     EXPECT_NE(readAll(out("tap button.wav")), readAll(out("Popup_Open.wav")));
 }
 
+// Every role has a sound of its own: no two effects are alike in length or in pitch (zero
+// crossings a second), and each fades out before it ends.
+TEST_F(AssetgenTest, EverySoundRoleSoundsDifferent) {
+    const std::vector<std::string> names = {
+        "tap button.mp3",   "Popup_Open.mp3", "Popup_Close.mp3", "move_sound.mp3",
+        "sparkle (6).mp3",  "Coin_Sound.mp3", "star_fill.mp3",   "Level Complete.mp3",
+        "Level_Failed.mp3", "bomb_blast.mp3", "glass_break.mp3", "booster_unlock.mp3",
+        "Bubble_pop.mp3",   "spin_wheel.mp3", "reward_claim.mp3"};
+    std::vector<std::string> rows;
+    for (const std::string& n : names) rows.push_back("sound\t" + n);
+    ASSERT_EQ(run(rows), 0) << log_;
+    struct Feature {
+        double seconds, crossings;
+    };
+    std::vector<Feature> f;
+    for (const std::string& n : names) {
+        std::string w = readAll(out(n.substr(0, n.rfind('.')) + ".wav"));
+        ASSERT_GT(w.size(), 44u) << n;
+        size_t count = (w.size() - 44) / 2;
+        int zc = 0;
+        int16_t prev = 0;
+        for (size_t i = 0; i < count; ++i) {
+            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(w[44 + 2 * i]) |
+                                             static_cast<uint8_t>(w[45 + 2 * i]) << 8);
+            if ((v >= 0) != (prev >= 0)) ++zc;
+            prev = v;
+        }
+        double seconds = count / 22050.0;
+        f.push_back({seconds, zc / seconds});
+        // It fades out before the end: no click when it stops.
+        EXPECT_LT(std::abs(prev), 300) << n;
+        EXPECT_GT(seconds, 0.05) << n;
+        EXPECT_LT(seconds, 1.5) << n;
+    }
+    for (size_t a = 0; a < names.size(); ++a) {
+        for (size_t b = a + 1; b < names.size(); ++b) {
+            bool length = std::fabs(f[a].seconds - f[b].seconds) > 0.02;
+            bool pitch = std::fabs(f[a].crossings - f[b].crossings) >
+                         0.08 * std::max(f[a].crossings, f[b].crossings);
+            EXPECT_TRUE(length || pitch) << names[a] << " and " << names[b] << " sound alike";
+        }
+    }
+}
+
+// The prize wheel puts prize r's segment under the pointer at the top when the wheel rests at
+// r's angle (turned clockwise): the colour at the top after the turn is r's segment's (coral
+// for odd prizes, sea blue for even ones), and the segments alternate in colour.
+TEST_F(AssetgenTest, TheWheelsSegmentsMeetThePointerAtTheirRestAngles) {
+    ASSERT_EQ(run({"picture\tSpin_Round.png\t300\t300"}), 0) << log_;
+    Image img = load(out("Spin_Round.png"));
+    ASSERT_TRUE(img.ok());
+    const double rest[8] = {26, 68, 116, 158, 204, 248, 296, 338};
+    // The picture's point that a clockwise turn by `turn` brings to `angle` clockwise from
+    // the top, at a share of the radius.
+    auto colourAt = [&](double turn, double angle, double radius) {
+        double a = (angle - turn) * 3.14159265358979 / 180;
+        int x = static_cast<int>(150 + std::sin(a) * 150 * radius);
+        int y = static_cast<int>(150 - std::cos(a) * 150 * radius);
+        const uint8_t* p = img.at(x, y);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    auto close = [](const std::vector<int>& a, const std::vector<int>& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 90;
+    };
+    for (int r = 0; r < 8; ++r) {
+        SCOPED_TRACE("prize " + std::to_string(r + 1));
+        std::vector<int> top = colourAt(rest[r], 0, 0.3);
+        // The same segment a little to either side of the pointer.
+        EXPECT_TRUE(close(top, colourAt(rest[r], 12, 0.3)));
+        EXPECT_TRUE(close(top, colourAt(rest[r], -12, 0.3)));
+        // Odd prizes lie on the coral segments, even ones on the sea-blue ones.
+        if (r % 2 == 0)
+            EXPECT_GT(top[0], top[2]);
+        else
+            EXPECT_GT(top[2], top[0]);
+        // The neighbours are of the other colour.
+        EXPECT_FALSE(close(top, colourAt(rest[(r + 1) % 8], 0, 0.3)));
+        EXPECT_FALSE(close(top, colourAt(rest[(r + 7) % 8], 0, 0.3)));
+    }
+}
+
 TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
     ASSERT_EQ(run({"particle\tstarBlast.plist", "particle\tbubble.plist", "font\tCorvella.ttf"}),
               0);
@@ -244,7 +311,10 @@ TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
     EXPECT_GT(s.life, 0.f);
     EXPECT_GT(s.size, 0.f);
     EXPECT_GT(s.color.a, 0);
-    EXPECT_FALSE(fs::exists(out("Corvella.ttf")));  // fonts come from the system fallback
+    // Fonts are the free rounded font the font table maps them to, a TrueType file.
+    std::string font = readAll(out("Corvella.ttf"));
+    ASSERT_GE(font.size(), 4u) << log_;
+    EXPECT_EQ(font.substr(0, 4), std::string("\x00\x01\x00\x00", 4));
 }
 
 TEST_F(AssetgenTest, BadRowsAreReportedAndSkipped) {
@@ -280,6 +350,27 @@ TEST_F(AssetgenTest, OutputIsDeterministicAndRealArtWins) {
     ASSERT_EQ(run(rows, "out"), 0);
     EXPECT_EQ(readAll(out("Real.png")), "not really a png");
     EXPECT_EQ(readAll(out("LCS_Panel.png")), readAll(dir_ / "again" / "LCS_Panel.png"));
+}
+
+// Every picture the game names has a look of its own, and every look's icon is in the icon set.
+TEST_F(AssetgenTest, EveryManifestPictureHasItsOwnLook) {
+    std::ifstream in(std::string(TILECOVE_SOURCE_DIR) + "/assets/manifest.tsv");
+    ASSERT_TRUE(in);
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(in, line)) rows.push_back(line);
+    ASSERT_EQ(run(rows), 0) << log_;
+    EXPECT_EQ(log_.find("has no look of its own"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("icon set is not installed"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("is not in the icon set"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("can't be read"), std::string::npos) << log_;
+    // Real wording, not file names: the won popup's first title is drawn, and no two of the
+    // eight titles are the same picture.
+    for (int i = 2; i <= 8; ++i) {
+        EXPECT_NE(readAll(out("LCS_Title_1.png")),
+                  readAll(out("LCS_Title_" + std::to_string(i) + ".png")))
+            << i;
+    }
 }
 
 // The pack the build made holds a file for every row of the game's manifest.

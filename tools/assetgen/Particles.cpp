@@ -33,8 +33,8 @@ bool has(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
-int channel(float v) {
-    return std::clamp(static_cast<int>(v * 255.f + 0.5f), 0, 255);
+int channel(double v) {
+    return std::clamp(static_cast<int>(v * 255.0 + 0.5), 0, 255);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ std::string particleDescription(const std::string& name) {
     Emitter e{};
     if (has(n, "blast") || has(n, "fire") || has(n, "cracker")) {
         // A burst: everything leaves at once and falls away; each firework its own colour.
-        Rgba c = hsv(static_cast<float>(nameHash(name) % 360), 0.7f, 1.f);
+        Rgb c = hueShift({1.0, 0.35, 0.3}, static_cast<double>(nameHash(name) % 360));
         e = {0.15f, 600, 0.9f, 260, 360,
              90,    14,  -300, 90,  {channel(c.r), channel(c.g), channel(c.b), 255}};
     } else if (has(n, "bubble")) {

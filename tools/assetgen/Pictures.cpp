@@ -1,7 +1,10 @@
+// The picture recipes. A picture's look row names its role; the role decides the shape (chrome
+// drawn with cairo, objects from the icon set) and the look's icons, palette and caption fill it
+// in. Numbered names ("LCS_Title_3.png") pick their icon and caption by their last number.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
+#include <functional>
+#include <map>
 
 #include "tools/assetgen/Art.h"
 
@@ -9,217 +12,1381 @@ namespace assetgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr double kPi = 3.14159265358979;
 
-std::string stemOf(const std::string& name) {
-    size_t slash = name.rfind('/');
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    size_t dot = base.rfind('.');
-    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+// A small deterministic random stream per picture.
+struct Rng {
+    uint32_t s;
+    explicit Rng(uint32_t seed) : s(seed ? seed : 1u) {}
+    double next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (s & 0xffffff) / double(0x1000000);
+    }
+};
+
+struct Ctx {
+    const Kit& kit;
+    const std::string& name;
+    const Look* look;
+    std::vector<int> nums;
+    int index = 0;  // the last number of the name, 0 without one
+    Palette pal;
+    Surface& s;
+    cairo_t* cr;
+    double w, h;
+
+    const std::string& icon(int n) const {
+        static const std::string none;
+        return look ? pick(look->icons, n) : none;
+    }
+    const std::string& icon() const { return icon(index); }
+    const std::string& caption(int n) const {
+        static const std::string none;
+        return look ? pick(look->captions, n) : none;
+    }
+    const std::string& caption() const { return caption(index); }
+    size_t iconCount() const { return look ? look->icons.size() : 0; }
+};
+
+Fonts::Style inkStyle(const Palette& p) {
+    Fonts::Style st;
+    st.fill = p.ink;
+    st.fill2 = p.ink.r > 0.8 ? lighter(p.accent, 0.6) : p.ink;
+    st.outline = p.edge;
+    return st;
 }
 
-bool contains(const std::string& s, const char* part) {
-    return s.find(part) != std::string::npos;
+Fonts::Style titleStyle(const Palette& p) {
+    Fonts::Style st;
+    st.fill = {1, 0.98, 0.8};
+    st.fill2 = p.accent;
+    st.outline = p.edge;
+    st.outlineRatio = 0.16;
+    return st;
 }
 
-// Angle of (x, y) around (cx, cy), in degrees clockwise from straight up (y grows downwards).
-float clockAngle(float x, float y, float cx, float cy) {
-    float a = std::atan2(x - cx, -(y - cy)) * 180.f / kPi;
-    return a < 0.f ? a + 360.f : a;
-}
-
-void drawCentredText(Canvas& c, const std::string& text, float cx, float cy, float scale,
-                     Rgba colour, Rgba outline, bool outlined) {
-    float w = textWidth(text) * scale;
-    float x = cx - w * 0.5f;
-    float y = cy - kTextCapHeight * scale * 0.5f;
-    if (outlined)
-        drawTextOutlined(c, text, x, y, scale, colour, outline);
-    else
-        drawText(c, text, x, y, scale, colour);
-}
-
-// Word-wraps `label` into lines no wider than maxWidth at scale 1; false if a word is too long.
-bool wrap(const std::string& label, float maxWidth, std::vector<std::string>& lines) {
-    lines.clear();
-    std::string line, word;
-    auto flushWord = [&]() -> bool {
-        if (word.empty()) return true;
-        if (textWidth(word) > maxWidth) return false;
-        std::string joined = line.empty() ? word : line + " " + word;
-        if (textWidth(joined) <= maxWidth) {
-            line = joined;
-        } else {
-            lines.push_back(line);
-            line = word;
+// Drawn shapes that stand where the icon set has no fitting object.
+void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, double h) {
+    cairo_t* cr = c.cr;
+    const Palette& p = c.pal;
+    cairo_save(cr);
+    if (shape == "@rug") {
+        cairo_save(cr);
+        cairo_translate(cr, x + w / 2, y + h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_arc(cr, 0, 0, 0.98, 0, 2 * kPi);
+        cairo_restore(cr);
+        radialFill(cr, x + w / 2, y + h / 2, w / 2, p.top, p.bottom, true);
+        strokeWith(cr, p.edge, std::max(2.0, h * 0.04));
+        for (double k : {0.72, 0.45}) {
+            cairo_save(cr);
+            cairo_translate(cr, x + w / 2, y + h / 2);
+            cairo_scale(cr, w / 2 * k, h / 2 * k);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            strokeWith(cr, p.accent, std::max(2.0, h * 0.05), 0.9);
         }
-        word.clear();
-        return true;
+    } else if (shape == "@table") {
+        double top = y + h * 0.18, th = h * 0.16;
+        for (double lx : {x + w * 0.16, x + w * 0.78}) {
+            roundRect(cr, lx, top + th * 0.5, w * 0.06, h * 0.78 - th, 3);
+            linearFill(cr, top, y + h, p.bottom, darker(p.bottom, 0.3), true);
+            strokeWith(cr, p.edge, 2);
+        }
+        roundRect(cr, x + w * 0.04, top, w * 0.92, th, th * 0.4);
+        linearFill(cr, top, top + th, p.top, p.bottom, true);
+        strokeWith(cr, p.edge, std::max(2.0, h * 0.03));
+    } else if (shape == "@glass") {
+        roundRect(cr, x + 2, y + 2, w - 4, h - 4, std::min(w, h) * 0.18);
+        cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + w, y + h);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.85, 0.97, 1, 0.75);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.45, 0.78, 0.95, 0.6);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        strokeWith(cr, {0.9, 1, 1}, std::max(2.0, w * 0.05), 0.95);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (double k : {0.25, 0.45}) {
+            cairo_move_to(cr, x + w * k, y + h * 0.2);
+            cairo_line_to(cr, x + w * (k - 0.12), y + h * 0.45);
+            strokeWith(cr, {1, 1, 1}, std::max(2.0, w * 0.06), 0.8);
+        }
+        cairo_move_to(cr, x + w * 0.62, y + h * 0.55);
+        cairo_line_to(cr, x + w * 0.75, y + h * 0.4);
+        cairo_line_to(cr, x + w * 0.8, y + h * 0.62);
+        strokeWith(cr, {1, 1, 1}, std::max(1.0, w * 0.025), 0.7);
+    } else if (shape == "@curtain") {
+        double cw = w / 2;
+        for (int side = 0; side < 2; ++side) {
+            double x0 = x + side * cw;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x0, y);
+            for (int f = 0; f <= 4; ++f) {
+                double fx = x0 + cw * f / 4.0;
+                cairo_line_to(cr, fx, y + h * (f % 2 ? 0.96 : 1.0));
+            }
+            cairo_line_to(cr, x0 + cw, y);
+            cairo_close_path(cr);
+            cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, x0 + cw, 0);
+            for (int f = 0; f <= 4; ++f) {
+                Rgb col = f % 2 ? darker(p.bottom, 0.25) : p.top;
+                cairo_pattern_add_color_stop_rgb(g, f / 4.0, col.r, col.g, col.b);
+            }
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            strokeWith(cr, p.edge, 2);
+        }
+        roundRect(cr, x, y, w, h * 0.14, 3);
+        linearFill(cr, y, y + h * 0.14, p.accent, darker(p.accent, 0.3), true);
+        strokeWith(cr, p.edge, 1.5);
+    } else if (shape == "@grass") {
+        Rng r(nameHash(c.name));
+        for (int i = 0; i < 16; ++i) {
+            double bx = x + w * (i + 0.5) / 16 + (r.next() - 0.5) * w * 0.04;
+            double bh = h * (0.45 + 0.5 * r.next());
+            cairo_move_to(cr, bx - w * 0.05, y + h);
+            cairo_curve_to(cr, bx - w * 0.02, y + h - bh * 0.6, bx + (r.next() - 0.5) * w * 0.15,
+                           y + h - bh, bx + (r.next() - 0.5) * w * 0.1, y + h - bh);
+            cairo_curve_to(cr, bx + w * 0.01, y + h - bh * 0.5, bx + w * 0.04, y + h - bh * 0.3,
+                           bx + w * 0.05, y + h);
+            cairo_close_path(cr);
+            Rgb g = mix({0.35, 0.75, 0.2}, {0.15, 0.5, 0.12}, r.next());
+            linearFill(cr, y, y + h, lighter(g, 0.3), g, true);
+            strokeWith(cr, {0.08, 0.3, 0.06}, 1);
+        }
+    } else if (shape == "@valance") {
+        // A curtain's top: a gathered pelmet with tassels along the top edge.
+        double vh = h * 0.16;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w, y);
+        cairo_line_to(cr, x + w, y + vh);
+        for (int i = 12; i >= 0; --i) {
+            double fx = x + w * i / 12.0;
+            cairo_curve_to(cr, fx + w / 48, y + vh * 1.5, fx + w / 48, y + vh * 1.5, fx, y + vh);
+        }
+        cairo_close_path(cr);
+        linearFill(cr, y, y + vh * 1.4, p.top, p.bottom, true);
+        strokeWith(cr, p.edge, 3);
+    } else if (shape == "@bunting") {
+        // Strings of flags across the top.
+        for (int row = 0; row < 2; ++row) {
+            double y0 = y + h * (0.04 + row * 0.08);
+            double sag = h * 0.05;
+            cairo_move_to(cr, x, y0);
+            cairo_curve_to(cr, x + w / 3, y0 + sag, x + 2 * w / 3, y0 + sag, x + w, y0);
+            strokeWith(cr, {0.35, 0.25, 0.2}, 3);
+            for (int i = 1; i < 18; ++i) {
+                double t = i / 18.0, fx = x + w * t;
+                double fy = y0 + sag * 4 * t * (1 - t) * 0.75;
+                cairo_move_to(cr, fx - w / 60, fy);
+                cairo_line_to(cr, fx + w / 60, fy);
+                cairo_line_to(cr, fx, fy + h * 0.06);
+                cairo_close_path(cr);
+                const char* names[4] = {"red", "gold", "sea", "green"};
+                const Palette& fp = paletteNamed(names[(i + row) % 4]);
+                setRgb(cr, fp.bottom);
+                cairo_fill_preserve(cr);
+                strokeWith(cr, fp.edge, 1.5);
+            }
+        }
+    } else if (shape == "@dust") {
+        Rng r(nameHash(c.name) ^ 77u);
+        for (int i = 0; i < 90; ++i) {
+            cairo_arc(cr, x + r.next() * w, y + r.next() * h, 6 + r.next() * 22, 0, 2 * kPi);
+            cairo_set_source_rgba(cr, 0.5, 0.42, 0.3, 0.18 + 0.2 * r.next());
+            cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
+// Draws an icon (or a drawn shape) into the box with a soft shadow; `effect` may change the
+// icon's pixels first (old items, locked cards). The icon's drawn part is fitted to the box;
+// `stretch` lets the longer side of the box stretch it by up to that factor.
+void paintIcon(Ctx& c, const std::string& code, double x, double y, double w, double h,
+               bool shadow = true, const std::function<void(Surface&)>& effect = nullptr,
+               double rotation = 0, double stretch = 1.0) {
+    bool shape = !code.empty() && code[0] == '@';
+    int side = std::max(1, static_cast<int>(std::ceil(std::max(w, h))));
+    int tw = shape ? std::max(1, static_cast<int>(std::ceil(w))) : side;
+    int th = shape ? std::max(1, static_cast<int>(std::ceil(h))) : side;
+    Surface tmp(tw, th);
+    bool drawn = false;
+    if (shape) {
+        Ctx sub{c.kit, c.name, c.look, c.nums, c.index, c.pal, tmp, tmp.cr(), w, h};
+        drawnShape(sub, code, 0, 0, w, h);
+        drawn = true;
+    } else if (!code.empty()) {
+        drawn = c.kit.icons.draw(tmp.cr(), code, 0, 0, side, side);
+    }
+    if (!drawn) {
+        // The icon set is missing: a plain star in the palette keeps the picture usable.
+        double r = side / 2.0 * 0.9;
+        star(tmp.cr(), side / 2.0, side / 2.0, r, r * 0.5, 5);
+        linearFill(tmp.cr(), side / 2.0 - r, side / 2.0 + r, c.pal.accent, c.pal.bottom, true);
+        strokeWith(tmp.cr(), c.pal.edge, std::max(1.0, r * 0.08));
+    }
+    if (effect) effect(tmp);
+    tmp.flush();
+    // The drawn part's bounds.
+    int bx0 = 0, by0 = 0, bx1 = tw, by1 = th;
+    if (!shape) {
+        bx0 = tw, by0 = th, bx1 = 0, by1 = 0;
+        const uint32_t* px = tmp.pixels();
+        for (int yy = 0; yy < th; ++yy)
+            for (int xx = 0; xx < tw; ++xx)
+                if ((px[static_cast<size_t>(yy) * tw + xx] >> 24) > 8) {
+                    bx0 = std::min(bx0, xx), by0 = std::min(by0, yy);
+                    bx1 = std::max(bx1, xx + 1), by1 = std::max(by1, yy + 1);
+                }
+        if (bx1 <= bx0) return;
+    }
+    double bw = bx1 - bx0, bh = by1 - by0;
+    double sx = w / bw, sy = h / bh, sc = std::min(sx, sy);
+    sx = std::min(sx, sc * stretch);
+    sy = std::min(sy, sc * stretch);
+    double dw = bw * sx, dh = bh * sy;
+    double dx = x + (w - dw) / 2, dy = y + (h - dh) / 2;
+    cairo_t* cr = c.cr;
+    auto place = [&](double ox, double oy) {
+        cairo_translate(cr, dx + ox, dy + oy);
+        cairo_scale(cr, sx, sy);
+        cairo_translate(cr, -bx0, -by0);
     };
-    for (char ch : label) {
-        if (ch == ' ') {
-            if (!flushWord()) return false;
-        } else {
-            word += ch;
-        }
+    cairo_save(cr);
+    if (rotation != 0) {
+        cairo_translate(cr, x + w / 2, y + h / 2);
+        cairo_rotate(cr, rotation * kPi / 180);
+        cairo_translate(cr, -(x + w / 2), -(y + h / 2));
     }
-    if (!flushWord()) return false;
-    if (!line.empty()) lines.push_back(line);
-    return true;
+    if (shadow) {
+        double d = std::max(1.0, std::min(w, h) * 0.04);
+        cairo_save(cr);
+        place(d * 0.4, d);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
+        cairo_mask_surface(cr, tmp.surface(), 0, 0);
+        cairo_restore(cr);
+    }
+    place(0, 0);
+    cairo_set_source_surface(cr, tmp.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
-// Draws the label as large as fits in the box (w x h around cx, cy), smaller down to scale 1;
-// a label that doesn't fit even then is cut to what fits on one line, or left out.
-void drawLabel(Canvas& c, const std::string& label, float cx, float cy, float w, float h,
-               Rgba colour) {
-    if (label.empty() || w < 4.f || h < kTextCapHeight) return;
-    float scale = std::min({4.f, h * 0.3f / kTextCapHeight, 28.f / kTextCapHeight});
-    std::vector<std::string> lines;
-    for (; scale >= 1.f; scale = scale > 1.f && scale / 1.25f < 1.f ? 1.f : scale / 1.25f) {
-        if (wrap(label, w / scale, lines)) {
-            float total = (lines.size() - 1) * kTextLineHeight * scale + kTextCapHeight * scale;
-            if (total <= h) break;
-        }
-        lines.clear();
-        if (scale == 1.f) break;
-    }
-    if (lines.empty()) {
-        scale = 1.f;
-        std::string cut;
-        for (char ch : label) {
-            if (textWidth(cut + ch) > w) break;
-            cut += ch;
-        }
-        if (cut.empty()) return;
-        lines.push_back(cut);
-    }
-    float total = (lines.size() - 1) * kTextLineHeight * scale + kTextCapHeight * scale;
-    float y = cy - total * 0.5f + kTextCapHeight * scale * 0.5f;
-    for (const std::string& l : lines) {
-        drawCentredText(c, l, cx, y, scale, colour, colour, false);
-        y += kTextLineHeight * scale;
+// Roles ---------------------------------------------------------------------------------------
+
+void roleFill(Ctx& c) {
+    setRgb(c.cr, c.pal.bottom);
+    cairo_paint(c.cr);
+}
+
+void roleProbe(Ctx& c) {
+    cairo_set_source_rgba(c.cr, 1, 1, 1, 0.12);
+    cairo_paint(c.cr);
+}
+
+void bubbles(Ctx& c, int count, double maxR, double alpha) {
+    Rng r(nameHash(c.name) ^ 0x9e3779b9u);
+    for (int i = 0; i < count; ++i) {
+        double bx = r.next() * c.w, by = r.next() * c.h, br = 2 + r.next() * maxR;
+        cairo_arc(c.cr, bx, by, br, 0, 2 * kPi);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, alpha * 0.35);
+        cairo_fill_preserve(c.cr);
+        strokeWith(c.cr, {1, 1, 1}, std::max(1.0, br * 0.15), alpha);
+        cairo_arc(c.cr, bx - br * 0.35, by - br * 0.35, br * 0.25, 0, 2 * kPi);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, alpha);
+        cairo_fill(c.cr);
     }
 }
 
-Canvas solidBackdrop(int w, int h) {
-    Canvas c(w, h);
-    c.fill({0.02f, 0.02f, 0.04f, 1.f});
-    return c;
+void lightBeams(Ctx& c, int count, double alpha) {
+    Rng r(nameHash(c.name) ^ 0x51ed27u);
+    for (int i = 0; i < count; ++i) {
+        double x0 = c.w * (0.1 + 0.8 * r.next()), spread = c.w * (0.04 + 0.05 * r.next());
+        double slant = c.w * (r.next() - 0.5) * 0.4;
+        cairo_move_to(c.cr, x0 - spread * 0.3, 0);
+        cairo_line_to(c.cr, x0 + spread * 0.3, 0);
+        cairo_line_to(c.cr, x0 + slant + spread, c.h);
+        cairo_line_to(c.cr, x0 + slant - spread, c.h);
+        cairo_close_path(c.cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.h);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+        cairo_set_source(c.cr, g);
+        cairo_fill(c.cr);
+        cairo_pattern_destroy(g);
+    }
 }
 
-// The plain tile face (and, dark, the overlay of a blocked tile): a rounded block with a
-// deeper bottom edge.
-Canvas tileFace(int w, int h, bool dark) {
-    Canvas c(w, h);
-    float r = std::min(w, h) * 0.18f;
-    float edge = std::max(1.f, h * 0.06f);
-    Rgba face = dark ? Rgba{0.05f, 0.05f, 0.08f, 1.f} : Rgba{0.98f, 0.94f, 0.82f, 1.f};
-    Rgba side = dark ? Rgba{0.03f, 0.03f, 0.05f, 1.f} : Rgba{0.80f, 0.66f, 0.45f, 1.f};
-    Rgba border = dark ? Rgba{0.1f, 0.1f, 0.12f, 1.f} : Rgba{0.52f, 0.40f, 0.26f, 1.f};
-    float bw = std::clamp(std::min(w, h) * 0.035f, 1.f, 4.f);
-    c.fillShape(
-        [&](float x, float y) { return sdRoundBox(x, y, w / 2.f, h / 2.f, w / 2.f, h / 2.f, r); },
-        [&](float, float) { return side; }, border, bw);
-    c.fillShape(
-        [&](float x, float y) {
-            return sdRoundBox(x, y, w / 2.f, (h - edge) / 2.f, w / 2.f - bw, (h - edge) / 2.f - bw,
-                              r);
-        },
-        [&](float, float y) { return shade(face, 1.f + 0.08f * (1.f - y / h)); }, face, 0.f);
-    return c;
-}
-
-Canvas rays(int w, int h, Rgba colour) {
-    Canvas c(w, h);
-    float cx = w / 2.f, cy = h / 2.f, R = std::min(w, h) / 2.f;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float d = std::hypot(px - cx, py - cy) / R;
-            if (d >= 1.f) continue;
-            float a = clockAngle(px, py, cx, cy);
-            float band = std::fabs(std::fmod(a, 30.f) - 15.f) / 15.f;  // 0 mid-ray, 1 between
-            float cov = std::clamp((0.55f - band) * 4.f, 0.f, 1.f) * (1.f - d) * 0.85f;
-            c.blend(x, y, colour, cov);
+// A full-screen backdrop: the palette's gradient, light from above, bubbles, a seabed or
+// ground line with the look's icons standing on it, and the caption (a splash's name).
+void roleScene(Ctx& c) {
+    cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+    linearFill(c.cr, 0, c.h, c.pal.top, c.pal.bottom);
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+    cairo_pattern_t* glow =
+        cairo_pattern_create_radial(c.w * 0.5, -c.h * 0.1, 0, c.w * 0.5, -c.h * 0.1, c.h * 0.9);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(c.cr, glow);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(glow);
+    cairo_restore(c.cr);
+    lightBeams(c, 6, 0.12);
+    bubbles(c, static_cast<int>(c.w * c.h / 40000) + 6, std::min(c.w, c.h) * 0.025, 0.45);
+    // The ground: a soft hill line along the bottom.
+    double gy = c.h * 0.86;
+    cairo_move_to(c.cr, 0, c.h);
+    cairo_line_to(c.cr, 0, gy);
+    for (int i = 1; i <= 8; ++i) {
+        double x = c.w * i / 8.0;
+        cairo_curve_to(c.cr, x - c.w / 12, gy - c.h * 0.04 * ((i % 2) ? 1 : -0.3), x - c.w / 24,
+                       gy + c.h * 0.02, x, gy);
+    }
+    cairo_line_to(c.cr, c.w, c.h);
+    cairo_close_path(c.cr);
+    linearFill(c.cr, gy - c.h * 0.05, c.h, lighter(c.pal.accent, 0.2), darker(c.pal.accent, 0.35));
+    size_t n = c.iconCount();
+    if (n > 0) {
+        Rng r(nameHash(c.name));
+        double size = std::min(c.h * 0.16, c.w / (n + 1.0));
+        for (size_t i = 0; i < n; ++i) {
+            double x = c.w * (i + 0.5) / n - size / 2 + (r.next() - 0.5) * size * 0.5;
+            double s2 = size * (0.75 + 0.4 * r.next());
+            paintIcon(c, c.icon(static_cast<int>(i + 1)), x, c.h - s2 * 1.02, s2, s2, true);
         }
     }
-    return c;
+    if (!c.caption().empty()) {
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h * 0.42, c.w * 0.7, c.h * 0.3, c.h * 0.16,
+                         titleStyle(c.pal));
+    }
+}
+
+// A popup panel: an outlined frame in the palette around a cream inner card; a caption
+// becomes a ribbon across the top.
+void rolePanel(Ctx& c) {
+    std::string title = c.caption(), body;
+    size_t split = title.find("::");
+    if (split != std::string::npos) {
+        body = title.substr(split + 2);
+        title = title.substr(0, split);
+    }
+    double m = std::min(c.w, c.h);
+    double r = std::min(m * 0.12, 36.0);
+    chromeBox(c.cr, 0, 0, c.w, c.h, r, c.pal, true);
+    double drop = std::clamp(m * 0.06, 1.0, 8.0);
+    double in = std::clamp(m * 0.06, 5.0, 22.0);
+    double top = title.empty() ? in : std::max(in, std::min(c.h * 0.2, 64.0));
+    if (c.w > 3 * in && c.h > top + 2 * in) {
+        roundRect(c.cr, in, top, c.w - 2 * in, c.h - drop - top - in, std::max(2.0, r - in / 2));
+        const Palette& cream = paletteNamed("cream");
+        linearFill(c.cr, top, c.h, cream.top, cream.bottom, true);
+        strokeWith(c.cr, darker(c.pal.bottom, 0.2), std::max(1.0, in * 0.2), 0.6);
+    }
+    if (!title.empty()) {
+        c.kit.fonts.draw(c.cr, title, c.w / 2, (top + drop) / 2, c.w * 0.8, top * 0.9, top * 0.6,
+                         inkStyle(c.pal));
+    }
+    if (!body.empty()) {
+        // The body sits in the upper part of the card, clear of the buttons below.
+        Fonts::Style st;
+        st.fill = st.fill2 = paletteNamed("cream").ink;
+        st.outlineRatio = 0;
+        st.shadow = false;
+        double bh = (c.h - top) * 0.42;
+        c.kit.fonts.draw(c.cr, body, c.w / 2, top + in + bh / 2, c.w - 4 * in, bh,
+                         std::min(30.0, c.w * 0.07), st);
+    }
+}
+
+// A button: a glossy pill with its caption, and the look's icon at the left when it has one.
+void roleButton(Ctx& c) {
+    double r = std::min(c.w, c.h) / 2;
+    chromeBox(c.cr, 0, 0, c.w, c.h, r, c.pal, true);
+    double drop = std::clamp(std::min(c.w, c.h) * 0.06, 1.0, 8.0);
+    double bodyH = c.h - drop;
+    double textX = c.w / 2, textW = c.w * 0.82;
+    if (c.icon() == "@badge") {
+        // A round badge at the left for the game's number, the caption on the right.
+        double br = bodyH * 0.36, bx = c.w * 0.29;
+        cairo_arc(c.cr, bx, bodyH / 2, br, 0, 2 * kPi);
+        linearFill(c.cr, 0, bodyH, darker(c.pal.bottom, 0.35), darker(c.pal.top, 0.25), true);
+        strokeWith(c.cr, c.pal.edge, std::max(1.5, bodyH * 0.04));
+        double left = bx + br * 1.1;
+        textX = (left + c.w - r * 0.3) / 2;
+        textW = c.w - left - r * 0.4;
+    } else if (!c.icon().empty()) {
+        double is = bodyH * 0.72;
+        bool alone = c.caption().empty() && c.w < c.h * 2.2;
+        double ix = alone ? (c.w - is) / 2 : r * 0.45;
+        paintIcon(c, c.icon(), ix, (bodyH - is) / 2, is, is, true);
+        textX = (ix + is + c.w - r * 0.3) / 2;
+        textW = c.w - ix - is - r * 0.4;
+    }
+    if (!c.caption().empty()) {
+        c.kit.fonts.draw(c.cr, c.caption(), textX, bodyH / 2, textW, bodyH * 0.78, bodyH * 0.5,
+                         inkStyle(c.pal));
+    }
+    if (c.look && c.look->palette.size() > 0 && c.index > 0 && globMatch("*_*Btn_*", c.name)) {
+        // Frames of a button's shine: a bright band sweeping across, one step a frame.
+        double t = (c.index - 1) / 13.0;
+        double bx = -c.h + t * (c.w + 2 * c.h);
+        cairo_save(c.cr);
+        roundRect(c.cr, 2, 2, c.w - 4, bodyH - 4, r);
+        cairo_clip(c.cr);
+        cairo_move_to(c.cr, bx, bodyH);
+        cairo_line_to(c.cr, bx + c.h * 0.35, bodyH);
+        cairo_line_to(c.cr, bx + c.h * 0.85, 0);
+        cairo_line_to(c.cr, bx + c.h * 0.5, 0);
+        cairo_close_path(c.cr);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, 0.45);
+        cairo_fill(c.cr);
+        cairo_restore(c.cr);
+    }
+}
+
+// A round button or badge: a glossy disc with the icon (or caption) in it.
+void roleRound(Ctx& c) {
+    double r = std::min(c.w, c.h) / 2;
+    chromeDisc(c.cr, c.w / 2, c.h / 2, r, c.pal, true);
+    double is = r * 1.25;
+    if (!c.icon().empty())
+        paintIcon(c, c.icon(), c.w / 2 - is / 2, c.h / 2 - is / 2 - r * 0.06, is, is, true);
+    if (!c.caption().empty()) {
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, r * 1.5, r * 1.2, r * 0.7,
+                         inkStyle(c.pal));
+    }
+}
+
+// A coin turning about its upright axis: frame k shows it turned a further 30 degrees.
+void roleSpinCoin(Ctx& c) {
+    double m = std::min(c.w, c.h) * 0.8;
+    double squeeze = std::max(0.12, std::fabs(std::cos((c.index - 1) * kPi / 6)));
+    double w = m * squeeze;
+    paintIcon(c, c.icon(), (c.w - w) / 2, (c.h - m) / 2, w, m, true, nullptr, 0, 8.0);
+}
+
+// A smaller round badge in the upper part of its box (a ribbon runs under it).
+void roleRoundHigh(Ctx& c) {
+    double r = std::min(c.w, c.h) / 2 * 0.8;
+    chromeDisc(c.cr, c.w / 2, r + 1, r, c.pal, true);
+    double is = r * 1.25;
+    if (!c.icon().empty())
+        paintIcon(c, c.icon(), c.w / 2 - is / 2, r + 1 - is / 2 - r * 0.06, is, is, true);
+}
+
+// A booster button: the disc with its icon; the second picture adds a "new" star, the third is
+// greyed under a padlock.
+void roleBooster(Ctx& c) {
+    int state = c.index;
+    Palette p = state == 3 ? paletteNamed("grey") : c.pal;
+    double r = std::min(c.w, c.h) / 2;
+    chromeDisc(c.cr, c.w / 2, c.h / 2, r, p, true);
+    double is = r * 1.2;
+    std::function<void(Surface&)> fx;
+    if (state == 3) fx = [](Surface& s) { desaturate(s, 0.9, 0.2); };
+    paintIcon(c, pick(c.look->icons, 1), c.w / 2 - is / 2, c.h / 2 - is / 2 - r * 0.05, is, is,
+              true, fx);
+    if (state == 3) {
+        double ls = r * 0.8;
+        paintIcon(c, "1f512", c.w - ls * 1.05, c.h - ls * 1.1, ls, ls, true);
+    } else if (state == 2) {
+        star(c.cr, c.w - r * 0.42, r * 0.42, r * 0.4, r * 0.2, 5);
+        linearFill(c.cr, 0, r * 0.8, {1, 0.95, 0.5}, {1, 0.6, 0.1}, true);
+        strokeWith(c.cr, {0.5, 0.25, 0.05}, std::max(1.0, r * 0.05));
+    }
+}
+
+void roleIcon(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    double pad = m * 0.04;
+    paintIcon(c, c.icon(), pad, pad, c.w - 2 * pad, c.h - 2 * pad, m >= 24);
+}
+
+// A big caption on its own (titles, headings): gradient letters with a thick outline and a
+// pair of sparkles.
+void roleTitle(Ctx& c) {
+    c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, c.w * 0.94, c.h * 0.9, c.h * 0.62,
+                     titleStyle(c.pal));
+    if (c.h >= 60) {
+        for (int i = 0; i < 2; ++i) {
+            double sx = i ? c.w * 0.93 : c.w * 0.06, sy = i ? c.h * 0.22 : c.h * 0.72;
+            star(c.cr, sx, sy, c.h * 0.1, c.h * 0.025, 4);
+            cairo_set_source_rgba(c.cr, 1, 1, 0.85, 0.95);
+            cairo_fill(c.cr);
+        }
+    }
+}
+
+// One of the pieces of a title that bounce in turn: every piece lays out the same phrase (the
+// first caption) and shows only its share of the letters, so the pieces stacked make the title.
+void roleTitlePart(Ctx& c) {
+    const std::string& phrase = c.caption(1);
+    int pieces = std::max<int>(
+        1, static_cast<int>(c.look->captions.size() > 1 ? std::stoi(c.look->captions[1]) : 8));
+    int piece = std::clamp(c.index, 1, pieces);
+    double boxW = c.w * 0.94, boxH = c.h * 0.9, maxSize = c.h * 0.62;
+    Fonts::Style st = titleStyle(c.pal);
+    std::vector<double> x = c.kit.fonts.boundaries(c.cr, phrase, boxW, boxH, maxSize, st);
+    double width = x.back(), left = c.w / 2 - width / 2;
+    // Letters (not spaces) split into equal runs.
+    std::vector<size_t> letters;
+    for (size_t i = 0; i < phrase.size(); ++i)
+        if (phrase[i] != ' ') letters.push_back(i);
+    if (letters.empty()) return;
+    size_t from = letters.size() * (piece - 1) / pieces, to = letters.size() * piece / pieces;
+    if (from >= to) return;
+    double x0 = from == 0 ? 0 : left + (x[letters[from]] + x[letters[from - 1] + 1]) / 2;
+    double x1 = to == letters.size() ? c.w : left + (x[letters[to - 1] + 1] + x[letters[to]]) / 2;
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, x0, 0, x1 - x0, c.h);
+    cairo_clip(c.cr);
+    c.kit.fonts.draw(c.cr, phrase, c.w / 2, c.h / 2, boxW, boxH, maxSize, st);
+    cairo_restore(c.cr);
+}
+
+// A name on a ribbon low in its box, under a picture that stands over the box's upper part.
+void roleSubtitle(Ctx& c) {
+    double rh = c.h * 0.42, ry = c.h - rh - 2, rw = c.w * 0.8, rx = (c.w - rw) / 2;
+    // Ribbon tails, then the band.
+    for (int side = 0; side < 2; ++side) {
+        double tx = side ? rx + rw - rh * 0.3 : rx - rh * 0.7;
+        cairo_move_to(c.cr, tx, ry + rh * 0.25);
+        cairo_line_to(c.cr, tx + rh, ry + rh * 0.25);
+        cairo_line_to(c.cr, tx + rh, ry + rh * 1.0);
+        cairo_line_to(c.cr, tx, ry + rh * 1.0);
+        cairo_line_to(c.cr, side ? tx + rh * 0.7 : tx + rh * 0.3, ry + rh * 0.62);
+        cairo_close_path(c.cr);
+        setRgb(c.cr, darker(c.pal.bottom, 0.3));
+        cairo_fill_preserve(c.cr);
+        strokeWith(c.cr, c.pal.edge, 1.5);
+    }
+    roundRect(c.cr, rx, ry, rw, rh * 0.8, rh * 0.2);
+    linearFill(c.cr, ry, ry + rh, c.pal.top, c.pal.bottom, true);
+    strokeWith(c.cr, c.pal.edge, 2);
+    Fonts::Style st = inkStyle(c.pal);
+    st.outlineRatio = 0.1;
+    c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, ry + rh * 0.4, rw * 0.9, rh * 0.75, rh * 0.6, st);
+}
+
+// Smaller text (instructions, links, loading dots), the palette's ink on nothing.
+void roleText(Ctx& c) {
+    Fonts::Style st = inkStyle(c.pal);
+    st.outlineRatio = 0.1;
+    if (!c.icon().empty()) {
+        double is = c.h * 0.8;
+        paintIcon(c, c.icon(), c.h * 0.1, c.h * 0.1, is, is, true);
+        c.kit.fonts.draw(c.cr, c.caption(), (is + c.w) / 2 + c.h * 0.05, c.h / 2,
+                         c.w - is - c.h * 0.3, c.h * 0.9, c.h * 0.34, st);
+        return;
+    }
+    c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, c.w * 0.96, c.h * 0.9, c.h * 0.55, st);
+}
+
+// A link: ink text with an underline.
+void roleLink(Ctx& c) {
+    Fonts::Style st = inkStyle(c.pal);
+    st.outlineRatio = 0.05;
+    st.shadow = false;
+    cairo_save(c.cr);
+    roundRect(c.cr, 1, 1, c.w - 2, c.h - 2, c.h / 2);
+    cairo_set_source_rgba(c.cr, 1, 1, 1, 0.85);
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+    c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h * 0.46, c.w * 0.9, c.h * 0.6, c.h * 0.42, st);
+    cairo_move_to(c.cr, c.w * 0.18, c.h * 0.8);
+    cairo_line_to(c.cr, c.w * 0.82, c.h * 0.8);
+    strokeWith(c.cr, c.pal.ink, std::max(1.0, c.h * 0.04));
+}
+
+// A speech bubble with a tail at the lower left; text, when it has any, in dark ink.
+void roleBubble(Ctx& c) {
+    double tail = std::min(c.h * 0.22, 26.0);
+    double bw = std::clamp(std::min(c.w, c.h) * 0.04, 1.5, 5.0);
+    double bh = c.h - tail;
+    double r = std::min(bh * 0.35, 40.0);
+    auto path = [&]() {
+        roundRect(c.cr, bw, bw, c.w - 2 * bw, bh - 2 * bw, r);
+        cairo_move_to(c.cr, c.w * 0.16, bh - bw * 2);
+        cairo_line_to(c.cr, c.w * 0.1, c.h - bw);
+        cairo_line_to(c.cr, c.w * 0.28, bh - bw * 2);
+        cairo_close_path(c.cr);
+    };
+    path();
+    linearFill(c.cr, 0, c.h, c.pal.top, c.pal.bottom, true);
+    strokeWith(c.cr, c.pal.edge, bw);
+    roundRect(c.cr, bw * 2, bw * 2, c.w - 4 * bw, bh - 4 * bw, r);
+    linearFill(c.cr, 0, bh, c.pal.top, c.pal.bottom);
+    double textX = c.w / 2, textW = c.w * 0.86;
+    if (!c.icon().empty()) {
+        double is = bh * 0.7;
+        paintIcon(c, c.icon(), bh * 0.15, bh * 0.15, is, is, true);
+        textX = (is + bh * 0.2 + c.w) / 2;
+        textW = c.w - is - bh * 0.5;
+    }
+    if (!c.caption().empty()) {
+        Fonts::Style st;
+        st.fill = st.fill2 = c.pal.ink;
+        st.outlineRatio = 0;
+        st.shadow = false;
+        c.kit.fonts.draw(c.cr, c.caption(), textX, bh / 2, textW, bh * 0.8, bh * 0.36, st);
+    }
+}
+
+void roleBarBack(Ctx& c) {
+    double r = c.h / 2;
+    roundRect(c.cr, 1, 1, c.w - 2, c.h - 2, r);
+    linearFill(c.cr, 0, c.h, darker(c.pal.bottom, 0.55), darker(c.pal.top, 0.3), true);
+    strokeWith(c.cr, c.pal.edge, std::clamp(c.h * 0.1, 1.5, 5.0));
+    roundRect(c.cr, c.h * 0.18, c.h * 0.2, c.w - c.h * 0.36, c.h * 0.25, r);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.25);
+    cairo_fill(c.cr);
+}
+
+void roleBarFill(Ctx& c) {
+    double r = c.h / 2;
+    roundRect(c.cr, 0.5, 0.5, c.w - 1, c.h - 1, r);
+    linearFill(c.cr, 0, c.h, lighter(c.pal.top, 0.2), c.pal.bottom, true);
+    cairo_save(c.cr);
+    cairo_clip_preserve(c.cr);
+    for (double x = -c.h; x < c.w + c.h; x += c.h * 1.2) {
+        cairo_move_to(c.cr, x, c.h);
+        cairo_line_to(c.cr, x + c.h * 0.5, c.h);
+        cairo_line_to(c.cr, x + c.h * 1.1, 0);
+        cairo_line_to(c.cr, x + c.h * 0.6, 0);
+        cairo_close_path(c.cr);
+    }
+    cairo_set_source_rgba(c.cr, 1, 1, 1, 0.18);
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+    strokeWith(c.cr, darker(c.pal.bottom, 0.3), std::clamp(c.h * 0.08, 1.0, 3.0));
+    gloss(c.cr, c.h * 0.2, c.h * 0.08, c.w - c.h * 0.4, c.h * 0.8, r * 0.6, 0.5);
+}
+
+// A tile: a cream face on a deeper bottom edge; the dark one is the shade over covered tiles.
+void roleTile(Ctx& c, bool dark) {
+    double m = std::min(c.w, c.h);
+    double r = m * 0.18, edge = std::max(2.0, c.h * 0.08), bw = std::clamp(m * 0.03, 1.0, 3.0);
+    if (dark) {
+        roundRect(c.cr, 0.5, 0.5, c.w - 1, c.h - 1, r);
+        cairo_set_source_rgba(c.cr, 0.05, 0.07, 0.15, 0.55);
+        cairo_fill(c.cr);
+        return;
+    }
+    roundRect(c.cr, bw / 2, bw / 2, c.w - bw, c.h - bw, r);
+    linearFill(c.cr, 0, c.h, c.pal.bottom, darker(c.pal.bottom, 0.3), true);
+    strokeWith(c.cr, c.pal.edge, bw);
+    roundRect(c.cr, bw * 1.5, bw * 1.5, c.w - bw * 3, c.h - edge - bw * 2, r * 0.85);
+    linearFill(c.cr, 0, c.h - edge, lighter(c.pal.top, 0.4), c.pal.top, true);
+    strokeWith(c.cr, lighter(c.pal.top, 0.7), std::max(1.0, bw * 0.6), 0.8);
+}
+
+// The rack: a tray of wells, one per slot (seven, or eight with the extra slot).
+void roleRack(Ctx& c) {
+    double slots = c.h > c.w ? std::max(1.0, std::round(c.h / 60.0)) : 7;
+    chromeBox(c.cr, 0, 0, c.w, c.h, std::min(c.w, c.h) * 0.25, c.pal, true);
+    double pad = c.w * 0.1;
+    double step = (c.h - 2 * pad) / slots;
+    for (int i = 0; i < static_cast<int>(slots); ++i) {
+        double y = pad + i * step;
+        roundRect(c.cr, pad, y + step * 0.06, c.w - 2 * pad, step * 0.88, step * 0.2);
+        linearFill(c.cr, y, y + step, darker(c.pal.bottom, 0.5), darker(c.pal.top, 0.35), true);
+        strokeWith(c.cr, lighter(c.pal.top, 0.4), 1.5, 0.6);
+    }
+}
+
+// Rays: soft wedges fading out from the centre.
+void roleRays(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2;
+    int count = 12;
+    for (int i = 0; i < count; ++i) {
+        double a0 = (i * 360.0 / count) * kPi / 180, a1 = a0 + kPi / count * 0.9;
+        cairo_move_to(c.cr, cx, cy);
+        cairo_arc(c.cr, cx, cy, R, a0, a1);
+        cairo_close_path(c.cr);
+    }
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, R);
+    Rgb a = c.pal.accent;
+    cairo_pattern_add_color_stop_rgba(g, 0, a.r, a.g, a.b, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, a.r, a.g, a.b, 0);
+    cairo_set_source(c.cr, g);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(g);
 }
 
 // The prize wheel: eight segments, prize r centred where the wheel's rest angle for r brings
-// it under the pointer at the top (the wheel turns clockwise).
-Canvas prizeWheel(int w, int h) {
-    static const float restAngle[8] = {26, 68, 116, 158, 204, 248, 296, 338};
-    float centre[8];
-    for (int i = 0; i < 8; ++i) centre[i] = std::fmod(360.f - restAngle[i], 360.f);
-    Canvas c(w, h);
-    float cx = w / 2.f, cy = h / 2.f, R = std::min(w, h) / 2.f - 1.f;
-    auto segmentAt = [&](float x, float y) {
-        float a = clockAngle(x, y, cx, cy);
-        int best = 0;
-        float bestD = 1e9f;
-        for (int i = 0; i < 8; ++i) {
-            float d = std::fabs(a - centre[i]);
-            d = std::min(d, 360.f - d);
-            if (d < bestD) bestD = d, best = i;
-        }
-        return best;
-    };
-    float bw = std::clamp(R * 0.05f, 1.f, 8.f);
-    c.fillShape([&](float x, float y) { return sdCircle(x, y, cx, cy, R); },
-                [&](float x, float y) {
-                    int s = segmentAt(x, y);
-                    return hsv(s * 45.f + 10.f, 0.55f, s % 2 ? 0.95f : 0.85f);
-                },
-                Rgba{0.45f, 0.2f, 0.1f, 1.f}, bw);
-    float scale = std::max(1.f, R * 0.22f / kTextCapHeight);
+// it under the pointer at the top (the wheel turns clockwise), each with its prize's icon.
+void roleWheel(Ctx& c) {
+    static const double restAngle[8] = {26, 68, 116, 158, 204, 248, 296, 338};
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 - 1;
+    double rim = std::max(3.0, R * 0.08);
+    cairo_arc(c.cr, cx, cy, R, 0, 2 * kPi);
+    linearFill(c.cr, 0, c.h, {1, 0.85, 0.35}, {0.8, 0.45, 0.1}, true);
+    strokeWith(c.cr, {0.45, 0.2, 0.05}, std::max(1.5, R * 0.02));
+    double inner = R - rim;
+    const char* colours[2] = {"coral", "sea"};
+    // Segment centres clockwise from the top; each segment reaches halfway to its neighbours.
+    double centres[8];
+    for (int i = 0; i < 8; ++i) centres[i] = std::fmod(360.0 - restAngle[i], 360.0);
     for (int i = 0; i < 8; ++i) {
-        float a = centre[i] * kPi / 180.f;
-        float lx = cx + std::sin(a) * R * 0.66f, ly = cy - std::cos(a) * R * 0.66f;
-        drawCentredText(c, std::to_string(i + 1), lx, ly, scale, {1, 1, 1, 1},
-                        {0.3f, 0.1f, 0.05f, 1.f}, true);
+        double centre = centres[i];
+        double before = centres[(i + 1) % 8], after = centres[(i + 7) % 8];  // counter-clockwise
+        double from = centre - std::fmod(centre - before + 360.0, 360.0) / 2;
+        double to = centre + std::fmod(after - centre + 360.0, 360.0) / 2;
+        // In cairo's angles: 0 is to the right, clockwise with y down.
+        double a0 = (from - 90) * kPi / 180, a1 = (to - 90) * kPi / 180;
+        cairo_move_to(c.cr, cx, cy);
+        cairo_arc(c.cr, cx, cy, inner, a0, a1);
+        cairo_close_path(c.cr);
+        const Palette& p = paletteNamed(i % 2 ? colours[1] : colours[0]);
+        radialFill(c.cr, cx, cy, inner, lighter(p.top, 0.3), p.bottom, true);
+        strokeWith(c.cr, {1, 0.95, 0.8}, std::max(1.0, R * 0.015));
+        double mid = (centre - 90) * kPi / 180;
+        double is = R * 0.3;
+        double ix = cx + std::cos(mid) * inner * 0.64, iy = cy + std::sin(mid) * inner * 0.64;
+        paintIcon(c, pick(c.look->icons, i + 1), ix - is / 2, iy - is / 2, is, is, true, nullptr,
+                  centre);
     }
-    return c;
+    // Bulbs on the rim.
+    for (int i = 0; i < 16; ++i) {
+        double a = (i * 22.5 + 11.25) * kPi / 180;
+        cairo_arc(c.cr, cx + std::cos(a) * (R - rim / 2), cy + std::sin(a) * (R - rim / 2),
+                  rim * 0.28, 0, 2 * kPi);
+        setRgb(c.cr, {1, 1, 0.85});
+        cairo_fill(c.cr);
+    }
 }
 
-// Shape of a generic picture: a pill for buttons, a disc for square icons, a rounded panel
-// for everything else.
-Canvas panel(const std::string& name, int w, int h) {
-    Canvas c(w, h);
-    std::string stem = stemOf(name);
-    Rgba fill = familyColour(familyOf(name));
-    // Pictures of one family still differ a little in tone, so that neighbours stand apart.
-    fill = shade(fill, 0.9f + 0.2f * static_cast<float>(nameHash(name) % 100) / 100.f);
-    Rgba border = shade(fill, 0.5f);
-    float m = static_cast<float>(std::min(w, h));
-    float bw = std::clamp(m * 0.05f, 1.f, 6.f);
-    float aspect = static_cast<float>(w) / h;
-    bool button = contains(stem, "Btn") || contains(stem, "Button");
-    bool icon = contains(stem, "Icon") && aspect > 0.8f && aspect < 1.25f;
-    float radius = button ? m / 2.f : std::min(m * 0.2f, 40.f);
-    float cx = w / 2.f, cy = h / 2.f;
-    auto paint = [&](float, float y) { return shade(fill, 1.12f - 0.22f * y / h); };
-    if (icon) {
-        c.fillShape([&](float x, float y) { return sdCircle(x, y, cx, cy, m / 2.f); }, paint,
-                    border, bw);
+// Wheel lights: bulbs round a ring, alternate ones lit in the two frames.
+void roleLights(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 * 0.96;
+    for (int i = 0; i < 16; ++i) {
+        double a = (i * 22.5) * kPi / 180;
+        bool lit = (i + c.index) % 2 == 0;
+        double bx = cx + std::cos(a) * R * 0.95, by = cy + std::sin(a) * R * 0.95;
+        double br = R * 0.05;
+        if (lit) {
+            cairo_arc(c.cr, bx, by, br * 2.2, 0, 2 * kPi);
+            radialFill(c.cr, bx, by, br * 2.2, {1, 1, 0.7}, {1, 0.8, 0.2});
+            cairo_arc(c.cr, bx, by, br * 2.2, 0, 2 * kPi);
+            cairo_set_source_rgba(c.cr, 1, 1, 1, 0);
+            cairo_fill(c.cr);
+        }
+        cairo_arc(c.cr, bx, by, br, 0, 2 * kPi);
+        setRgb(c.cr, lit ? Rgb{1, 1, 0.9} : Rgb{0.7, 0.5, 0.3});
+        cairo_fill(c.cr);
+    }
+}
+
+// A ring: the marker's halo (a bright ring round a clear middle) or the spin cap.
+void roleRing(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2;
+    cairo_arc(c.cr, cx, cy, R * 0.92, 0, 2 * kPi);
+    radialFill(c.cr, cx, cy, R, lighter(c.pal.top, 0.6), c.pal.top, true);
+    strokeWith(c.cr, c.pal.edge, std::max(2.0, R * 0.1));
+    cairo_arc(c.cr, cx, cy, R * 0.72, 0, 2 * kPi);
+    strokeWith(c.cr, c.pal.accent, std::max(1.5, R * 0.06), 0.9);
+    if (!c.icon().empty()) {
+        double is = R * 1.1;
+        paintIcon(c, c.icon(), cx - is / 2, cy - is / 2, is, is, true);
+    }
+}
+
+// A spinner: a ring of dashes with one bright end (a loading wheel, the marker's turning rim).
+void roleSpinner(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 * 0.86;
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * kPi / 6;
+        cairo_move_to(c.cr, cx + std::cos(a) * R * 0.62, cy + std::sin(a) * R * 0.62);
+        cairo_line_to(c.cr, cx + std::cos(a) * R, cy + std::sin(a) * R);
+        strokeWith(c.cr, mix(c.pal.bottom, c.pal.accent, i / 11.0), std::max(2.0, R * 0.14),
+                   0.35 + 0.65 * i / 11.0);
+    }
+}
+
+// The circling arrow of the tutorials, turned a step further in each frame.
+void roleArrow(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 * 0.72;
+    double turn = (c.index - 1) * 2 * kPi / 27;
+    double a0 = turn, a1 = turn + kPi * 1.55;
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(c.cr, cx, cy, R, a0, a1);
+    strokeWith(c.cr, c.pal.edge, R * 0.28, 1.0, true);
+    strokeWith(c.cr, c.pal.accent, R * 0.18);
+    double hx = cx + std::cos(a1) * R, hy = cy + std::sin(a1) * R;
+    double t = a1 + kPi / 2;  // along the arc
+    cairo_move_to(c.cr, hx + std::cos(t) * R * 0.35, hy + std::sin(t) * R * 0.35);
+    cairo_line_to(c.cr, hx + std::cos(a1) * R * 0.3, hy + std::sin(a1) * R * 0.3);
+    cairo_line_to(c.cr, hx - std::cos(a1) * R * 0.3, hy - std::sin(a1) * R * 0.3);
+    cairo_close_path(c.cr);
+    setRgb(c.cr, c.pal.accent);
+    cairo_fill_preserve(c.cr);
+    strokeWith(c.cr, c.pal.edge, R * 0.06);
+}
+
+// Expanding rings (a tile maker's pulse): ring n of three sits further out.
+void roleRings(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2;
+    double rr = R * (0.45 + 0.17 * std::max(1, c.index));
+    cairo_arc(c.cr, cx, cy, std::min(rr, R - 3), 0, 2 * kPi);
+    strokeWith(c.cr, c.pal.accent, std::max(2.0, R * 0.08), 0.9);
+}
+
+// A glue blob, tearing further in each frame.
+void roleGlue(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 * 0.85;
+    int f = std::max(1, c.index);
+    double split = (f - 1) * R * 0.12;
+    for (int side = -1; side <= 1; side += 2) {
+        if (f == 1 && side == 1) break;
+        double ox = f == 1 ? 0 : side * split;
+        cairo_save(c.cr);
+        cairo_translate(c.cr, cx + ox, cy);
+        cairo_scale(c.cr, f == 1 ? 1 : 0.6, 1);
+        cairo_arc(c.cr, 0, 0, R, 0, 2 * kPi);
+        cairo_restore(c.cr);
+        radialFill(c.cr, cx + ox - R * 0.3, cy - R * 0.3, R * 1.3, {1, 0.75, 0.9}, {0.9, 0.3, 0.6},
+                   true);
+        strokeWith(c.cr, {0.5, 0.1, 0.3}, std::max(1.0, R * 0.1));
+    }
+}
+
+void roleGlint(Ctx& c) {
+    cairo_save(c.cr);
+    cairo_translate(c.cr, c.w / 2, c.h / 2);
+    cairo_scale(c.cr, c.w / 2, c.h / 2);
+    cairo_arc(c.cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(c.cr);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(c.w / 2, c.h / 2, 0, c.w / 2, c.h / 2, c.w / 2);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.95, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.8, 0);
+    cairo_set_source(c.cr, g);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(g);
+}
+
+// A counter panel: a dark pill with the icon in a disc at the left (the number is the game's
+// label).
+void roleCounter(Ctx& c) {
+    double r = c.h / 2;
+    roundRect(c.cr, r * 0.6, c.h * 0.12, c.w - r * 0.6 - 2, c.h * 0.76, c.h * 0.38);
+    linearFill(c.cr, 0, c.h, {0.12, 0.2, 0.4}, {0.05, 0.1, 0.25}, true);
+    strokeWith(c.cr, c.pal.edge, std::max(2.0, c.h * 0.06));
+    roundRect(c.cr, r * 0.9, c.h * 0.2, c.w - r * 1.3, c.h * 0.22, c.h * 0.1);
+    cairo_set_source_rgba(c.cr, 1, 1, 1, 0.18);
+    cairo_fill(c.cr);
+    double is = c.h * 0.96;
+    paintIcon(c, c.icon(), 0, (c.h - is) / 2, is, is, true);
+    if (!c.caption().empty()) {
+        // A plus button at the right end.
+        double pr = c.h * 0.28;
+        cairo_arc(c.cr, c.w - pr - 4, c.h / 2, pr, 0, 2 * kPi);
+        linearFill(c.cr, 0, c.h, {0.6, 0.95, 0.4}, {0.2, 0.65, 0.15}, true);
+        strokeWith(c.cr, {0.08, 0.3, 0.05}, 1.5);
+        Fonts::Style st;
+        st.outlineRatio = 0.05;
+        c.kit.fonts.draw(c.cr, c.caption(), c.w - pr - 4, c.h / 2, pr * 1.6, pr * 1.6, pr * 1.8,
+                         st);
+    }
+}
+
+// The game's name on tiles, one letter a tile, with a ribbon under them.
+void roleLogo(Ctx& c) {
+    const std::string& text = c.caption();
+    int n = std::max<int>(1, static_cast<int>(text.size()));
+    double tw = std::min(c.w * 0.96 / n, c.h * 0.62);
+    double th = tw * 1.08;
+    double x0 = (c.w - tw * n) / 2;
+    double y0 = c.h * 0.08;
+    Palette tileP = paletteNamed("cream");
+    for (int i = 0; i < n; ++i) {
+        double wob = std::sin(i * 1.3) * th * 0.06;
+        double x = x0 + i * tw, y = y0 + wob;
+        cairo_save(c.cr);
+        cairo_translate(c.cr, x + tw / 2, y + th / 2);
+        cairo_rotate(c.cr, std::sin(i * 2.1) * 0.08);
+        cairo_translate(c.cr, -tw / 2, -th / 2);
+        double r = tw * 0.2;
+        roundRect(c.cr, 2, 2, tw - 4, th - 4, r);
+        linearFill(c.cr, 0, th, tileP.bottom, darker(tileP.bottom, 0.3), true);
+        strokeWith(c.cr, tileP.edge, 2.5);
+        roundRect(c.cr, 4, 4, tw - 8, th - th * 0.12 - 6, r * 0.8);
+        linearFill(c.cr, 0, th, {1, 1, 1}, tileP.top);
+        Palette letter = paletteNamed(i % 3 == 0 ? "coral" : i % 3 == 1 ? "sea" : "green");
+        Fonts::Style st = titleStyle(letter);
+        st.fill = lighter(letter.top, 0.2);
+        st.fill2 = letter.bottom;
+        c.kit.fonts.draw(c.cr, std::string(1, text[i]), tw / 2, th * 0.45, tw * 0.9, th * 0.8,
+                         th * 0.7, st);
+        cairo_restore(c.cr);
+    }
+    // A ribbon with a subtitle.
+    double ry = y0 + th + c.h * 0.04, rh = c.h - ry - 4;
+    if (rh > 16 && c.look && c.look->captions.size() > 1) {
+        double rw = c.w * 0.7;
+        roundRect(c.cr, (c.w - rw) / 2, ry, rw, rh, rh / 2);
+        linearFill(c.cr, ry, ry + rh, c.pal.top, c.pal.bottom, true);
+        strokeWith(c.cr, c.pal.edge, 2.5);
+        c.kit.fonts.draw(c.cr, c.look->captions[1], c.w / 2, ry + rh / 2, rw * 0.9, rh * 0.8,
+                         rh * 0.6, inkStyle(c.pal));
+    }
+}
+
+// Behind the title: a burst of light that grows over the frames (0 the faintest).
+void roleGlow(Ctx& c) {
+    double t = std::min(1.0, 0.25 + 0.25 * c.index);
+    double cx = c.w / 2, cy = c.h / 2;
+    cairo_save(c.cr);
+    cairo_translate(c.cr, cx, cy);
+    cairo_scale(c.cr, c.w / 2, c.h / 2);
+    cairo_arc(c.cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(c.cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, c.w / 2);
+    Rgb a = c.pal.accent;
+    cairo_pattern_add_color_stop_rgba(g, 0, a.r, a.g, a.b, 0.85 * t);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, a.r, a.g, a.b, 0.3 * t);
+    cairo_pattern_add_color_stop_rgba(g, 1, a.r, a.g, a.b, 0);
+    cairo_set_source(c.cr, g);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(g);
+    Rng r(7);
+    for (int i = 0; i < 10; ++i) {
+        double sx = c.w * (0.1 + 0.8 * r.next()), sy = c.h * (0.1 + 0.8 * r.next());
+        if (r.next() > t) continue;
+        star(c.cr, sx, sy, c.h * 0.05, c.h * 0.012, 4);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, 0.9);
+        cairo_fill(c.cr);
+    }
+}
+
+// Tiles tumbling in over the title: frame k shows the first tiles of the row, the newest
+// still dropping.
+void roleTileRow(Ctx& c) {
+    int total = static_cast<int>(std::max<size_t>(1, c.iconCount()));
+    double shown = c.index * total / 12.0;
+    double tw = std::min(c.w / (total + 1.0), c.h * 0.24), th = tw * 0.92;
+    for (int i = 0; i < total; ++i) {
+        double appear = shown - i;
+        if (appear <= 0) break;
+        double drop = appear >= 1 ? 0 : (1 - appear) * c.h * 0.3;
+        double x = c.w / 2 + (i - (total - 1) / 2.0) * tw * 1.1 - tw / 2;
+        double arch = std::fabs(i - (total - 1) / 2.0) * th * 0.12;
+        double y = c.h * 0.04 + arch - drop + c.h * 0.0;
+        if (y < 0) y = 0;
+        Palette tp = paletteNamed("cream");
+        double r = tw * 0.18;
+        roundRect(c.cr, x, y, tw, th, r);
+        linearFill(c.cr, y, y + th, tp.bottom, darker(tp.bottom, 0.3), true);
+        strokeWith(c.cr, tp.edge, 2);
+        roundRect(c.cr, x + 2, y + 2, tw - 4, th * 0.88 - 2, r * 0.85);
+        linearFill(c.cr, y, y + th, {1, 1, 1}, tp.top);
+        double is = tw * 0.74;
+        paintIcon(c, c.icon(i + 1), x + (tw - is) / 2, y + (th * 0.9 - is) / 2, is, is, false);
+    }
+}
+
+// The room's frame: coral-rock walls round the edges with portholes and a shell arch; the middle
+// is left open for the floor picture (item 1) and the water (item 2) underneath.
+void roleRoom(Ctx& c) {
+    double w = c.w, h = c.h;
+    cairo_t* cr = c.cr;
+    // Outer frame, with a hole for the room.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_move_to(cr, w * 0.06, h);
+    cairo_line_to(cr, w * 0.06, h * 0.3);
+    cairo_curve_to(cr, w * 0.08, h * 0.05, w * 0.92, h * 0.05, w * 0.94, h * 0.3);
+    cairo_line_to(cr, w * 0.94, h);
+    cairo_close_path(cr);
+    linearFill(cr, 0, h, c.pal.top, c.pal.bottom, true);
+    strokeWith(cr, c.pal.edge, 6);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // Rock texture: soft round stones along the frame.
+    Rng r(11);
+    for (int i = 0; i < 90; ++i) {
+        double x = r.next() * w, y = r.next() * h;
+        bool inFrame = x < w * 0.06 || x > w * 0.94 || y < h * 0.12 ||
+                       (y < h * 0.3 && (x < w * 0.2 || x > w * 0.8));
+        if (!inFrame) continue;
+        double sr = 8 + r.next() * 22;
+        cairo_arc(cr, x, y, sr, 0, 2 * kPi);
+        radialFill(cr, x - sr * 0.3, y - sr * 0.3, sr * 1.4, lighter(c.pal.top, 0.25),
+                   darker(c.pal.bottom, 0.15));
+    }
+    // Portholes in the upper corners.
+    for (double px : {w * 0.03, w * 0.97}) {
+        double py = h * 0.42, pr = w * 0.028;
+        cairo_arc(cr, px, py, pr, 0, 2 * kPi);
+        radialFill(cr, px - pr * 0.3, py - pr * 0.3, pr * 1.3, {0.7, 0.95, 1}, {0.1, 0.45, 0.7},
+                   true);
+        strokeWith(cr, {0.85, 0.65, 0.3}, pr * 0.3);
+    }
+    // The shell at the top of the arch.
+    double ss = h * 0.14;
+    paintIcon(c, c.icon(1), w / 2 - ss / 2, h * 0.015, ss, ss, true);
+    // Corals at the foot of the walls.
+    double cs = h * 0.16;
+    paintIcon(c, c.icon(2), w * 0.0, h - cs * 1.02, cs, cs, true);
+    paintIcon(c, c.icon(2), w - cs, h - cs * 1.02, cs, cs, true,
+              [](Surface& s) { hueRotate(s, 40); });
+}
+
+// Full-room pictures, by the look's kind (its first icon): "@room" walls over a plank floor,
+// "@floor" the floor alone, "@wall" the walls alone, "@water" a tint over the whole room,
+// "@clean" a sparkle of a cleaned room. The old picture (variant 0) is worn and grey; the
+// designs differ in colour.
+void drawWalls(Ctx& c, double bottom, int variant) {
+    static const double wallHues[4] = {0, 0, 155, 80};
+    cairo_t* cr = c.cr;
+    Rgb base = lighter(c.pal.top, 0.15);
+    Rgb wall = variant == 0 ? Rgb{0.5, 0.52, 0.5} : hueShift(base, wallHues[variant % 4]);
+    cairo_rectangle(cr, 0, 0, c.w, bottom);
+    linearFill(cr, 0, bottom, lighter(wall, 0.25), wall);
+    if (variant == 0) {
+        // Cracks in the old wall.
+        Rng r(3);
+        for (int i = 0; i < 18; ++i) {
+            double x = r.next() * c.w, y = r.next() * bottom;
+            cairo_move_to(cr, x, y);
+            for (int k = 0; k < 4; ++k) cairo_rel_line_to(cr, (r.next() - 0.3) * 40, r.next() * 30);
+            strokeWith(cr, darker(wall, 0.45), 2, 0.7);
+        }
     } else {
-        c.fillShape(
-            [&](float x, float y) { return sdRoundBox(x, y, cx, cy, w / 2.f, h / 2.f, radius); },
-            paint, border, bw);
+        // Waves painted along the new wall.
+        for (double y = 40; y < bottom; y += 70) {
+            cairo_move_to(cr, 0, y);
+            for (double x = 0; x < c.w; x += 60)
+                cairo_curve_to(cr, x + 15, y - 12, x + 45, y + 12, x + 60, y);
+            strokeWith(cr, lighter(wall, 0.4), 5, 0.6);
+        }
     }
-    Rgba ink = luminance(fill) > 0.55f ? shade(fill, 0.22f) : Rgba{1.f, 1.f, 0.96f, 1.f};
-    float inset = bw + std::max(2.f, radius * 0.3f);
-    float boxW = icon ? m * 0.7f : w - 2.f * inset;
-    float boxH = icon ? m * 0.7f : h - 2.f * (bw + 1.f);
-    drawLabel(c, labelOf(name), cx, cy, boxW, boxH, ink);
-    return c;
 }
 
-bool parseTileIcon(const std::string& name, int& theme, int& kind) {
-    char tail = 0;
-    int n = std::sscanf(name.c_str(), "CPA_PA_Icon_%d_%d.pn%c", &theme, &kind, &tail);
-    return n == 3 && tail == 'g' && name.size() > 4 &&
-           name.compare(name.size() - 4, 4, ".png") == 0;
+void drawFloor(Ctx& c, double top, int variant) {
+    cairo_t* cr = c.cr;
+    Rgb wood =
+        variant == 0 ? Rgb{0.55, 0.5, 0.42} : hueShift({0.78, 0.55, 0.32}, (variant - 1) * 12.0);
+    cairo_rectangle(cr, 0, top, c.w, c.h - top);
+    linearFill(cr, top, c.h, lighter(wood, 0.15), darker(wood, 0.2));
+    for (double y = top; y < c.h; y += 34) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, c.w, y);
+        strokeWith(cr, darker(wood, 0.4), 2, 0.6);
+        double off = std::fmod(y * 1.7, 160.0);
+        for (double x = off; x < c.w; x += 160) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y + 34);
+            strokeWith(cr, darker(wood, 0.4), 2, 0.5);
+        }
+    }
+    cairo_rectangle(cr, 0, top - 10, c.w, 14);
+    linearFill(cr, top - 10, top + 4, lighter(wood, 0.3), darker(wood, 0.3));
+}
+
+void roleRoomFull(Ctx& c) {
+    int item = c.nums.size() >= 2 ? c.nums[c.nums.size() - 2] : 1;
+    int variant = c.index;
+    std::string kind =
+        c.look && !c.look->icons.empty() ? c.look->icons.front() : (item == 2 ? "@water" : "@room");
+    double floorY = c.h * 0.62;
+    cairo_t* cr = c.cr;
+    if (kind == "@room") {
+        drawWalls(c, floorY, variant);
+        drawFloor(c, floorY, variant);
+    } else if (kind == "@wall") {
+        drawWalls(c, floorY, variant);
+    } else if (kind == "@floor") {
+        drawFloor(c, floorY, variant);
+    } else if (kind == "@clean") {
+        if (variant == 0) {
+            Rng r(9);
+            for (int i = 0; i < 60; ++i) {
+                cairo_arc(cr, r.next() * c.w, r.next() * c.h, 4 + r.next() * 14, 0, 2 * kPi);
+                cairo_set_source_rgba(cr, 0.45, 0.38, 0.28, 0.35);
+                cairo_fill(cr);
+            }
+        } else {
+            Rng r(10 + variant);
+            for (int i = 0; i < 30; ++i) {
+                star(cr, r.next() * c.w, r.next() * c.h, 10, 2.5, 4);
+                cairo_set_source_rgba(cr, 1, 1, 0.9, 0.8);
+                cairo_fill(cr);
+            }
+        }
+    } else {
+        Rgb water =
+            variant == 0 ? Rgb{0.35, 0.45, 0.2} : hueShift({0.2, 0.6, 0.9}, (variant - 1) * 25.0);
+        cairo_rectangle(cr, 0, 0, c.w, c.h);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.h);
+        cairo_pattern_add_color_stop_rgba(g, 0, water.r, water.g, water.b,
+                                          variant == 0 ? 0.45 : 0.18);
+        cairo_pattern_add_color_stop_rgba(g, 1, water.r * 0.6, water.g * 0.6, water.b * 0.6,
+                                          variant == 0 ? 0.55 : 0.28);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        if (variant != 0) lightBeams(c, 5, 0.1);
+        bubbles(c, variant == 0 ? 8 : 24, 9, variant == 0 ? 0.25 : 0.5);
+    }
+}
+
+// A placed item: its object from the icon set. The old picture is faded, worn and a little
+// askew; the designs are the object in three colourways on a soft shadow.
+void roleItem(Ctx& c) {
+    int item = c.nums.size() >= 2 ? c.nums[c.nums.size() - 2] : c.index;
+    int variant = c.nums.size() >= 2 ? c.index : 1;
+    if (c.name.find("_Ani_") != std::string::npos && c.nums.size() >= 3) {
+        // Animation frames of a design: item, design, frame.
+        item = c.nums[c.nums.size() - 3];
+        variant = c.nums[c.nums.size() - 2];
+    }
+    const std::string& code = pick(c.look->icons, item);
+    double iw = c.w * 0.96, ih = c.h * 0.9;
+    double x = (c.w - iw) / 2, y = c.h - ih - c.h * 0.06;
+    // Floor shadow.
+    cairo_save(c.cr);
+    cairo_translate(c.cr, c.w / 2, c.h - c.h * 0.06);
+    cairo_scale(c.cr, iw * 0.42, std::max(2.0, c.h * 0.05));
+    cairo_arc(c.cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(c.cr);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.25);
+    cairo_fill(c.cr);
+    std::function<void(Surface&)> fx;
+    double tilt = 0;
+    if (variant == 0) {
+        fx = [](Surface& s) { desaturate(s, 0.85, 0.25); };
+        tilt = (nameHash(c.name) % 2 ? 1 : -1) * 6;
+    } else if (variant == 2) {
+        fx = [](Surface& s) { hueRotate(s, 110); };
+    } else if (variant == 3) {
+        fx = [](Surface& s) { hueRotate(s, 220); };
+    }
+    paintIcon(c, code, x, y, iw, ih, true, fx, tilt, 1.35);
+    if (variant == 0) {
+        // Cobwebs of dust in a corner.
+        cairo_move_to(c.cr, c.w * 0.15, c.h * 0.2);
+        cairo_line_to(c.cr, c.w * 0.3, c.h * 0.35);
+        cairo_move_to(c.cr, c.w * 0.2, c.h * 0.15);
+        cairo_line_to(c.cr, c.w * 0.33, c.h * 0.3);
+        strokeWith(c.cr, {0.85, 0.85, 0.8}, std::max(1.0, c.h * 0.015), 0.5);
+    }
+}
+
+// The chooser's area cards: the area's scene with its object and name; the locked card is
+// greyed under a padlock.
+void roleCard(Ctx& c, bool locked) {
+    static const char* palettes[3] = {"sea", "teal", "orange"};
+    int area = std::clamp(c.index, 1, 3);
+    Palette p = paletteNamed(locked ? "grey" : palettes[area - 1]);
+    double r = std::min(c.w, c.h) * 0.1;
+    chromeBox(c.cr, 0, 0, c.w, c.h, r, p, true);
+    double in = std::min(c.w, c.h) * 0.06;
+    double drop = std::clamp(std::min(c.w, c.h) * 0.06, 1.0, 8.0);
+    cairo_save(c.cr);
+    roundRect(c.cr, in, in, c.w - 2 * in, c.h - drop - 2 * in, r * 0.7);
+    cairo_clip_preserve(c.cr);
+    linearFill(c.cr, 0, c.h, lighter(p.top, 0.4), p.bottom);
+    lightBeams(c, 4, 0.15);
+    bubbles(c, 12, 10, 0.4);
+    cairo_restore(c.cr);
+    double is = c.h * 0.5;
+    std::function<void(Surface&)> fx;
+    if (locked) fx = [](Surface& s) { desaturate(s, 0.95, 0.3); };
+    paintIcon(c, pick(c.look->icons, area), c.w / 2 - is / 2, c.h * 0.12, is, is, true, fx);
+    if (locked) {
+        double ls = c.h * 0.3;
+        paintIcon(c, "1f512", c.w / 2 - ls / 2, c.h * 0.25, ls, ls, true);
+    }
+    double bh = c.h * 0.2;
+    roundRect(c.cr, c.w * 0.1, c.h - drop - in - bh * 1.15, c.w * 0.8, bh, bh / 2);
+    linearFill(c.cr, 0, c.h, p.accent, darker(p.accent, 0.3), true);
+    strokeWith(c.cr, p.edge, 3);
+    Fonts::Style st = inkStyle(p);
+    c.kit.fonts.draw(c.cr, c.caption(area), c.w / 2, c.h - drop - in - bh * 0.65, c.w * 0.74,
+                     bh * 0.8, bh * 0.6, st);
+}
+
+// A story character: the figure from the icon set standing in a soft spotlight; the talking
+// picture leans in with a speech mark.
+void roleCharacter(Ctx& c) {
+    bool talking = c.index == 2;
+    double cx = c.w / 2;
+    cairo_save(c.cr);
+    cairo_translate(c.cr, cx, c.h * 0.92);
+    cairo_scale(c.cr, c.w * 0.45, c.h * 0.05);
+    cairo_arc(c.cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(c.cr);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.3);
+    cairo_fill(c.cr);
+    double is = std::min(c.w * 0.98, c.h * 0.6);
+    paintIcon(c, c.icon(c.nums.empty() ? 1 : c.nums[0]), cx - is / 2, c.h * 0.9 - is, is, is, true,
+              nullptr, talking ? -6 : 0);
+    if (talking) {
+        double ss = c.w * 0.3;
+        paintIcon(c, "1f4ac", c.w - ss * 1.05, c.h * 0.9 - is - ss * 0.6, ss, ss, true);
+    }
+}
+
+// A frame of a sticker that rocks: the look's icon on a burst.
+void roleSticker(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    star(c.cr, c.w / 2, c.h / 2, m * 0.5, m * 0.4, 12);
+    linearFill(c.cr, 0, c.h, c.pal.top, c.pal.bottom, true);
+    strokeWith(c.cr, c.pal.edge, std::max(1.5, m * 0.04));
+    if (!c.caption().empty()) {
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, m * 0.7, m * 0.6, m * 0.35,
+                         inkStyle(c.pal));
+    } else if (!c.icon().empty()) {
+        paintIcon(c, c.icon(), c.w / 2 - m * 0.3, c.h / 2 - m * 0.3, m * 0.6, m * 0.6, false);
+    }
+}
+
+// A tile overlay (ice, chains, grass, fog, curtain, wool): the icon or drawn shape over the
+// whole tile.
+void roleOverlay(Ctx& c) {
+    const std::string& code = c.icon();
+    if (code.empty()) return;
+    if (code[0] == '@') {
+        drawnShape(c, code, 0, 0, c.w, c.h);
+        return;
+    }
+    double m = std::min(c.w, c.h);
+    if (c.caption() == "veil") {
+        // A soft veil over the whole tile under the icon (fog, wool).
+        roundRect(c.cr, 1, 1, c.w - 2, c.h - 2, m * 0.18);
+        radialFill(c.cr, c.w / 2, c.h / 2, m * 0.7, lighter(c.pal.top, 0.5), c.pal.top, true);
+        strokeWith(c.cr, c.pal.edge, std::max(1.0, m * 0.03));
+    }
+    paintIcon(c, code, c.w * 0.06, c.h * 0.06, c.w * 0.88, c.h * 0.88, true);
+}
+
+// Two chains crossing over the tile.
+void roleChain(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    for (int i = 0; i < 2; ++i) {
+        paintIcon(c, c.icon(), c.w / 2 - m * 0.5, c.h / 2 - m * 0.5, m, m, true, nullptr,
+                  i ? 45 : -45);
+    }
+}
+
+// The seabed in front of the title: a sandy bank along the bottom with corals and shells, open
+// above so the title shows through.
+void roleSeabed(Ctx& c) {
+    // A sandbank with soft, rounded ends.
+    double gy = c.h * 0.68, x0 = c.w * 0.03, x1 = c.w * 0.97;
+    cairo_move_to(c.cr, x0, c.h * 0.97);
+    cairo_curve_to(c.cr, x0 - c.w * 0.02, gy + c.h * 0.1, x0 + c.w * 0.05, gy + c.h * 0.02,
+                   c.w * 0.2, gy + c.h * 0.03);
+    cairo_curve_to(c.cr, c.w * 0.35, gy - c.h * 0.06, c.w * 0.45, gy + c.h * 0.06, c.w * 0.58,
+                   gy - c.h * 0.01);
+    cairo_curve_to(c.cr, c.w * 0.7, gy - c.h * 0.07, c.w * 0.85, gy + c.h * 0.02, x1 - c.w * 0.04,
+                   gy + c.h * 0.04);
+    cairo_curve_to(c.cr, x1 + c.w * 0.02, gy + c.h * 0.08, x1 + c.w * 0.01, c.h * 0.9,
+                   x1 - c.w * 0.02, c.h * 0.97);
+    cairo_close_path(c.cr);
+    linearFill(c.cr, gy - c.h * 0.05, c.h, lighter(c.pal.top, 0.3), c.pal.bottom, true);
+    strokeWith(c.cr, c.pal.edge, 3, 0.6);
+    Rng dots(5);
+    for (int i = 0; i < 60; ++i) {
+        double x = x0 + (x1 - x0) * dots.next(), y = gy + c.h * 0.08 + dots.next() * c.h * 0.2;
+        cairo_arc(c.cr, x, y, 1.5 + dots.next() * 2, 0, 2 * kPi);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, 0.35);
+        cairo_fill(c.cr);
+    }
+    size_t n = c.iconCount();
+    Rng r(nameHash(c.name));
+    for (size_t i = 0; i < n; ++i) {
+        double s2 = c.h * (0.16 + 0.1 * r.next());
+        double x = c.w * (i + 0.5) / n - s2 / 2;
+        double y = gy + c.h * 0.02 - s2 * 0.6 + r.next() * c.h * 0.1;
+        paintIcon(c, c.icon(static_cast<int>(i + 1)), x, y, s2, s2, true);
+    }
+}
+
+// A row of icons on a soft pill.
+void roleIconRow(Ctx& c) {
+    roundRect(c.cr, 2, 2, c.w - 4, c.h - 4, c.h * 0.3);
+    cairo_set_source_rgba(c.cr, 1, 1, 1, 0.55);
+    cairo_fill_preserve(c.cr);
+    strokeWith(c.cr, c.pal.edge, 2, 0.5);
+    size_t n = std::max<size_t>(1, c.iconCount());
+    double is = std::min(c.h * 0.8, c.w / (n + 0.5));
+    for (size_t i = 0; i < n; ++i) {
+        double x = c.w * (i + 0.5) / n - is / 2;
+        paintIcon(c, c.icon(static_cast<int>(i + 1)), x, (c.h - is) / 2, is, is, true);
+    }
+}
+
+// A glowing frame round a tile (the magnet's pick, a chosen design).
+void roleHalo(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    double bw = std::max(3.0, m * 0.08);
+    for (int i = 3; i >= 1; --i) {
+        roundRect(c.cr, bw, bw, c.w - 2 * bw, c.h - 2 * bw, m * 0.2);
+        strokeWith(c.cr, c.pal.accent, bw * i * 0.7, 0.25);
+    }
+    roundRect(c.cr, bw, bw, c.w - 2 * bw, c.h - 2 * bw, m * 0.2);
+    strokeWith(c.cr, c.pal.bottom, bw * 0.6);
+}
+
+void roleDimIcon(Ctx& c) {
+    double m = std::min(c.w, c.h), pad = m * 0.04;
+    paintIcon(c, c.icon(), pad, pad, c.w - 2 * pad, c.h - 2 * pad, true,
+              [](Surface& s) { desaturate(s, 0.9, 0.35); });
+}
+
+void roleDimRound(Ctx& c) {
+    double r = std::min(c.w, c.h) / 2;
+    chromeDisc(c.cr, c.w / 2, c.h / 2, r, c.pal, true);
+    double is = r * 1.2;
+    paintIcon(c, c.icon(), c.w / 2 - is / 2, c.h / 2 - is / 2, is, is, true,
+              [](Surface& s) { desaturate(s, 1.0, 0.3); });
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(c.cr, c.w / 2 - r * 0.55, c.h / 2 + r * 0.55);
+    cairo_line_to(c.cr, c.w / 2 + r * 0.55, c.h / 2 - r * 0.55);
+    strokeWith(c.cr, {0.85, 0.15, 0.15}, r * 0.16);
+}
+
+// The wheel's cover: the hub in the middle and the pointer at the top.
+void roleWheelCap(Ctx& c) {
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2;
+    cairo_move_to(c.cr, cx - R * 0.12, R * 0.02);
+    cairo_line_to(c.cr, cx + R * 0.12, R * 0.02);
+    cairo_line_to(c.cr, cx, R * 0.3);
+    cairo_close_path(c.cr);
+    linearFill(c.cr, 0, R * 0.3, {1, 0.4, 0.4}, {0.75, 0.1, 0.15}, true);
+    strokeWith(c.cr, {0.4, 0.05, 0.05}, std::max(1.5, R * 0.02));
+    chromeDisc(c.cr, cx, cy, R * 0.16, c.pal, false);
+    star(c.cr, cx, cy - R * 0.01, R * 0.08, R * 0.035, 5);
+    setRgb(c.cr, {1, 1, 0.9});
+    cairo_fill(c.cr);
+}
+
+// A card: a framed face in the palette with its icon large in the middle and its caption
+// (a count or a name) at the bottom.
+void roleCardFace(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    chromeBox(c.cr, 0, 0, c.w, c.h, m * 0.14, c.pal, true);
+    double in = m * 0.09, drop = std::clamp(m * 0.06, 1.0, 8.0);
+    roundRect(c.cr, in, in, c.w - 2 * in, c.h - drop - 2 * in, m * 0.09);
+    const Palette& cream = paletteNamed("cream");
+    linearFill(c.cr, 0, c.h, cream.top, cream.bottom);
+    bool hasCaption = !c.caption().empty();
+    double area = c.h - drop - 2 * in - (hasCaption ? c.h * 0.22 : 0);
+    double is = std::min(c.w - 3 * in, area * 0.86);
+    paintIcon(c, c.icon(), c.w / 2 - is / 2, in + (area - is) / 2, is, is, true);
+    if (hasCaption) {
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h - drop - in - c.h * 0.12, c.w * 0.8,
+                         c.h * 0.2, c.h * 0.16, inkStyle(c.pal));
+    }
 }
 
 }  // namespace
@@ -233,150 +1400,80 @@ uint32_t nameHash(const std::string& name) {
     return h;
 }
 
-std::string familyOf(const std::string& name) {
-    std::string stem = stemOf(name);
-    size_t us = stem.find('_');
-    if (us != std::string::npos && us > 0) return stem.substr(0, us);
-    std::string f;
-    for (char ch : stem) {
-        if (!std::isdigit(static_cast<unsigned char>(ch))) f += ch;
-    }
-    return f.empty() ? stem : f;
-}
-
-Rgba familyColour(const std::string& family) {
-    uint32_t h = nameHash(family);
-    // Golden-ratio steps over the hue circle keep families apart.
-    float hue = std::fmod((h % 1000) * 0.618034f * 360.f, 360.f);
-    float sat = 0.45f + 0.25f * ((h >> 10) % 3) / 2.f;
-    float val = 0.72f + 0.2f * ((h >> 14) % 3) / 2.f;
-    return hsv(hue, sat, val);
-}
-
-std::string labelOf(const std::string& name) {
-    std::string stem = stemOf(name);
-    size_t us = stem.find('_');
-    if (us != std::string::npos && us > 0 && us <= 4 && us + 1 < stem.size()) {
-        std::string prefix = stem.substr(0, us);
-        bool capitals = std::all_of(prefix.begin(), prefix.end(), [](char ch) {
-            return std::isupper(static_cast<unsigned char>(ch)) ||
-                   std::isdigit(static_cast<unsigned char>(ch));
-        });
-        if (capitals) stem = stem.substr(us + 1);
-    }
-    std::replace(stem.begin(), stem.end(), '_', ' ');
-    return stem;
-}
-
-Canvas drawTileIcon(int theme, int kind, int w, int h) {
-    Canvas c(w, h);
-    theme = std::clamp(theme, 1, 3);
-    int k = std::max(kind, 1);
-    float cx = w / 2.f, cy = h / 2.f;
-    float m = static_cast<float>(std::min(w, h));
-    float R = m * 0.42f;
-    // Kinds that share a shape (k, k + 12) sit far apart on the colour wheel, and kinds
-    // of neighbouring hues alternate between light and dark.
-    int hueStep = ((k - 1) * 5) % 23;
-    float hue = hueStep * 360.f / 23.f + (theme - 1) * 6.f;
-    float sat = theme == 3 ? 0.9f : 0.75f;
-    float val = (hueStep % 2) ? 0.97f : 0.68f;
-    Rgba fill = hsv(hue, sat, val);
-    Rgba border = shade(fill, 0.4f);
-    float bw = std::clamp(m * 0.05f, 1.f, 5.f);
-
-    std::vector<float> poly;
-    int shape = (k - 1) % 12;
-    switch (shape) {
-        case 2:
-            poly = regularPolygon(cx, cy + R * 0.15f, R * 1.12f, 3);
-            break;
-        case 9:
-            poly = starPolygon(cx, cy, R * 1.1f, R * 0.4f, 4);
-            break;
-        case 11:
-            poly = regularPolygon(cx, cy - R * 0.15f, R * 1.12f, 3, 180.f);
-            break;
-        case 3:
-            poly = regularPolygon(cx, cy, R * 1.08f, 4);
-            break;
-        case 4:
-            poly = starPolygon(cx, cy + R * 0.05f, R * 1.1f, R * 0.55f, 5);
-            break;
-        case 5:
-            poly = regularPolygon(cx, cy, R, 6, 30.f);
-            break;
-        case 7:
-            for (int i = 0; i < 48; ++i) {
-                float t = 2.f * kPi * i / 48.f;
-                float hx = 16.f * std::pow(std::sin(t), 3.f);
-                float hy = 13.f * std::cos(t) - 5.f * std::cos(2 * t) - 2.f * std::cos(3 * t) -
-                           std::cos(4 * t);
-                poly.push_back(cx + hx * R / 16.f);
-                poly.push_back(cy - (hy + 2.5f) * R / 15.f);
-            }
-            break;
-        default:
-            break;
-    }
-    auto sdf = [&](float x, float y) {
-        switch (shape) {
-            case 0:
-                return sdCircle(x, y, cx, cy, R);
-            case 1:
-                return sdRoundBox(x, y, cx, cy, R * 0.9f, R * 0.9f, R * 0.25f);
-            case 6:
-                return std::min(sdRoundBox(x, y, cx, cy, R, R * 0.38f, R * 0.12f),
-                                sdRoundBox(x, y, cx, cy, R * 0.38f, R, R * 0.12f));
-            case 8:
-                return std::fabs(sdCircle(x, y, cx, cy, R * 0.72f)) - R * 0.28f;
-            case 10:
-                return std::max(sdCircle(x, y, cx, cy, R),
-                                -sdCircle(x, y, cx + R * 0.5f, cy - R * 0.25f, R * 0.78f));
-            default:
-                return sdPolygon(x, y, poly);
-        }
+void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
+    const Look* look = kit.book.find(name);
+    std::string role = look ? look->role : "panel";
+    Ctx c{kit,
+          name,
+          look,
+          numbersOf(name),
+          0,
+          paletteNamed(look ? look->palette : ""),
+          out,
+          out.cr(),
+          static_cast<double>(out.width()),
+          static_cast<double>(out.height())};
+    c.index = c.nums.empty() ? 0 : c.nums.back();
+    static const std::map<std::string, std::function<void(Ctx&)>> roles = {
+        {"fill", roleFill},
+        {"clear", [](Ctx&) {}},
+        {"probe", roleProbe},
+        {"scene", roleScene},
+        {"panel", rolePanel},
+        {"button", roleButton},
+        {"round", roleRound},
+        {"roundhigh", roleRoundHigh},
+        {"spincoin", roleSpinCoin},
+        {"booster", roleBooster},
+        {"icon", roleIcon},
+        {"title", roleTitle},
+        {"subtitle", roleSubtitle},
+        {"titlepart", roleTitlePart},
+        {"text", roleText},
+        {"link", roleLink},
+        {"bubble", roleBubble},
+        {"barback", roleBarBack},
+        {"barfill", roleBarFill},
+        {"tile", [](Ctx& x) { roleTile(x, false); }},
+        {"tileshade", [](Ctx& x) { roleTile(x, true); }},
+        {"tileicon", roleIcon},
+        {"rack", roleRack},
+        {"rays", roleRays},
+        {"wheel", roleWheel},
+        {"lights", roleLights},
+        {"ring", roleRing},
+        {"spinner", roleSpinner},
+        {"arrow", roleArrow},
+        {"rings", roleRings},
+        {"glue", roleGlue},
+        {"glint", roleGlint},
+        {"counter", roleCounter},
+        {"logo", roleLogo},
+        {"glow", roleGlow},
+        {"tilerow", roleTileRow},
+        {"room", roleRoom},
+        {"roomfull", roleRoomFull},
+        {"item", roleItem},
+        {"card", [](Ctx& x) { roleCard(x, false); }},
+        {"lockedcard", [](Ctx& x) { roleCard(x, true); }},
+        {"character", roleCharacter},
+        {"sticker", roleSticker},
+        {"overlay", roleOverlay},
+        {"chain", roleChain},
+        {"seabed", roleSeabed},
+        {"iconrow", roleIconRow},
+        {"halo", roleHalo},
+        {"dimicon", roleDimIcon},
+        {"dimround", roleDimRound},
+        {"wheelcap", roleWheelCap},
+        {"cardface", roleCardFace},
     };
-    // Where the glyph sits: the middle of the shape's body.
-    float glyphX = cx - (shape == 10 ? R * 0.45f : 0.f);
-    float glyphY = cy + (shape == 2 ? R * 0.25f : shape == 11 ? -R * 0.25f : 0.f);
-    // Theme 2 has a light inner ring, theme 3 light diagonal stripes.
-    auto paint = [&](float x, float y) {
-        Rgba base = shade(fill, 1.1f - 0.2f * y / h);
-        if (theme == 2) {
-            float d = sdf(x, y);
-            if (std::fabs(d + R * 0.2f) < std::max(1.f, m * 0.03f)) return shade(base, 1.6f);
-        } else if (theme == 3) {
-            float period = std::max(4.f, m * 0.16f);
-            if (std::fmod(x + y, period) < period * 0.35f) return shade(base, 1.3f);
-        }
-        return base;
-    };
-    c.fillShape(sdf, paint, border, bw);
-
-    // Digits in theme 1, capitals in theme 2, small letters in theme 3.
-    std::string glyph =
-        theme == 1 ? std::to_string(k)
-                   : std::string(1, static_cast<char>((theme == 2 ? 'A' : 'a') + (k - 1) % 26));
-    float scale = std::max(1.f, m * 0.3f / kTextCapHeight);
-    while (scale > 1.f && textWidth(glyph) * scale > R * 1.2f) scale *= 0.9f;
-    if (shape == 10) scale *= 0.8f;
-    drawCentredText(c, glyph, glyphX, glyphY, scale, {1, 1, 1, 1}, {0.08f, 0.06f, 0.1f, 1.f}, true);
-    return c;
-}
-
-Canvas drawPicture(const std::string& name, int width, int height) {
-    int theme = 0, kind = 0;
-    if (parseTileIcon(name, theme, kind)) return drawTileIcon(theme, kind, width, height);
-    std::string stem = stemOf(name);
-    if (contains(stem, "BlackBG")) return solidBackdrop(width, height);
-    if (contains(stem, "Black_Box")) return tileFace(width, height, true);
-    if (contains(stem, "Blank_Box")) return tileFace(width, height, false);
-    if (stem == "Spin_Round") return prizeWheel(width, height);
-    if (contains(stem, "_Ray") || contains(stem, "Ray_")) {
-        return rays(width, height, {1.f, 0.93f, 0.55f, 1.f});
-    }
-    return panel(name, width, height);
+    auto it = roles.find(role);
+    if (it == roles.end()) it = roles.find("panel");
+    cairo_save(c.cr);
+    it->second(c);
+    cairo_restore(c.cr);
+    keepRed(out);
 }
 
 }  // namespace assetgen

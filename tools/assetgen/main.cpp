@@ -1,13 +1,17 @@
-// assetgen <manifest.tsv> <outdir>
+// assetgen <manifest.tsv> <outdir> [--icons DIR]
 //
 // Writes the game's generated asset pack: a PNG for every picture row (at its size in design
-// units, one pixel per unit), a short WAV tone for every sound (under the name's stem with
-// ".wav"), and a particle description for every particle row. Font rows are not generated: the
-// game falls back to a system font. A file of the same name in the "art" folder next to the
-// manifest is copied instead of generated, so real art can replace any part of the pack.
+// units, one pixel per unit), a short WAV effect for every sound (under the name's stem with
+// ".wav"), a particle description for every particle row, and for every font row the free
+// rounded font that "fonts.tsv" maps it to. How each asset looks is read from "looks.tsv" beside
+// the manifest (or the game's own when a manifest has none beside it); objects come from the
+// icon set's SVG files (--icons, else $TILECOVE_ICON_DIR, else the copy ./tile installs). A file
+// of the same name in the "art" folder next to the manifest is copied instead of generated, so
+// real art can replace any part of the pack.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,9 +24,12 @@
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Manifest.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
+#ifndef TILECOVE_ASSET_SOURCE
+#define TILECOVE_ASSET_SOURCE "assets"
+#endif
+#ifndef TILECOVE_ICON_DIR
+#define TILECOVE_ICON_DIR "assets/icons/node_modules/@twemoji/svg"
+#endif
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -58,13 +65,21 @@ bool writeFile(const fs::path& path, const void* data, size_t size, std::string&
     return true;
 }
 
-void appendBytes(void* context, void* data, int size) {
+cairo_status_t appendBytes(void* context, const unsigned char* data, unsigned int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
-    auto* bytes = static_cast<uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+    out->insert(out->end(), data, data + size);
+    return CAIRO_STATUS_SUCCESS;
 }
 
-bool makeOne(const Job& job, const fs::path& outDir, const fs::path& artDir, std::string& error) {
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool makeOne(const Kit& kit, const Job& job, const fs::path& outDir, const fs::path& artDir,
+             std::string& error) {
     const Entry& e = *job.entry;
     fs::path target = outDir / job.outName;
     std::error_code ec;
@@ -79,27 +94,41 @@ bool makeOne(const Job& job, const fs::path& outDir, const fs::path& artDir, std
     }
     switch (e.kind) {
         case Kind::Picture: {
-            Canvas c = drawPicture(e.name, e.width, e.height);
-            std::vector<uint8_t> px = c.rgba8();
+            int w = std::clamp(e.width > 0 ? e.width : kDefaultPictureSize, 1, kMaxPictureSide);
+            int h = std::clamp(e.height > 0 ? e.height : kDefaultPictureSize, 1, kMaxPictureSide);
+            Surface s(w, h);
+            drawPicture(kit, e.name, s);
+            s.flush();
             std::vector<uint8_t> png;
-            png.reserve(px.size() / 4);
-            if (!stbi_write_png_to_func(appendBytes, &png, c.width(), c.height(), 4, px.data(),
-                                        c.width() * 4)) {
+            if (cairo_surface_write_to_png_stream(s.surface(), appendBytes, &png) !=
+                CAIRO_STATUS_SUCCESS) {
                 error = "PNG encoding failed for " + e.name;
                 return false;
             }
             return writeFile(target, png.data(), png.size(), error);
         }
         case Kind::Sound: {
-            std::vector<uint8_t> w = makeSound(e.name);
+            std::vector<uint8_t> w = makeSound(kit.book, e.name);
             return writeFile(target, w.data(), w.size(), error);
         }
         case Kind::Particle: {
             std::string text = particleDescription(e.name);
             return writeFile(target, text.data(), text.size(), error);
         }
-        case Kind::Font:
-            return true;
+        case Kind::Font: {
+            std::string file = kit.book.fontFor(e.name);
+            if (file.empty()) return true;  // the game's fallback font stands in
+            std::string bytes = readText(file);
+            if (bytes.empty()) {
+                // Not fatal: the game falls back to its system font.
+                std::fprintf(stderr,
+                             "assetgen: font %s for \"%s\" can't be read (is its "
+                             "package installed?); the game's fallback font stands in\n",
+                             file.c_str(), e.name.c_str());
+                return true;
+            }
+            return writeFile(target, bytes.data(), bytes.size(), error);
+        }
     }
     return true;
 }
@@ -107,12 +136,25 @@ bool makeOne(const Job& job, const fs::path& outDir, const fs::path& artDir, std
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen <manifest.tsv> <outdir>\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string iconDir;
+    if (const char* env = std::getenv("TILECOVE_ICON_DIR")) iconDir = env;
+    for (size_t i = 0; i < args.size();) {
+        if (args[i] == "--icons" && i + 1 < args.size()) {
+            iconDir = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
+        } else {
+            ++i;
+        }
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: assetgen <manifest.tsv> <outdir> [--icons DIR]\n");
         return 2;
     }
-    fs::path manifestPath = argv[1];
-    fs::path outDir = argv[2];
+    if (iconDir.empty()) iconDir = TILECOVE_ICON_DIR;
+    fs::path manifestPath = args[0];
+    fs::path outDir = args[1];
     std::ifstream in(manifestPath, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "assetgen: can't read the manifest %s\n", manifestPath.c_str());
@@ -125,6 +167,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s\n", p.c_str());
 
     std::error_code ec;
+    // The look data: beside the manifest, else the game's own.
+    fs::path lookDir = manifestPath.parent_path();
+    if (!fs::is_regular_file(lookDir / "looks.tsv", ec)) lookDir = TILECOVE_ASSET_SOURCE;
+    LookBook book = parseLooks(readText(lookDir / "looks.tsv"), readText(lookDir / "fonts.tsv"));
+    if (book.looks.empty())
+        std::fprintf(stderr, "assetgen: no look data in %s; every picture is a plain panel\n",
+                     lookDir.c_str());
+    for (const std::string& p : book.problems) std::fprintf(stderr, "assetgen: %s\n", p.c_str());
+    Icons icons(iconDir);
+    if (!fs::is_directory(iconDir, ec))
+        std::fprintf(stderr,
+                     "assetgen: the icon set is not installed at %s (./tile installs it with npm "
+                     "ci); objects are drawn as plain stars\n",
+                     iconDir.c_str());
+    if (fs::is_directory(iconDir, ec)) {
+        for (const Look& l : book.looks)
+            for (const std::string& code : l.icons)
+                if (code[0] != '@' && !icons.available(code))
+                    std::fprintf(stderr,
+                                 "assetgen: looks line %d: icon %s is not in the icon set (a "
+                                 "plain star stands in)\n",
+                                 l.line, code.c_str());
+    }
+    Fonts fonts;
+    std::string captionFont = book.fontFor("@captions");
+    if (captionFont.empty() || !fonts.load(captionFont))
+        std::fprintf(stderr, "assetgen: caption font %s can't be read; captions use sans-serif\n",
+                     captionFont.empty() ? "(none mapped)" : captionFont.c_str());
+    Kit kit{book, icons, fonts};
+
     fs::create_directories(outDir, ec);
     if (ec) {
         std::fprintf(stderr, "assetgen: can't create %s: %s\n", outDir.c_str(),
@@ -139,16 +211,21 @@ int main(int argc, char** argv) {
     std::vector<std::string> taken;
     int counts[4] = {0, 0, 0, 0};
     for (const Entry& e : manifest.entries) {
-        if (e.kind == Kind::Font) {
-            ++counts[static_cast<int>(Kind::Font)];
-            if (artDir.empty() || !fs::is_regular_file(artDir / e.name, ec)) continue;
-        }
+        if (e.kind == Kind::Font) ++counts[static_cast<int>(Kind::Font)];
         std::string outName = e.kind == Kind::Sound ? soundFileName(e.name) : e.name;
         if (std::find(taken.begin(), taken.end(), outName) != taken.end()) {
             std::fprintf(stderr,
                          "assetgen: manifest line %d: \"%s\" would overwrite %s (skipped)\n",
                          e.line, e.name.c_str(), outName.c_str());
             continue;
+        }
+        if (e.kind == Kind::Picture) {
+            const Look* look = book.find(e.name);
+            if (!look || look->pattern == "*")
+                std::fprintf(stderr,
+                             "assetgen: \"%s\" has no look of its own in looks.tsv (drawn as a "
+                             "plain panel)\n",
+                             e.name.c_str());
         }
         taken.push_back(outName);
         if (e.kind != Kind::Font) ++counts[static_cast<int>(e.kind)];
@@ -161,7 +238,7 @@ int main(int argc, char** argv) {
     auto worker = [&]() {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             std::string error;
-            if (!makeOne(jobs[i], outDir, artDir, error)) {
+            if (!makeOne(kit, jobs[i], outDir, artDir, error)) {
                 std::lock_guard<std::mutex> lock(logMutex);
                 std::fprintf(stderr, "assetgen: %s\n", error.c_str());
                 failed = true;
@@ -173,9 +250,7 @@ int main(int argc, char** argv) {
     for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
 
-    std::printf(
-        "assetgen: %d pictures, %d sounds, %d particle descriptions into %s (%d fonts left "
-        "to the system fallback)\n",
-        counts[0], counts[1], counts[3], outDir.c_str(), counts[2]);
+    std::printf("assetgen: %d pictures, %d sounds, %d particle descriptions, %d fonts into %s\n",
+                counts[0], counts[1], counts[3], counts[2], outDir.c_str());
     return failed ? 1 : 0;
 }

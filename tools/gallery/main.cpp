@@ -1,0 +1,363 @@
+// gallery <outdir> [--only NAME]
+//
+// Opens every screen and popup of the game in a scripted state through the headless driver,
+// draws each with the desktop window's own renderer (SDL's offscreen driver, the software
+// renderer) and writes one PNG per state and an index.html contact sheet into <outdir>.
+// Each state starts from a fresh first run. Exits 1 when a state couldn't be set up, its shot
+// couldn't be written, or the game asked for a picture the pack or the manifest lacks.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/run/Director.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/Textures.h"
+#include "engine/sdl/Window.h"
+#include "engine/services/Assets.h"
+#include "engine/testing/Driver.h"
+#include "game/GameRoutes.h"
+#include "game/areas/PlayArea_1.h"
+#include "game/board/Tile_PlayArea.h"
+#include "game/chooser/Main_LevelScreen.h"
+#include "game/frame/AdBreak.h"
+#include "game/frame/GameApplication.h"
+#include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/frame/Privacy_Popup.h"
+#include "game/frame/Screen.h"
+#include "game/frame/Setting_Popup.h"
+#include "game/frame/Story_View.h"
+#include "game/levels/LevelData.h"
+#include "game/outcome/Booster_UnLock.h"
+#include "game/outcome/Key_Collect_Gift.h"
+#include "game/outcome/Level_Completed.h"
+#include "game/outcome/Level_Failed.h"
+#include "game/outcome/Not_Enough_Coins_Popup.h"
+#include "game/outcome/Quit_Level.h"
+#include "game/outcome/WatchAds_Popup.h"
+#include "tests/support/TestHost.h"
+
+namespace fs = std::filesystem;
+using eng::testing::Driver;
+
+namespace {
+
+constexpr int kWidth = 1136, kHeight = 640;
+
+struct Shot {
+    std::string name;
+    std::string caption;
+    std::function<void(Driver&)> script;  // leaves the state to draw on screen
+};
+
+// A level screen for `level`, settled (its entrance over).
+void RunLevel(Driver& d, int level, double settle = 6.0) {
+    GameGlobals::SelectedPlayArea = level;
+    d.run(Tile_PlayArea::createScene());
+    d.advance(settle);
+}
+
+// Area 1 with its input on.
+PlayArea_1* RunArea(Driver& d) {
+    GameGlobals::SelectedLevelScreen = 1;
+    d.run(PlayArea_1::createScene());
+    d.advance(1.5);
+    return d.findOf<PlayArea_1>();
+}
+
+eng::Node* TopLayer(Driver& d) {
+    eng::Scene* s = d.scene();
+    return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
+}
+
+template <class T>
+void OpenOn(Driver& d, eng::Node* opener, double settle, int z = kPopupDepth) {
+    Screen::OpenPopup<T>(opener, z);
+    d.advance(settle);
+}
+
+const char* FeatureName(IntroducedFeature f) {
+    switch (f) {
+        case IntroducedFeature::Glue:
+            return "glue";
+        case IntroducedFeature::Ice:
+            return "ice";
+        case IntroducedFeature::TileMaker:
+            return "tile maker";
+        case IntroducedFeature::Bomb:
+            return "bomb";
+        case IntroducedFeature::Grass:
+            return "grass";
+        case IntroducedFeature::Chain:
+            return "chains";
+        case IntroducedFeature::Fog:
+            return "fog";
+        case IntroducedFeature::Curtain:
+            return "curtain";
+        case IntroducedFeature::RedBug:
+            return "red bug";
+        case IntroducedFeature::MysteryBox:
+            return "mystery box";
+        case IntroducedFeature::WildCard:
+            return "wild card";
+        case IntroducedFeature::Sheep:
+            return "sheep";
+        case IntroducedFeature::Gift:
+            return "gift";
+        default:
+            return nullptr;  // boosters: not a special tile
+    }
+}
+
+std::vector<Shot> Shots() {
+    std::vector<Shot> shots = {
+        {"splash", "Splash",
+         [](Driver& d) {
+             GameApplication::launch({kWidth, kHeight});
+             d.advance(1.0);
+         }},
+        {"title", "Title, loading",
+         [](Driver& d) {
+             GameApplication::launch({kWidth, kHeight});
+             d.advance(4.5);
+         }},
+        {"privacy", "Privacy popup (first run)",
+         [](Driver& d) {
+             GameApplication::launch({kWidth, kHeight});
+             d.advance(8.5);
+             if (!d.findOf<Privacy_Popup>()) OpenOn<Privacy_Popup>(d, TopLayer(d), 1.5);
+         }},
+        {"story", "Story",
+         [](Driver& d) {
+             d.run(Story_View::createScene());
+             d.advance(4.0);
+         }},
+        {"area1_hub", "Area 1, hub layout", [](Driver& d) { RunArea(d); }},
+        {"area1_design", "Area 1, design layout",
+         [](Driver& d) {
+             PlayArea_1* area = RunArea(d);
+             if (area) d.tapNode(area->designButton());
+             d.advance(0.6);
+         }},
+        {"chooser", "Area chooser",
+         [](Driver& d) {
+             d.run(Main_LevelScreen::createScene());
+             d.advance(1.5);
+         }},
+        {"level_1", "Level 1", [](Driver& d) { RunLevel(d, 1); }},
+        {"level_12", "Level 12", [](Driver& d) { RunLevel(d, 12); }},
+    };
+    for (const LevelIntroduction& intro : LevelIntroductions()) {
+        const char* feature = FeatureName(intro.feature);
+        if (!feature) continue;
+        int level = intro.level;
+        std::string key = feature;
+        for (char& ch : key)
+            if (ch == ' ') ch = '_';
+        shots.push_back({"level_" + std::to_string(level) + "_" + key,
+                         "Level " + std::to_string(level) + ": " + feature,
+                         [level](Driver& d) { RunLevel(d, level); }});
+    }
+    std::vector<Shot> popups = {
+        {"popup_settings", "Settings popup",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Setting_Popup>(d, TopLayer(d), 1.5);
+         }},
+        {"popup_level_won", "Level won",
+         [](Driver& d) {
+             RunLevel(d, 5, 1.0);
+             OpenOn<Level_Completed>(d, TopLayer(d), 6.0);
+         }},
+        {"popup_key_chest", "Key chest",
+         [](Driver& d) {
+             RunLevel(d, 12, 1.0);
+             OpenOn<Key_Collect_Gift>(d, TopLayer(d), 2.0);
+         }},
+        {"popup_level_lost", "Level lost",
+         [](Driver& d) {
+             RunLevel(d, 5, 1.0);
+             OpenOn<Level_Failed>(d, TopLayer(d), 2.0);
+         }},
+        {"popup_leave_level", "Leave level",
+         [](Driver& d) {
+             RunLevel(d, 5, 1.0);
+             OpenOn<Quit_Level>(d, TopLayer(d), 1.5);
+         }},
+        {"popup_booster_unlock", "Booster unlock notice",
+         [](Driver& d) {
+             RunLevel(d, 9, 1.0);
+             OpenOn<Booster_UnLock>(d, TopLayer(d), 1.5, kNoticeDepth);
+         }},
+        {"popup_booster_offer", "Booster offer",
+         [](Driver& d) {
+             RunLevel(d, 15, 1.0);
+             GameGlobals::WatchAdsSelected = 1;
+             OpenOn<WatchAds_Popup>(d, TopLayer(d), 1.5, kNoticeDepth);
+         }},
+        {"popup_not_enough_coins", "Not enough coins",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Not_Enough_Coins_Popup>(d, TopLayer(d), 1.5);
+         }},
+        {"ad_break", "Ad break",
+         [](Driver& d) {
+             d.run(AdBreak::createScene());
+             d.advance(0.8);
+         }},
+    };
+    shots.insert(shots.end(), popups.begin(), popups.end());
+    return shots;
+}
+
+// A fresh process for every shot: new driver, fresh globals, a recording host, first-run
+// defaults, the screen fitted to the window.
+struct FreshRun {
+    std::unique_ptr<Driver> driver;
+    std::shared_ptr<host::TestHost> host;
+    FreshRun() {
+        GameGlobals::reset();
+        eng::testing::Options o;
+        o.window = {kWidth, kHeight};
+        driver = std::make_unique<Driver>(o);
+        host = host::TestHost::installNew();
+        RegisterGameRoutes();
+        FirstRun::RunBlocks();
+        Inventory::reloadAll();
+        GameApplication::FitScreen({kWidth, kHeight});
+    }
+    ~FreshRun() {
+        driver.reset();
+        host::install(nullptr);
+        GameGlobals::reset();
+    }
+};
+
+std::string HtmlEscape(const std::string& s) {
+    std::string out;
+    for (char ch : s) {
+        if (ch == '<')
+            out += "&lt;";
+        else if (ch == '>')
+            out += "&gt;";
+        else if (ch == '&')
+            out += "&amp;";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string only;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--only") {
+            only = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
+            break;
+        }
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: gallery <outdir> [--only NAME]\n");
+        return 2;
+    }
+    fs::path outDir = args[0];
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "gallery: can't create %s: %s\n", outDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+
+    eng::sdl::Window window;
+    eng::sdl::WindowOptions wo;
+    wo.width = kWidth;
+    wo.height = kHeight;
+    wo.headless = true;
+    wo.software = true;
+    wo.vsync = false;
+    if (!window.open(wo)) {
+        std::fprintf(stderr, "gallery: no offscreen window\n");
+        return 1;
+    }
+    bool failed = false;
+    std::vector<Shot> shots = Shots();
+    std::vector<const Shot*> taken;
+    {
+        eng::sdl::TextureCache textures(window.renderer(), true);
+        std::unique_ptr<eng::sdl::FontCache> fonts;
+        uint64_t frame = 0;
+        for (const Shot& shot : shots) {
+            if (!only.empty() && shot.name != only) continue;
+            FreshRun run;
+            if (!fonts)
+                fonts =
+                    std::make_unique<eng::sdl::FontCache>(eng::AssetCatalog::instance().packDir());
+            eng::sdl::LabelTextures labels(window.renderer(), *fonts);
+            eng::sdl::SceneRenderer renderer(window.renderer(), textures, labels);
+            renderer.setViewport(kWidth, kHeight);
+            size_t missingBefore = textures.missingCount();
+            shot.script(*run.driver);
+            run.driver->step();
+            if (!eng::Director::instance().getRunningScene()) {
+                std::fprintf(stderr, "gallery: %s: no scene runs\n", shot.name.c_str());
+                failed = true;
+                continue;
+            }
+            renderer.drawFrame(++frame);
+            fs::path png = outDir / (shot.name + ".png");
+            if (!window.saveScreenshot(png.string())) {
+                std::fprintf(stderr, "gallery: %s: can't write %s\n", shot.name.c_str(),
+                             png.c_str());
+                failed = true;
+                continue;
+            }
+            SDL_RenderPresent(window.renderer());
+            std::vector<std::string> missing = run.driver->missingAssets();
+            size_t packMissing = textures.missingCount() - missingBefore;
+            for (const std::string& m : missing)
+                std::fprintf(stderr, "gallery: %s: missing asset %s\n", shot.name.c_str(),
+                             m.c_str());
+            if (packMissing > 0)
+                std::fprintf(stderr, "gallery: %s: %zu pictures not in the pack\n",
+                             shot.name.c_str(), packMissing);
+            if (!missing.empty() || packMissing > 0) failed = true;
+            std::printf("gallery: %s\n", png.c_str());
+            taken.push_back(&shot);
+        }
+    }
+    window.close();
+
+    std::ofstream html(outDir / "index.html");
+    html << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Tilecove gallery</title>\n"
+            "<style>body{font-family:sans-serif;background:#1d2433;color:#eee;margin:24px}"
+            "figure{display:inline-block;margin:10px;vertical-align:top}"
+            "img{width:426px;border:1px solid #556;border-radius:6px}"
+            "figcaption{margin-top:4px}</style></head><body>\n<h1>Tilecove: every screen</h1>\n";
+    for (const Shot* s : taken) {
+        html << "<figure><a href=\"" << s->name << ".png\"><img src=\"" << s->name
+             << ".png\" alt=\"" << HtmlEscape(s->caption) << "\"></a><figcaption>"
+             << HtmlEscape(s->caption) << "</figcaption></figure>\n";
+    }
+    html << "</body></html>\n";
+    if (!html) {
+        std::fprintf(stderr, "gallery: can't write the contact sheet\n");
+        failed = true;
+    }
+    std::printf("gallery: %zu shots and index.html in %s\n", taken.size(), outDir.c_str());
+    return failed ? 1 : 0;
+}
