@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -183,7 +184,8 @@ bool DesktopApp::setUp(const AppOptions& options) {
     wo.headless = options.headless;
     wo.software = options.software;
     if (!window_.open(wo)) return false;
-    Size drawing = window_.drawingSize();
+    Size drawing = GameFrameFor(window_.drawingSize());
+    window_.setDrawingSize(static_cast<int>(drawing.width), static_cast<int>(drawing.height));
     Director::instance().setFrameSize(drawing);
 
     textures_ = std::make_unique<TextureCache>(window_.renderer(), !window_.isSoftware());
@@ -276,6 +278,7 @@ void DesktopApp::handleWindowEvent(const SDL_Event& e, const Hooks& hooks) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             Size size = window_.outputSize();
             if (size.width <= 0 || size.height <= 0) break;
+            size = GameFrameFor(size);
             logf(LogLevel::Info, "window resized to %.0fx%.0f", size.width, size.height);
             input_.cancelAll();  // a finger down keeps no meaning across a new fit
             if (hooks.resized)
@@ -287,6 +290,14 @@ void DesktopApp::handleWindowEvent(const SDL_Event& e, const Hooks& hooks) {
         default:
             break;
     }
+}
+
+Size GameFrameFor(Size window) {
+    constexpr float kDesignAspect = 1136.f / 640.f;
+    if (window.width <= 0 || window.height <= 0) return window;
+    if (window.width / window.height >= kDesignAspect) return window;
+    const float h = std::max(1.f, std::floor(window.width / kDesignAspect));
+    return {window.width, h};
 }
 
 void DesktopApp::followFrameSize() {

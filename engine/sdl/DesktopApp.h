@@ -43,6 +43,12 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
                   bool& help);
 const char* usageText();
 
+// The frame the game fits to inside a window: the window itself when it is at least as wide as
+// the game's landscape design (1136 x 640), else the widest such frame the window holds (a
+// portrait or narrow window shows the whole screen with bars above and below, not a cut-off
+// part of it).
+Size GameFrameFor(Size window);
+
 class DesktopApp {
   public:
     struct Hooks {

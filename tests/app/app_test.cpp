@@ -171,11 +171,26 @@ TEST_F(HeadlessApp, RunsTheLaunchedSceneAndWritesTheLastFrame) {
     EXPECT_NEAR(mid[1], 30, 2);
 }
 
-// A resized window: the game is told the new size; once it fits to it (the director's frame
-// size) the window draws at that size, and until then it scales the old drawing with bars.
+// A resized window: the game is told the frame it may fit to; once it fits to it (the
+// director's frame size) the window draws at that size, and until then it scales the old
+// drawing with bars. A window wider than the design is the frame itself; a narrower one (here
+// 800 x 600) gets the widest 1136:640 frame it holds, with bars above and below.
 TEST_F(HeadlessApp, AResizedWindowDrawsAtTheSizeTheGameFitsTo) {
-    for (bool fits : {true, false}) {
-        SCOPED_TRACE(fits ? "the game fits" : "the game keeps its fit");
+    struct Case {
+        const char* name;
+        int w, h;
+        bool fits;
+        eng::Size told;
+        int x, y;  // a point that shows the game's colour only when the game fits
+        int midX, midY;
+    };
+    const Case cases[] = {
+        {"wide, the game fits", 1600, 640, true, {1600, 640}, 20, 320, 800, 320},
+        {"wide, the game keeps its fit", 1600, 640, false, {1600, 640}, 20, 320, 800, 320},
+        {"narrow, the game fits", 800, 600, true, {800, 450}, -1, -1, 400, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         AppOptions o;
         o.frames = 4;
         o.screenshot = (dir_.path() / "resized.png").string();
@@ -183,33 +198,39 @@ TEST_F(HeadlessApp, AResizedWindowDrawsAtTheSizeTheGameFitsTo) {
         o.dataDir = (dir_.path() / "data").string();
         eng::sdl::DesktopApp app;
         eng::sdl::DesktopApp::Hooks hooks;
-        hooks.launch = [&app] {
+        hooks.launch = [&app, &c] {
             eng::Director& d = eng::Director::instance();
             d.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::FixedWidth);
             eng::Scene* s = eng::Scene::create();
             s->addChild(eng::ColorLayer::create({200, 30, 40, 255}));
             d.runWithScene(s);
-            SDL_SetWindowSize(app.window().sdlWindow(), 800, 600);
+            SDL_SetWindowSize(app.window().sdlWindow(), c.w, c.h);
         };
         std::vector<eng::Size> told;
-        hooks.resized = [&told, fits](eng::Size size) {
+        hooks.resized = [&told, &c](eng::Size size) {
             told.push_back(size);
-            if (fits) eng::Director::instance().setFrameSize(size);
+            if (c.fits) eng::Director::instance().setFrameSize(size);
         };
         ASSERT_EQ(app.run(o, hooks), 0);
         ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told.back(), (eng::Size{800, 600}));
+        EXPECT_EQ(told.back(), c.told);
         Png shot = loadPng(o.screenshot);
         ASSERT_TRUE(shot.ok());
-        EXPECT_EQ(shot.w, 800);
-        EXPECT_EQ(shot.h, 600);
-        // Fitted, the layer's design area reaches the window's bottom edge; the scaled old
-        // drawing leaves bars above and below (800 x 450 in the middle).
-        if (fits)
-            EXPECT_NEAR(shot.at(400, 590)[0], 200, 2);
-        else
+        EXPECT_EQ(shot.w, c.w);
+        EXPECT_EQ(shot.h, c.h);
+        EXPECT_NEAR(shot.at(c.midX, c.midY)[0], 200, 2);
+        if (c.x >= 0) {
+            // Fitted, the game's colour reaches the window's edge; the scaled old drawing
+            // leaves bars at the sides.
+            if (c.fits)
+                EXPECT_NEAR(shot.at(c.x, c.y)[0], 200, 2);
+            else
+                EXPECT_LT(shot.at(c.x, c.y)[0], 20);
+        } else {
+            // Bars above and below the 800 x 450 frame.
+            EXPECT_LT(shot.at(400, 10)[0], 20);
             EXPECT_LT(shot.at(400, 590)[0], 20);
-        EXPECT_NEAR(shot.at(400, 300)[0], 200, 2);
+        }
     }
 }
 
