@@ -77,7 +77,6 @@ TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
     };
     const Case cases[] = {
         {4, "the theme popup", [](PlayArea_1* a) { return a->themeSprite(1); }},
-        {16, "the mini game", [](PlayArea_1* a) { return a->challengeSprite(1); }},
         {20, "the wheel", [](PlayArea_1* a) { return a->spinSprite(1); }},
         {20, "the box ladder", [](PlayArea_1* a) { return a->halloweenSprite(1); }},
         {20, "the claim ladder", [](PlayArea_1* a) { return a->carnivalSprite(1); }},
