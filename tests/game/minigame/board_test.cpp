@@ -318,7 +318,18 @@ TEST_F(BoardTest, TheFourthStageLeadsBackToTheFirst) {
     SetStage(4, 2);
     MiniGame_PlayArea* board = OpenLandedBoard();
     EXPECT_EQ(board->levelIndex(), 8);
-    EXPECT_EQ(PlayPairs(board), 51);
+    // Picture 9 lies on tiles 17, 18, 101 and 102: any two match, and the other two still do.
+    for (int k : {17, 18, 101, 102}) EXPECT_EQ(board->tileBox(k)->getTag(), 9);
+    board->tileBox(18)->setPosition(-430, 225);  // a corner no other tile reaches
+    ASSERT_TRUE(TapTile(board, 102));
+    ASSERT_TRUE(TapTile(board, 18));
+    EXPECT_EQ(board->selectedCount(), 0);
+    board->tileBox(17)->setPosition(430, -215);
+    ASSERT_TRUE(TapTile(board, 101));
+    ASSERT_TRUE(TapTile(board, 17));
+    EXPECT_EQ(board->selectedCount(), 0);
+    matched_.insert({17, 18, 101, 102});
+    EXPECT_EQ(PlayPairs(board), 49);
     d().advance(1.45 + 2.1);
     EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
     EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
@@ -402,6 +413,7 @@ TEST_F(BoardTest, TheBackButtonLeavesAtAnyTimeAfterTheFirstSecond) {
     Persist::WriteBool(Keys::FirstTimeIndiMGZQ, false);
     MiniGame_PlayArea* board = OpenBoard(0.5);
     d().tapNode(board->backButton());
+    d().back();
     d().advance(0.4);
     EXPECT_EQ(SceneName(), "MiniGame_PlayArea") << "input is off for the first second";
     AdvanceTo(1.2);  // tiles still flying in
