@@ -1,6 +1,7 @@
 #include "game/areas/PixelCollision.h"
 
 #include "engine/core/Sprite.h"
+#include "game/frame/PixelProbe.h"
 
 PixelCollision* PixelCollision::s_instance = nullptr;
 
@@ -10,8 +11,5 @@ PixelCollision* PixelCollision::getInstance() {
 }
 
 bool PixelCollision::collidesWithPoint(const eng::Sprite* picture, eng::Vec2 point) const {
-    if (!picture || !picture->getParent()) return false;
-    const eng::Vec2 world = picture->getParent()->convertToWorldSpace(point);
-    auto pixel = picture->pixelAtWorld(world);
-    return pixel && pixel->r != 0;
+    return PixelProbe::RedAt(picture, point, PixelProbe::Children::Ignored);
 }

@@ -33,6 +33,14 @@ class AreaOpener {
     virtual void LifeAnimation() = 0;
 };
 
+// The mini-game board, as its time-out popup sees it.
+class MiniGameOpener {
+  public:
+    virtual ~MiniGameOpener() = default;
+    // The player bought more time: the clock gets another minute and runs again.
+    virtual void AfterWatchAd() = 0;
+};
+
 // The opener of `popup` when it is an `Opener`, else null.
 template <class Opener>
 Opener* OpenerOf(const eng::Node* popup) {

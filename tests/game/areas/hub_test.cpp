@@ -89,7 +89,6 @@ TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
         std::function<eng::Node*(PlayArea_1*)> button;
     };
     const Case cases[] = {
-        {16, "the mini game", [](PlayArea_1* a) { return a->challengeSprite(1); }},
         {20, "the wheel", [](PlayArea_1* a) { return a->spinSprite(1); }},
         {20, "the box ladder", [](PlayArea_1* a) { return a->halloweenSprite(1); }},
         {20, "the claim ladder", [](PlayArea_1* a) { return a->carnivalSprite(1); }},
