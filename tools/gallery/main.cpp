@@ -27,6 +27,7 @@
 #include "game/areas/PlayArea_1.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/chooser/Main_LevelScreen.h"
+#include "game/chooser/Theme_Selection.h"
 #include "game/frame/AdBreak.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
@@ -37,6 +38,9 @@
 #include "game/frame/Setting_Popup.h"
 #include "game/frame/Story_View.h"
 #include "game/levels/LevelData.h"
+#include "game/minigame/MiniGame_GiftOpen.h"
+#include "game/minigame/MiniGame_LevelFailed.h"
+#include "game/minigame/MiniGame_PlayArea.h"
 #include "game/outcome/Booster_UnLock.h"
 #include "game/outcome/Key_Collect_Gift.h"
 #include "game/outcome/Level_Completed.h"
@@ -208,6 +212,31 @@ std::vector<Shot> Shots() {
          [](Driver& d) {
              RunArea(d);
              OpenOn<Not_Enough_Coins_Popup>(d, TopLayer(d), 1.5);
+         }},
+        {"popup_theme", "Theme popup",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Theme_Selection>(d, TopLayer(d), 1.5);
+         }},
+        {"minigame", "Mini game, a board under way",
+         [](Driver& d) {
+             GameGlobals::SelectedLevelScreen = 1;
+             d.run(MiniGame_PlayArea::createScene());
+             d.advance(4.0);
+         }},
+        {"minigame_time_out", "Mini game, time out",
+         [](Driver& d) {
+             GameGlobals::SelectedLevelScreen = 1;
+             d.run(MiniGame_PlayArea::createScene());
+             d.advance(2.0);
+             OpenOn<MiniGame_LevelFailed>(d, TopLayer(d), 1.5);
+         }},
+        {"minigame_stage_reward", "Mini game, stage reward",
+         [](Driver& d) {
+             GameGlobals::SelectedLevelScreen = 1;
+             d.run(MiniGame_PlayArea::createScene());
+             d.advance(2.0);
+             OpenOn<MiniGame_GiftOpen>(d, TopLayer(d), 3.0);
          }},
         {"ad_break", "Ad break",
          [](Driver& d) {
