@@ -422,7 +422,8 @@ TEST_F(EndToEnd, ALostLevelCostsNoLifeLeavingCostsOneAndTheLastStartsTheCountdow
     TapWhenReady(area->playButton());
     d().advance(0.5);
     EXPECT_EQ(SceneName(), "PlayArea_1");
-    d().advance(1800.0);
+    // Half an hour in the longest frames the app runs (0.1 s).
+    for (int frame = 0; frame < 18000; ++frame) d().step(0.1f);
     EXPECT_EQ(Persist::ReadInt(Keys::Total_Life), 5);
     EXPECT_EQ(Persist::ReadInt("GameDate"), 0);
     EXPECT_EQ(area->lifeLabel()->getString(), "Full");
