@@ -134,6 +134,8 @@ class AudioTest : public ::testing::Test {
         eng::AssetCatalog::instance().clearMissing();
     }
     void TearDown() override { SetUp(); }
+    // What a fake backend saw; it outlives the backend, which the tear-down stops last.
+    FakeBackend::Log log;
 };
 
 TEST_F(AudioTest, IdsAreNeverZeroAndEveryCallIsRecorded) {
@@ -188,7 +190,6 @@ TEST_F(AudioTest, IdsAreNeverZeroAndEveryCallIsRecorded) {
 
 TEST_F(AudioTest, IdsGoOnPastEveryFloatStepAndSkipZeroWhenTheyWrap) {
     LogCapture logs;
-    FakeBackend::Log log;
     Audio& audio = Audio::instance();
     audio.setBackend(std::make_unique<FakeBackend>(log));
     // Past 2^24 a float can no longer tell neighbouring ids apart; the ids must stay exact.
@@ -210,7 +211,6 @@ TEST_F(AudioTest, IdsGoOnPastEveryFloatStepAndSkipZeroWhenTheyWrap) {
 
 TEST_F(AudioTest, TheBackendPlaysAndStopsByItsOwnHandles) {
     LogCapture logs;
-    FakeBackend::Log log;
     Audio& audio = Audio::instance();
     audio.setEffectsVolume(0.25f);
     audio.setBackend(std::make_unique<FakeBackend>(log));

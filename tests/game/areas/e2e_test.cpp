@@ -266,7 +266,7 @@ class EndToEnd : public ::testing::Test {
             } else {
                 plan.clear();
                 std::map<int, int> rack, takeable;
-                for (int s = 0; s < level->rackCapacity(); ++s)
+                for (int s = 1; s <= level->rackCapacity(); ++s)
                     if (level->rackTile(s) > 0) ++rack[level->rackKind(s)];
                 for (int t = 1; t <= level->tileCount(); ++t)
                     if (level->isTakeable(t)) ++takeable[level->kindOf(t)];
@@ -304,10 +304,12 @@ class EndToEnd : public ::testing::Test {
             EXPECT_EQ(level->level(), levelBefore);
             PlayWhile(level, loseFirst && tries == 0 ? Score(ToLose) : nullptr,
                       [&] { return d().findOf<Level_Completed>() || d().findOf<Level_Failed>(); });
-            if (Level_Completed* won = WaitFor<Level_Completed>(2.0)) return won;
             Level_Failed* lost = d().findOf<Level_Failed>();
-            EXPECT_NE(lost, nullptr) << "level " << levelBefore << " neither won nor lost";
-            if (!lost) return nullptr;
+            if (!lost) {
+                Level_Completed* won = WaitFor<Level_Completed>(2.0);
+                EXPECT_NE(won, nullptr) << "level " << levelBefore << " neither won nor lost";
+                return won;
+            }
             ++losses;
             TapWhenReady(lost->closeButton(), 0.99f);
             PlayArea_1* area = SettledArea();
