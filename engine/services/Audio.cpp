@@ -94,10 +94,10 @@ int Audio::playCount(const std::string& name) const {
     }));
 }
 
-void Audio::reset() {
+void Audio::reset(unsigned firstId) {
     calls_.clear();
     handles_.clear();
-    nextId_ = 1;
+    nextId_ = firstId == 0 ? 1 : firstId;
     effectsVolume_ = 1.f;
     musicVolume_ = 1.f;
     if (backend_) {

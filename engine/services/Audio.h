@@ -59,8 +59,9 @@ class Audio {
     void clearCalls() { calls_.clear(); }
     // The recorded plays of one sound.
     int playCount(const std::string& name) const;
-    // Drops the calls, sets both volumes to 1 and restarts the ids. The backend stays.
-    void reset();
+    // Drops the calls, sets both volumes to 1 and restarts the ids from `firstId` (0 counts as
+    // 1), so tests can reach ids of any size. The backend stays.
+    void reset(unsigned firstId = 1);
 
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;

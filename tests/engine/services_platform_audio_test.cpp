@@ -134,6 +134,8 @@ class AudioTest : public ::testing::Test {
         eng::AssetCatalog::instance().clearMissing();
     }
     void TearDown() override { SetUp(); }
+    // What a fake backend saw; it outlives the backend, which the tear-down stops last.
+    FakeBackend::Log log;
 };
 
 TEST_F(AudioTest, IdsAreNeverZeroAndEveryCallIsRecorded) {
@@ -186,9 +188,29 @@ TEST_F(AudioTest, IdsAreNeverZeroAndEveryCallIsRecorded) {
     EXPECT_EQ(audio.playEffect("services_test_tap.mp3"), music) << "ids restart";
 }
 
+TEST_F(AudioTest, IdsGoOnPastEveryFloatStepAndSkipZeroWhenTheyWrap) {
+    LogCapture logs;
+    Audio& audio = Audio::instance();
+    audio.setBackend(std::make_unique<FakeBackend>(log));
+    // Past 2^24 a float can no longer tell neighbouring ids apart; the ids must stay exact.
+    audio.reset((1u << 24) + 1);
+    const unsigned odd = audio.playEffect("services_test_music.mp3", true);
+    const unsigned even = audio.playEffect("services_test_tap.mp3", true);
+    EXPECT_EQ(odd, (1u << 24) + 1);
+    EXPECT_EQ(even, (1u << 24) + 2);
+    audio.stopEffect(odd);
+    EXPECT_EQ(audio.calls().back().id, odd);
+    EXPECT_EQ(log.stopped, (std::vector<unsigned>{500})) << "the music's own handle";
+
+    audio.reset(0xFFFFFFFFu);
+    EXPECT_EQ(audio.playEffect("services_test_tap.mp3"), 0xFFFFFFFFu);
+    EXPECT_EQ(audio.playEffect("services_test_tap.mp3"), 1u) << "0 is never an id";
+    audio.reset(0);
+    EXPECT_EQ(audio.playEffect("services_test_tap.mp3"), 1u);
+}
+
 TEST_F(AudioTest, TheBackendPlaysAndStopsByItsOwnHandles) {
     LogCapture logs;
-    FakeBackend::Log log;
     Audio& audio = Audio::instance();
     audio.setEffectsVolume(0.25f);
     audio.setBackend(std::make_unique<FakeBackend>(log));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/services/Settings.h"
+#include "game/frame/MainScreen.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/frame/WebPages.h"
 #include "opener_test_support.h"
@@ -166,6 +167,44 @@ TEST_F(SettingsTest, MusicOffThenOnRestartsItUnderANewId) {
     EXPECT_NE(second, first);
     EXPECT_EQ(GameGlobals::BGMusicNO, second);
     EXPECT_FLOAT_EQ(eng::Audio::instance().backgroundMusicVolume(), 0.8f);
+}
+
+// The music's id is an unsigned audio id of any size. Past 2^24 a float would round it onto a
+// neighbour (here a looping sound of its own): the id the title keeps in BGMusicNO must stop
+// the music itself when the settings popup switches it off, and so must the id of the music
+// the popup starts again.
+TEST_F(SettingsTest, MusicIdsPastTwoToTheTwentyFourthStopTheMusicItself) {
+    auto& audio = eng::Audio::instance();
+    Persist::WriteInt(Keys::MusicONOFF, 1);
+    GameGlobals::MusicONOFF = 1;
+    audio.reset(1u << 24);
+    const unsigned neighbour = audio.playEffect("Popup_Open.mp3", true);
+    d().run(MainScreen::createScene());
+    const unsigned music = GameGlobals::BGMusicNO;
+    ASSERT_EQ(music, (1u << 24) + 1);
+    ASSERT_NE(static_cast<unsigned>(static_cast<float>(music)), music);
+    EXPECT_EQ(audio.calls().back().name, MainScreen::kMusic);
+    EXPECT_EQ(audio.calls().back().id, music);
+
+    Open(1, 1);  // the title gives way to a hub; the music plays on
+    EXPECT_EQ(GameGlobals::BGMusicNO, music);
+    Ready();
+    d().tap(kMusic);
+    auto stops = Calls("stopEffect");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].id, music);
+    d().advance(0.4);
+    d().tap(kMusic);
+    unsigned again = 0;
+    for (const auto& c : Calls("playEffect"))
+        if (c.name == Setting_Popup::kMusic) again = c.id;
+    EXPECT_GT(again, music);
+    EXPECT_EQ(GameGlobals::BGMusicNO, again);
+    d().advance(0.4);
+    d().tap(kMusic);
+    stops = Calls("stopEffect");
+    EXPECT_EQ(stops.back().id, again);
+    for (const auto& c : stops) EXPECT_NE(c.id, neighbour);
 }
 
 TEST_F(SettingsTest, MusicOnWhileSoundIsOffStartsItInaudibly) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "game/frame/Router.h"
 #include "game/frame/Story_View.h"
 #include "opener_test_support.h"
 
@@ -366,5 +367,37 @@ TEST_P(StorySecondTapTest, LeavesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(SecondTapTimes, StorySecondTapTest,
                          testing::Values(0.1, 0.95, 1.0, 1.0 + kFrame, 1.05, 1.1, 1.15));
+
+// The leave-once guard itself. After line 6 both the end of the characters' exit and the skip
+// step (the story at step 7) lead to the leaving. When the skip comes in the same frame as the
+// exit's end, before the fade to the area has begun, it must ask for no second area. Counted
+// where the area's scene is made, so a request counts even when the director would drop it.
+class StoryLeaveGuardTest : public StoryTest {
+  protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        Router::Register(Destination::Area, [this](int number) {
+            ++asked;
+            EXPECT_EQ(number, 1);
+            return opener_test::Opener_Screen::createScene();
+        });
+    }
+    int asked = 0;
+};
+
+TEST_F(StoryLeaveGuardTest, ASkipAsTheCharactersLeaveAsksForAreaOneOnce) {
+    RunTo(kLastLineEnd + kSlack);
+    ASSERT_EQ(story->storyStep(), 7);
+    const double ended = d().now();
+    while (asked == 0 && d().now() < ended + 2.5) Step();
+    ASSERT_EQ(asked, 1);
+    ASSERT_EQ(sceneName(), "Story_View");  // the replacement waits for the next frame
+    story->AnimationMethod();
+    EXPECT_EQ(asked, 1);
+    AdvanceWatching(1.0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(sceneName(), "Opener_Screen");
+    EXPECT_FALSE(ReplacementIgnored());
+}
 
 }  // namespace
