@@ -3,9 +3,11 @@
 #include "game/areas/AreaRoutes.h"
 #include "game/board/LevelRoutes.h"
 #include "game/chooser/ChooserRoutes.h"
+#include "game/events/EventRoutes.h"
 
 void RegisterGameRoutes() {
     RegisterLevelRoutes();
     RegisterAreaRoutes();
     RegisterChooserRoutes();
+    RegisterEventRoutes();
 }
