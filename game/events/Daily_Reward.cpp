@@ -103,6 +103,12 @@ eng::Vec2 Daily_Reward::SlotPosition(int slot) {
     return {-330.f + 220.f * static_cast<float>(column), slot <= 4 ? 120.f : -120.f};
 }
 
+bool Daily_Reward::init() {
+    if (!VideoPopup::init()) return false;
+    setTouchEnabled(true, true);
+    return true;
+}
+
 bool Daily_Reward::build() {
     GameGlobals::isPlayAreaOpen = true;
     for (Inventory::Counter c :

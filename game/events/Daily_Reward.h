@@ -31,6 +31,10 @@ class Daily_Reward : public VideoPopup {
     // Where slot s (1..8) lies in the centre node: the upper row 1-4, the lower row 5-8.
     static eng::Vec2 SlotPosition(int slot);
 
+    // The skeleton's set-up; then the popup's touch listener swallows: it covers the whole
+    // screen, so no touch reaches what lies under it (the wheel that opens by itself on the
+    // same area opening, the area's buttons).
+    bool init() override;
     // Touches only: the popup's key input stays off (the back key does nothing).
     void Touch_Enable() override;
     void Touch_Disable() override;

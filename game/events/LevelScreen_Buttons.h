@@ -25,6 +25,9 @@ class LevelScreen_Buttons : public Screen, public EventBarPanel {
   public:
     TILECOVE_SCREEN(LevelScreen_Buttons)
     LevelScreen_Buttons();
+    // An area's LB2 / LB3 that still holds this bar is cleared, so nothing reaches a bar that
+    // has gone with its area.
+    ~LevelScreen_Buttons() override;
 
     // One tick of the spin cooldown (every 1.0 s while it runs).
     void ScheduleSpinTimeMethod();

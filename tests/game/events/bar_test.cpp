@@ -170,20 +170,28 @@ TEST_F(BarTest, TheCooldownEndsAndTheWheelButtonOpensTheWheel) {
     EXPECT_FLOAT_EQ(bar->wheelPicture(3)->getScale(), 0.27f);
 }
 
-TEST_F(BarTest, ATapDuringTheDailyRewardOpensNothing) {
-    Persist::WriteBool(Keys::FirstTimeSpinOpen, true);
-    LevelScreen_Buttons* bar = OpenBar(20);
-    Screen::OpenPopup<Daily_Reward>(opener, Daily_Reward::kDepth);
-    d().advance(2.0);
-    ASSERT_TRUE(GameGlobals::isPlayAreaOpen);
-    for (int k : {1, 6}) {
-        Tap(bar->wheelPicture(k));
-        Tap(bar->boxPicture(1));
-        Tap(bar->claimPicture(1));
+TEST_F(BarTest, ATapWhileTheDailyRewardOrALevelIsOverTheAreaOpensNothing) {
+    for (bool reward : {true, false}) {
+        SCOPED_TRACE(reward ? "the daily reward" : "the flag alone");
+        Launch({});
+        Persist::WriteBool(Keys::FirstTimeSpinOpen, true);
+        LevelScreen_Buttons* bar = OpenBar(20);
+        if (reward) {
+            Screen::OpenPopup<Daily_Reward>(opener, Daily_Reward::kDepth);
+            d().advance(2.0);
+        } else {
+            GameGlobals::isPlayAreaOpen = true;
+        }
+        ASSERT_TRUE(GameGlobals::isPlayAreaOpen);
+        for (int k : {1, 6}) {
+            Tap(bar->wheelPicture(k));
+            Tap(bar->boxPicture(1));
+            Tap(bar->claimPicture(1));
+        }
+        d().advance(0.5);
+        EXPECT_EQ(WheelOnBar(bar), nullptr);
+        EXPECT_EQ(eng::Audio::instance().playCount("tap button.mp3"), 0);
     }
-    d().advance(0.5);
-    EXPECT_EQ(WheelOnBar(bar), nullptr);
-    EXPECT_EQ(eng::Audio::instance().playCount("tap button.mp3"), 0);
 }
 
 TEST_F(BarTest, TheSlidesParkTheButtonsAndBringThemHome) {

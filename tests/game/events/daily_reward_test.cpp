@@ -144,6 +144,26 @@ TEST_F(DailyRewardTest, AGameEndedBeforeTheRevealSeesTheRewardAgain) {
     EXPECT_NE(d().findOf<Daily_Reward>(), nullptr);
 }
 
+TEST_F(DailyRewardTest, OnTheWheelsFirstDayTheRewardCoversItAndTakesEveryTouch) {
+    // Level 13 on a new day: the wheel opens by itself and the reward above it.
+    Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+    Persist::WriteInt(Keys::DailyRewardDate, 9);
+    PlayArea_1* area = OpenArea(13);
+    Spin_Screen* wheel = d().findOf<Spin_Screen>();
+    Daily_Reward* popup = d().findOf<Daily_Reward>();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(wheel->getParent(), area);
+    EXPECT_GT(popup->getLocalZOrder(), wheel->getLocalZOrder());
+    d().advance(2.5);
+    // Taps on the wheel's buttons, under the cards: neither asks for a video nor closes it.
+    Tap(wheel->spinButton());
+    Tap(wheel->closeButton());
+    d().advance(2.0);
+    EXPECT_EQ(th->count("showReward"), 0);
+    EXPECT_EQ(d().findOf<Spin_Screen>(), wheel);
+}
+
 // --- the cards ------------------------------------------------------------------------------
 
 TEST_F(DailyRewardTest, EachCardPaysItsOwnPrizeWhereverItLies) {
