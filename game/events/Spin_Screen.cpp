@@ -201,13 +201,13 @@ void Spin_Screen::OpeningAnimation() {
 // --- the spin -----------------------------------------------------------------------------------
 
 void Spin_Screen::Spin() {
-    if (isClosing()) return;
+    // One spin per opening; a turning wheel is never stopped by a second reward.
+    if (isClosing() || spun_) return;
     wheel_->stopAllActions();
     wheel_->setRotation(0);
     wheel_->setScale(1.f);  // a reward during the opening leaves no half-grown wheel
     spinButton_->stopAllActions();
     spinButton_->setPosition(Kit::FarAway());
-    if (spun_) return;
     spun_ = true;
     result_ = eng::Random::intRange(1, kPrizes);
     Kit::PlayOnce("spin_wheel (2).mp3");

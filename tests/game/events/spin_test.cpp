@@ -132,6 +132,24 @@ TEST_F(SpinTest, ACloseDuringTheSpinPaysNothingAndStampsNothing) {
     }
 }
 
+TEST_F(SpinTest, AVideoThatArrivesAfterACloseSpinsNothing) {
+    Spin_Screen* wheel = OpenWheel();
+    wheel->retain();
+    Tap(wheel->spinButton());
+    // While the video is awaited its dim takes the taps; after the time-out the close works.
+    Tap(wheel->closeButton());
+    EXPECT_FALSE(wheel->isClosing());
+    d().advance(10.5);
+    Tap(wheel->closeButton());
+    EXPECT_TRUE(wheel->isClosing());
+    th->reportReward();
+    d().advance(3.0);
+    EXPECT_FALSE(wheel->spun());
+    EXPECT_EQ(wheel->getParent(), nullptr);
+    EXPECT_EQ(Int("SpinGameDate"), 0);
+    wheel->release();
+}
+
 TEST_F(SpinTest, OnceThePanelIsOpenTheCloseButtonIsCovered) {
     Spin_Screen* wheel = OpenWheel();
     const int coins = Stored(Inventory::Total_Coin);
