@@ -4,10 +4,12 @@
 #include "game/board/LevelRoutes.h"
 #include "game/chooser/ChooserRoutes.h"
 #include "game/minigame/MiniGameRoutes.h"
+#include "game/events/EventRoutes.h"
 
 void RegisterGameRoutes() {
     RegisterLevelRoutes();
     RegisterAreaRoutes();
     RegisterChooserRoutes();
     RegisterMiniGameRoutes();
+    RegisterEventRoutes();
 }

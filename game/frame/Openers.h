@@ -41,6 +41,16 @@ class MiniGameOpener {
     virtual void AfterWatchAd() = 0;
 };
 
+// The event button bar of areas 2 and 3, as its area sees it (held in GameGlobals::LB2 / LB3):
+// the area's own PanelIn and PanelOut forward to it.
+class EventBarPanel {
+  public:
+    virtual ~EventBarPanel() = default;
+    // The bar's buttons slide home (the hub layout) or off the screen edges (the design layout).
+    virtual void PanelIn() = 0;
+    virtual void PanelOut() = 0;
+};
+
 // The opener of `popup` when it is an `Opener`, else null.
 template <class Opener>
 Opener* OpenerOf(const eng::Node* popup) {

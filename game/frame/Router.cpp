@@ -8,7 +8,7 @@
 namespace {
 
 constexpr size_t kDestinations = 5;
-constexpr size_t kPopups = 6;
+constexpr size_t kPopups = 7;
 
 std::array<Router::SceneFactory, kDestinations>& Scenes() {
     static std::array<Router::SceneFactory, kDestinations> scenes;
@@ -105,6 +105,8 @@ const char* Name(PopupRoute popup) {
             return "the box ladder";
         case PopupRoute::ClaimLadder:
             return "the claim ladder";
+        case PopupRoute::EventBar:
+            return "the event button bar";
     }
     return "?";
 }

@@ -31,6 +31,7 @@ enum class PopupRoute {
     Spin,         // the lucky wheel
     BoxLadder,    // the daily box ladder
     ClaimLadder,  // the eight-step claim ladder
+    EventBar,     // the event button bar of areas 2 and 3 (a child layer, not a popup)
 };
 
 namespace Router {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -373,7 +374,8 @@ TEST_F(AssetgenTest, EveryManifestPictureHasItsOwnLook) {
     }
 }
 
-// The pack the build made holds a file for every row of the game's manifest.
+// The pack the build made holds a file for every row of the game's manifest, and the manifest
+// names each asset once.
 TEST(AssetPack, HoldsEveryManifestRow) {
     const char* packEnv = std::getenv("TILECOVE_ASSET_DIR");
     fs::path pack = packEnv ? packEnv : std::string(TILECOVE_BINARY_DIR) + "/assets";
@@ -381,6 +383,7 @@ TEST(AssetPack, HoldsEveryManifestRow) {
     ASSERT_TRUE(in);
     std::string line;
     int checked = 0;
+    std::set<std::string> names;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::stringstream ss(line);
@@ -388,6 +391,9 @@ TEST(AssetPack, HoldsEveryManifestRow) {
         std::getline(ss, kind, '\t');
         std::getline(ss, name, '\t');
         if (kind == "font" || name.empty()) continue;
+        // One row per name: a second row with another size would be skipped, and one of the
+        // screens would be laid out with a size it never asked for.
+        EXPECT_TRUE(names.insert(name).second) << name << " is listed twice";
         fs::path file = pack / name;
         if (kind == "sound" && !fs::exists(file))
             file = pack / fs::path(name).replace_extension(".wav");

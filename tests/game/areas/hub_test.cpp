@@ -7,6 +7,7 @@
 #include "engine/services/Audio.h"
 #include "game/areas/Scroll_Scale.h"
 #include "game/chooser/Theme_Selection.h"
+#include "game/events/Spin_Screen.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
 
@@ -89,7 +90,6 @@ TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
         std::function<eng::Node*(PlayArea_1*)> button;
     };
     const Case cases[] = {
-        {20, "the wheel", [](PlayArea_1* a) { return a->spinSprite(1); }},
         {20, "the box ladder", [](PlayArea_1* a) { return a->halloweenSprite(1); }},
         {20, "the claim ladder", [](PlayArea_1* a) { return a->carnivalSprite(1); }},
     };
@@ -97,10 +97,12 @@ TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
         SCOPED_TRACE(c.what);
         Start({});
         Persist::WriteInt(Keys::Level_Open, c.level);
-        // Keep the first opens of the events out of the way.
+        // Keep the first opens of the events and today's daily reward out of the way.
         for (const char* k :
              {Keys::FirstTimeSpinOpen, Keys::FirstTimeHalloweenOpen, Keys::FirstTimeCarnivalOpen})
             Persist::WriteBool(k, true);
+        Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+        Persist::WriteInt(Keys::DailyRewardDate, 10);
         PlayArea_1* area = OpenArea();
         Tap(c.button(area));
         d().advance(0.3);
@@ -308,6 +310,8 @@ using areas_test::AreaTest;
 TEST_F(AreaTest, TheSpinButtonPressesItsWheelAndItsTopPlate) {
     Persist::WriteInt(Keys::Level_Open, 20);
     Persist::WriteBool(Keys::FirstTimeSpinOpen, true);
+    Persist::WriteBool(Keys::DailyRewardFirstTime, true);  // today's daily reward is taken
+    Persist::WriteInt(Keys::DailyRewardDate, 10);
     PlayArea_1* area = OpenArea();
     Tap(area->spinSprite(1));
     d().advance(0.1);
@@ -317,7 +321,10 @@ TEST_F(AreaTest, TheSpinButtonPressesItsWheelAndItsTopPlate) {
     d().advance(0.2);
     EXPECT_FLOAT_EQ(area->spinSprite(6)->getScale(), 1.0f);
     for (int k = 2; k <= 5; ++k) EXPECT_FLOAT_EQ(area->spinSprite(k)->getScale(), 0.27f) << k;
-    EXPECT_TRUE(d().logContains("the wheel is not part of the game yet"));
+    // The wheel opens over the area.
+    const Spin_Screen* wheel = d().findOf<Spin_Screen>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->getParent(), area);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/services/Clock.h"
 #include "game/areas/AreaData.h"
 #include "game/areas/Scroll_Scale.h"
+#include "game/events/Spin_Screen.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/PersistedKeys.h"
 
@@ -215,7 +216,10 @@ TEST_F(AreaTest, EventButtonsOpenOnceAtTheirLevelAndTheLadderHidesWhenUsedUp) {
     Persist::WriteInt(Keys::Level_Open, 13);
     OpenArea();
     EXPECT_TRUE(Bool(Keys::FirstTimeSpinOpen));
-    EXPECT_TRUE(d().logContains("the wheel is not part of the game yet"));
+    const Spin_Screen* wheel = d().findOf<Spin_Screen>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->getParent(), Area());
+    EXPECT_EQ(wheel->getLocalZOrder(), 1000);
     EXPECT_EQ(Area()->spinLabel()->getString(), "Spin");
 
     // A later opening at the same level shows only the button.
@@ -223,7 +227,7 @@ TEST_F(AreaTest, EventButtonsOpenOnceAtTheirLevelAndTheLadderHidesWhenUsedUp) {
     Persist::WriteInt(Keys::Level_Open, 13);
     Persist::WriteBool(Keys::FirstTimeSpinOpen, true);
     OpenArea();
-    EXPECT_FALSE(d().logContains("the wheel is not part of the game yet"));
+    EXPECT_EQ(d().findOf<Spin_Screen>(), nullptr);
     EXPECT_TRUE(Area()->spinSprite(1)->isVisible());
 
     Start({});

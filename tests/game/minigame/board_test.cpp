@@ -453,6 +453,9 @@ TEST_F(BoardTest, AHandEditedLevelKeyPlaysTheFirstLevel) {
 
 TEST_F(BoardTest, TheAreasDailyChallengeButtonOpensTheBoard) {
     Persist::WriteInt(Keys::Level_Open, 16);
+    // Today's daily reward was taken: it doesn't open over the area and take the tap.
+    Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+    Persist::WriteInt(Keys::DailyRewardDate, 10);
     d().run(PlayArea_1::createScene());
     d().advance(1.1);
     PlayArea_1* area = d().findOf<PlayArea_1>();

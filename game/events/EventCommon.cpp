@@ -1,0 +1,84 @@
+#include "game/events/EventCommon.h"
+
+#include <string>
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+#include "game/frame/GameGlobals.h"
+
+namespace events {
+
+namespace {
+
+eng::Label* PanelLabel(eng::Sprite* panel, const std::string& text, eng::Vec2 at) {
+    eng::Label* label = eng::Label::createWithTTF(text, kRewardFont, 30);
+    label->setTextColor(kHeaderBrown);
+    label->setPosition(at);
+    panel->addChild(label, 10);
+    return label;
+}
+
+}  // namespace
+
+void RewardHeader::Build(eng::Node* parent) {
+    booster = eng::Sprite::create("DR_3Tile_Panel.png");
+    booster->setPosition(FitPos(256, 603));
+    booster->setVisible(false);
+    parent->addChild(booster, 10);
+    boosterLabel = PanelLabel(booster, "0", {93, 21});
+
+    coin = eng::Sprite::create("PA_CoinPnl.png");
+    coin->setPosition({FitPos(1099, 603).x - 125, FitPos(1099, 603).y});
+    parent->addChild(coin, 10);
+    coinLabel = PanelLabel(coin, std::to_string(GameGlobals::Total_Coin), {99, 24});
+
+    diamond = eng::Sprite::create("PA_DiamondPnl.png");
+    diamond->setPosition(FitPos(90, 603));
+    parent->addChild(diamond, 10);
+    diamondLabel = PanelLabel(diamond, std::to_string(GameGlobals::Total_Diamond), {99, 30});
+}
+
+void RewardHeader::ShowBooster(const Prize& prize, int count) {
+    if (!prize.boosterPanel) return;
+    booster->setPicture(prize.boosterPanel);
+    booster->setVisible(true);
+    boosterLabel->setString(std::to_string(count));
+}
+
+void RewardHeader::Refresh(const Prize* prize) {
+    coinLabel->setString(std::to_string(GameGlobals::Total_Coin));
+    diamondLabel->setString(std::to_string(GameGlobals::Total_Diamond));
+    if (prize && prize->boosterPanel) ShowBooster(*prize, Inventory::mirror(prize->counter));
+}
+
+eng::Vec2 RewardHeader::TargetOf(const Prize& prize) const {
+    switch (prize.target) {
+        case IconTarget::Coin:
+            return coin->getPosition();
+        case IconTarget::Diamond:
+            return diamond->getPosition();
+        case IconTarget::Booster:
+            break;
+    }
+    return booster->getPosition();
+}
+
+void Grant(const Prize& prize) {
+    Inventory::add(prize.counter, prize.amount);
+}
+
+int LaunchIcon(eng::Node* owner, const Prize& prize, eng::Vec2 from, const RewardHeader& header) {
+    eng::Sprite* icon = eng::Sprite::create(prize.icon);
+    icon->setPosition(from);
+    icon->setScale(0.6f);
+    owner->addChild(icon, 100);
+    icon->runAction(eng::Sequence::create({
+        eng::EaseBackOut::create(eng::MoveTo::create(1.5f, header.TargetOf(prize))),
+        eng::RemoveSelf::create(),
+    }));
+    return prize.target == IconTarget::Booster ? 11 : 1;
+}
+
+}  // namespace events
