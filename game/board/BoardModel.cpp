@@ -80,9 +80,11 @@ void BoardModel::Setup(const SetupOptions& o) {
         for (const Special* sp : Specials()) {
             if (sp->Setup(*this, s, setup)) present_ |= Bit(sp->kind());
         }
+        RefreshActive();
         setCreatures(LevelRedBugCount(level), IsSheepLevel(level));
         if (redBugs_ > 0) present_ |= Bit(SpecialKind::RedBug);
         if (sheepActive_) present_ |= Bit(SpecialKind::Sheep);
+        RefreshActive();
     }
     // Levels 1 and 12 have no entrance: their probes stand on the tiles at once.
     if (!entrance && (level == 1 || level == 12)) {
@@ -262,8 +264,9 @@ MoveResult BoardModel::LevelStart() {
     r.cause = Cause::Script;
     for (int k = 1; k <= n_; ++k)
         tiles_[static_cast<size_t>(k)].probe = tiles_[static_cast<size_t>(k)].home;
-    for (const Special* sp : Specials()) {
-        if (present_ & Bit(sp->kind())) sp->OnLevelStart(*this, r);
+    for (int i = 0; i < activeCount_; ++i) {
+        const Special* sp = Specials()[active_[static_cast<size_t>(i)]];
+        sp->OnLevelStart(*this, r);
     }
     return r;
 }
@@ -276,9 +279,10 @@ bool BoardModel::isTakeable(int k) const {
     const Tile& t = tiles_[static_cast<size_t>(k)];
     if (!IsOnBoard(t.state) || !isFree(k) || t.dimmed || t.held || t.sp.glue == Glue::Glued)
         return false;
-    if (present_ == 0) return true;
-    for (const Special* sp : Specials()) {
-        if ((present_ & Bit(sp->kind())) && sp->Blocks(*this, k, false)) return false;
+    if (activeCount_ == 0) return true;
+    for (int i = 0; i < activeCount_; ++i) {
+        const Special* sp = Specials()[active_[static_cast<size_t>(i)]];
+        if (sp->Blocks(*this, k, false)) return false;
     }
     return true;
 }
@@ -288,8 +292,9 @@ bool BoardModel::isGluedTakeable(int k) const {
     const Tile& t = tiles_[static_cast<size_t>(k)];
     if (!IsOnBoard(t.state) || !isFree(k) || t.dimmed || t.held || t.sp.glue != Glue::Glued)
         return false;
-    for (const Special* sp : Specials()) {
-        if ((present_ & Bit(sp->kind())) && sp->Blocks(*this, k, true)) return false;
+    for (int i = 0; i < activeCount_; ++i) {
+        const Special* sp = Specials()[active_[static_cast<size_t>(i)]];
+        if (sp->Blocks(*this, k, true)) return false;
     }
     return true;
 }
@@ -321,9 +326,38 @@ int BoardModel::EmptySlots() const {
 }
 
 int BoardModel::doneCount() const {
-    int c = 0;
-    for (int k = 1; k <= n_; ++k) c += IsDone(tiles_[static_cast<size_t>(k)].state) ? 1 : 0;
-    return c;
+    return done_;
+}
+
+void BoardModel::RefreshActive() {
+    activeCount_ = 0;
+    const auto& list = Specials();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (present_ & Bit(list[i]->kind()))
+            active_[static_cast<size_t>(activeCount_++)] = static_cast<uint8_t>(i);
+    }
+}
+
+void BoardModel::AddSpecialTile(SpecialKind kind, int tile) {
+    const size_t i = static_cast<size_t>(kind);
+    if (spCount_[i] == kListFull) return;
+    auto& list = spTiles_[i];
+    const auto end = list.begin() + spCount_[i];
+    const auto at = std::lower_bound(list.begin(), end, static_cast<int16_t>(tile));
+    if (at != end && *at == tile) return;
+    if (spCount_[i] == kListTiles) {
+        spCount_[i] = kListFull;  // walk the whole board from now on
+        return;
+    }
+    std::copy_backward(at, end, end + 1);
+    *at = static_cast<int16_t>(tile);
+    ++spCount_[i];
+}
+
+void BoardModel::markSpecial(SpecialKind kind, int tile) {
+    present_ |= Bit(kind);
+    AddSpecialTile(kind, tile);
+    RefreshActive();
 }
 
 bool BoardModel::RackHoldsPair(int kind) const {
@@ -408,12 +442,11 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     ctx.countBombs = countBombs;
     ctx.bombFirst = sameKind && slot == 2;
     const auto& list = Specials();
-    for (const Special* sp : list) {
-        if (present_ & Bit(sp->kind())) sp->OnLeave(*this, k, r);
-    }
+    for (int i = 0; i < activeCount_; ++i)
+        list[active_[static_cast<size_t>(i)]]->OnLeave(*this, k, r);
     const Special* deferred = nullptr;
-    for (const Special* sp : list) {
-        if (!(present_ & Bit(sp->kind()))) continue;
+    for (int i = 0; i < activeCount_; ++i) {
+        const Special* sp = list[active_[static_cast<size_t>(i)]];
         if (ctx.bombFirst && sp->kind() == SpecialKind::Maker) {
             deferred = sp;
             continue;
@@ -429,6 +462,7 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     // The tile leaves the board: it covers nothing from now on.
     if (IsOnBoard(z.state)) CoverRemove(k);
     z.state = TileState::InRack;
+    ++done_;
     z.sp.glue = Glue::Placed;
     // Its fog and its box went with it; so does the dim they gave it.
     z.dimmed = false;
@@ -446,9 +480,8 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
         r.placed[static_cast<size_t>(r.placedCount++)] = {
             static_cast<int16_t>(k), static_cast<int8_t>(slot), sameKind, z.home};
     }
-    for (const Special* sp : list) {
-        if (present_ & Bit(sp->kind())) sp->AfterPlace(*this, ctx, r);
-    }
+    for (int i = 0; i < activeCount_; ++i)
+        list[active_[static_cast<size_t>(i)]]->AfterPlace(*this, ctx, r);
     return slot;
 }
 
@@ -481,8 +514,9 @@ bool BoardModel::CloseUpOnce(MoveResult& r) {
         if (r.tripleCount < static_cast<int8_t>(r.triples.size())) {
             r.triples[static_cast<size_t>(r.tripleCount++)] = tr;
         }
-        for (const Special* sp : Specials()) {
-            if (present_ & Bit(sp->kind())) sp->OnTriple(*this, r);
+        for (int i = 0; i < activeCount_; ++i) {
+            const Special* sp = Specials()[active_[static_cast<size_t>(i)]];
+            sp->OnTriple(*this, r);
         }
     }
     // The loss test: no empty slot among the rack's own.
@@ -495,9 +529,9 @@ void BoardModel::WinTest(MoveResult& r) {
 }
 
 void BoardModel::AfterFlightInto(MoveResult& r) {
-    if (present_ == 0) return;
-    for (const Special* sp : Specials()) {
-        if (present_ & Bit(sp->kind())) sp->AfterFlight(*this, r);
+    for (int i = 0; i < activeCount_; ++i) {
+        const Special* sp = Specials()[active_[static_cast<size_t>(i)]];
+        sp->AfterFlight(*this, r);
     }
 }
 
@@ -628,10 +662,12 @@ bool BoardModel::UndoStep(MoveResult& r) {
     if (k < 1 || k > n_) return true;
     Tile& t = tiles_[static_cast<size_t>(k)];
     t.state = TileState::Returned;
+    --done_;
     // Back on its home point, it covers the tiles beneath it again at once.
     CoverAdd(k);
-    for (const Special* sp : Specials()) {
-        if (present_ & Bit(sp->kind())) sp->OnReturn(*this, k);
+    for (int i = 0; i < activeCount_; ++i) {
+        const Special* sp = Specials()[active_[static_cast<size_t>(i)]];
+        sp->OnReturn(*this, k);
     }
     if (r.returnedCount < static_cast<int8_t>(r.returned.size()))
         r.returned[static_cast<size_t>(r.returnedCount++)] = static_cast<int16_t>(k);

@@ -217,6 +217,27 @@ class DealStream {
 
 class Special;
 
+enum class SpecialKind : uint8_t {
+    Glue,
+    Key,
+    Curtain,
+    Cover,  // ice and gift
+    Grass,
+    Chain,
+    Maker,
+    Bomb,
+    Fog,
+    RedBug,
+    Sheep,  // and its wool
+    Mystery,
+    Count,
+};
+inline constexpr int kSpecialKinds = static_cast<int>(SpecialKind::Count);
+
+inline constexpr uint32_t Bit(SpecialKind k) {
+    return 1u << static_cast<unsigned>(k);
+}
+
 class BoardModel {
   public:
     // The level's tiles, layout, deal and specials.
@@ -305,8 +326,35 @@ class BoardModel {
     int historySize() const { return moves_ < kHistory ? moves_ : kHistory; }
     const MoveResult& history(int i) const;
     uint32_t specialsPresent() const { return present_; }
-    // Declares specials present (bits of SpecialKind) on a board laid out by hand.
-    void markPresent(uint32_t bits) { present_ |= bits; }
+    // Declares a special on a tile of a board laid out by hand (its state set through tileRef).
+    void markSpecial(SpecialKind kind, int tile);
+
+    // The tiles a special was set up on, lowest number first (all tiles once more than a list
+    // holds). The specials' reactions walk these instead of the whole board.
+    template <class F>
+    void ForTilesOf(SpecialKind kind, F&& f) const {
+        const size_t i = static_cast<size_t>(kind);
+        if (spCount_[i] == kListFull) {
+            for (int k = 1; k <= n_; ++k) f(k);
+            return;
+        }
+        for (int j = 0; j < spCount_[i]; ++j) f(int(spTiles_[i][static_cast<size_t>(j)]));
+    }
+    // The same, highest number first; f returns true to stop.
+    template <class F>
+    void ForTilesOfDown(SpecialKind kind, F&& f) const {
+        const size_t i = static_cast<size_t>(kind);
+        if (spCount_[i] == kListFull) {
+            for (int k = n_; k >= 1; --k) {
+                if (f(k)) return;
+            }
+            return;
+        }
+        for (int j = spCount_[i] - 1; j >= 0; --j) {
+            if (f(int(spTiles_[i][static_cast<size_t>(j)]))) return;
+        }
+    }
+    void AddSpecialTile(SpecialKind kind, int tile);
 
     // --- for the specials ------------------------------------------------------------------
     Tile& tileRef(int k) { return tiles_[static_cast<size_t>(k)]; }
@@ -389,6 +437,15 @@ class BoardModel {
     int creatureTile_ = 0;
     std::array<int16_t, 2> bugTiles_{};
     uint32_t present_ = 0;  // bit per special kind on this level
+    // The present specials, as indices into Specials(), in its order.
+    std::array<uint8_t, kSpecialKinds> active_{};
+    int activeCount_ = 0;
+    void RefreshActive();
+    static constexpr int kListTiles = 48;
+    static constexpr uint8_t kListFull = 255;
+    std::array<std::array<int16_t, kListTiles>, kSpecialKinds> spTiles_{};
+    std::array<uint8_t, kSpecialKinds> spCount_{};
+    int done_ = 0;  // tiles in the rack or cleared
     int moves_ = 0;
     int searchLimit_ = 7;  // the last placement's: bounds the close-up
     DealStream stream_;

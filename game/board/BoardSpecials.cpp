@@ -37,6 +37,7 @@ class GlueSpecial final : public Special {
                 TileSpecials& sp = m.tileRef(k).sp;
                 sp.glue = Glue::Glued;
                 sp.gluePair = static_cast<uint8_t>(g.pair);
+                m.AddSpecialTile(SpecialKind::Glue, k);
             }
             m.tileRef(g.a).sp.glueLeft = true;
         }
@@ -53,6 +54,7 @@ class KeySpecial final : public Special {
         for (int k : s.keys) {
             if (!Valid(m, k)) continue;
             m.tileRef(k).sp.key = true;
+            m.AddSpecialTile(SpecialKind::Key, k);
             if (const auto preset = LevelKeyPreset(m.level())) m.setKeyStart(*preset);
         }
         return !s.keys.empty();
@@ -73,6 +75,7 @@ class CurtainSpecial final : public Special {
             sp.curtainShown = true;
             sp.curtainTag = static_cast<uint8_t>(c.state == 1 ? 2 : 1);
             sp.curtainShut = true;
+            m.AddSpecialTile(SpecialKind::Curtain, c.tile);
         }
         return !s.curtains.empty();
     }
@@ -81,14 +84,14 @@ class CurtainSpecial final : public Special {
     }
     // Every free curtain toggles at every placement.
     void BeforePlace(BoardModel& m, const PlaceContext&, MoveResult& r) const override {
-        for (int t = 1; t <= m.tileCount(); ++t) {
+        m.ForTilesOf(SpecialKind::Curtain, [&](int t) {
             TileSpecials& sp = m.tileRef(t).sp;
-            if (sp.curtainTag == 0 || !m.isFree(t)) continue;
+            if (sp.curtainTag == 0 || !m.isFree(t)) return;
             const bool opens = sp.curtainTag == 2;
             sp.curtainTag = opens ? 1 : 2;
             sp.curtainShut = !opens;
             r.add({T(t), What::Curtain, static_cast<int8_t>(opens ? 1 : 0), sp.curtainTag});
-        }
+        });
     }
     void AfterPlace(BoardModel& m, const PlaceContext& c, MoveResult&) const override {
         TileSpecials& sp = m.tileRef(c.tile).sp;
@@ -110,12 +113,15 @@ class CoverSpecial final : public Special {
     SpecialKind kind() const override { return SpecialKind::Cover; }
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.ice) {
-            if (Valid(m, k)) m.tileRef(k).sp.cover = 3;
+            if (!Valid(m, k)) continue;
+            m.tileRef(k).sp.cover = 3;
+            m.AddSpecialTile(SpecialKind::Cover, k);
         }
         for (int k : s.gift) {
             if (!Valid(m, k)) continue;
             m.tileRef(k).sp.cover = 3;
             m.tileRef(k).sp.gift = true;
+            m.AddSpecialTile(SpecialKind::Cover, k);
         }
         return !s.ice.empty() || !s.gift.empty();
     }
@@ -124,12 +130,12 @@ class CoverSpecial final : public Special {
     }
     // One hit per placement on every free covered tile.
     void BeforePlace(BoardModel& m, const PlaceContext&, MoveResult& r) const override {
-        for (int t = 1; t <= m.tileCount(); ++t) {
+        m.ForTilesOf(SpecialKind::Cover, [&](int t) {
             TileSpecials& sp = m.tileRef(t).sp;
-            if (sp.cover == 0 || !m.isFree(t)) continue;
+            if (sp.cover == 0 || !m.isFree(t)) return;
             --sp.cover;
             r.add({T(t), What::Cover, static_cast<int8_t>(sp.cover + 1), sp.cover});
-        }
+        });
     }
 };
 
@@ -141,7 +147,9 @@ class GrassSpecial final : public Special {
     SpecialKind kind() const override { return SpecialKind::Grass; }
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.grass) {
-            if (Valid(m, k)) m.tileRef(k).sp.grass = 2;
+            if (!Valid(m, k)) continue;
+            m.tileRef(k).sp.grass = 2;
+            m.AddSpecialTile(SpecialKind::Grass, k);
         }
         return !s.grass.empty();
     }
@@ -151,19 +159,23 @@ class GrassSpecial final : public Special {
     void BeforePlace(BoardModel& m, const PlaceContext& c, MoveResult& r) const override {
         const int z = c.tile;
         if (m.isFree(z)) {
-            for (int u = 1; u <= m.tileCount(); ++u) {
+            m.ForTilesOf(SpecialKind::Grass, [&](int u) {
                 if (m.tile(u).sp.grass > 0 && m.isFree(u) && NeighbourAway(m, z, u)) Hit(m, u, r);
-            }
+            });
         }
         if (!c.magnet) return;
         // The magnet's extra hit: the highest grassy neighbour through probe A, else probe B.
         for (bool sideways : {true, false}) {
-            for (int u = m.tileCount(); u >= 1; --u) {
-                if (u == z || m.tile(u).sp.grass == 0 || IsDone(m.stateOf(u))) continue;
-                if (sideways ? m.NeighbourA(z, u) : m.NeighbourB(z, u)) {
-                    Hit(m, u, r);
-                    return;
-                }
+            int hit = 0;
+            m.ForTilesOfDown(SpecialKind::Grass, [&](int u) {
+                if (u == z || m.tile(u).sp.grass == 0 || IsDone(m.stateOf(u))) return false;
+                if (!(sideways ? m.NeighbourA(z, u) : m.NeighbourB(z, u))) return false;
+                hit = u;
+                return true;
+            });
+            if (hit != 0) {
+                Hit(m, hit, r);
+                return;
             }
         }
     }
@@ -184,7 +196,9 @@ class ChainSpecial final : public Special {
     SpecialKind kind() const override { return SpecialKind::Chain; }
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.chain) {
-            if (Valid(m, k)) m.tileRef(k).sp.chain = 1;
+            if (!Valid(m, k)) continue;
+            m.tileRef(k).sp.chain = 1;
+            m.AddSpecialTile(SpecialKind::Chain, k);
         }
         return !s.chain.empty();
     }
@@ -196,13 +210,13 @@ class ChainSpecial final : public Special {
     void BeforePlace(BoardModel& m, const PlaceContext& c, MoveResult& r) const override {
         const int z = c.tile;
         if (!m.isFree(z)) return;
-        for (int u = 1; u <= m.tileCount(); ++u) {
+        m.ForTilesOf(SpecialKind::Chain, [&](int u) {
             TileSpecials& sp = m.tileRef(u).sp;
-            if (sp.chain == 0 || IsDone(m.stateOf(u)) || !m.NeighbourA(z, u)) continue;
-            if (!c.magnet && !m.isFree(u)) continue;
+            if (sp.chain == 0 || IsDone(m.stateOf(u)) || !m.NeighbourA(z, u)) return;
+            if (!c.magnet && !m.isFree(u)) return;
             sp.chain = 0;
             r.add({T(u), What::Chain, 1, 0});
-        }
+        });
     }
 };
 
@@ -222,6 +236,7 @@ class MakerSpecial final : public Special {
                 sp.makerTag = static_cast<uint8_t>(stack.badgeTag);
                 sp.makerCount = static_cast<uint8_t>(stack.count);
                 m.MoveHome(t, at);
+                m.AddSpecialTile(SpecialKind::Maker, t);
             }
             for (int h = m.tileCount(); h >= 1; --h) {
                 if (m.tile(h).sp.makerTag == stack.badgeTag) {
@@ -260,13 +275,13 @@ class MakerSpecial final : public Special {
         const int g = sp.makerTag;
         if (g == 0) return;
         int waiting = 0;
-        for (int k = 1; k <= m.tileCount(); ++k)
-            waiting += (k != t && m.tile(k).sp.makerTag == g) ? 1 : 0;
-        for (int k = 1; k <= m.tileCount(); ++k) {
-            if (k == t || m.tile(k).sp.makerTag != g) continue;
+        m.ForTilesOf(SpecialKind::Maker,
+                     [&](int k) { waiting += (k != t && m.tile(k).sp.makerTag == g) ? 1 : 0; });
+        m.ForTilesOf(SpecialKind::Maker, [&](int k) {
+            if (k == t || m.tile(k).sp.makerTag != g) return;
             m.tileRef(k).sp.makerCount = static_cast<uint8_t>(waiting);
             r.add({T(k), What::MakerCount, 0, static_cast<int16_t>(waiting)});
-        }
+        });
     }
 };
 
@@ -282,6 +297,7 @@ class BombSpecial final : public Special {
             TileSpecials& sp = m.tileRef(b.tile).sp;
             sp.bombShown = true;
             sp.bomb = static_cast<uint8_t>(b.moves);
+            m.AddSpecialTile(SpecialKind::Bomb, b.tile);
         }
         return !s.bombs.empty();
     }
@@ -291,16 +307,16 @@ class BombSpecial final : public Special {
     // A tap's placement counts every free bomb down; the first to reach 0 loses the level.
     void BeforePlace(BoardModel& m, const PlaceContext& c, MoveResult& r) const override {
         if (!c.countBombs) return;
-        for (int t = 1; t <= m.tileCount(); ++t) {
+        m.ForTilesOf(SpecialKind::Bomb, [&](int t) {
             TileSpecials& sp = m.tileRef(t).sp;
-            if (!sp.bombShown || sp.bomb == 0 || !m.isFree(t)) continue;
+            if (!sp.bombShown || sp.bomb == 0 || !m.isFree(t)) return;
             --sp.bomb;
             r.add({T(t), What::Bomb, static_cast<int8_t>(sp.bomb + 1), sp.bomb});
             if (sp.bomb == 0 && m.end() != EndState::LostBomb) {
                 sp.bombShown = false;
                 m.BombExploded(r);
             }
-        }
+        });
     }
 };
 
@@ -407,8 +423,7 @@ class RedBugSpecial final : public Special {
             Hold(m, b, false, r);
         }
         const int count = m.redBugCount();
-        int left = 0;
-        for (int k = 1; k <= m.tileCount(); ++k) left += IsDone(m.stateOf(k)) ? 0 : 1;
+        const int left = m.tileCount() - m.doneCount();
         if (left <= 9) {
             bugs = {};
             return;
@@ -487,6 +502,7 @@ class MysterySpecial final : public Special {
             if (!Valid(m, k)) continue;
             m.tileRef(k).sp.mysteryClosed = true;
             m.tileRef(k).dimmed = true;
+            m.AddSpecialTile(SpecialKind::Mystery, k);
         }
         return !s.mystery.empty();
     }
@@ -502,14 +518,16 @@ class MysterySpecial final : public Special {
             for (int j = i + 1; j <= 8; ++j) {
                 const int kind = m.rackKind(i);
                 if (kind == 0 || kind != m.rackKind(j)) continue;
-                for (int t = 1; t <= m.tileCount(); ++t) {
+                bool opened = false;
+                m.ForTilesOf(SpecialKind::Mystery, [&](int t) {
                     Tile& tile = m.tileRef(t);
-                    if (!tile.sp.mysteryClosed || !m.isFree(t) || tile.kind != kind) continue;
+                    if (opened || !tile.sp.mysteryClosed || !m.isFree(t) || tile.kind != kind)
+                        return;
                     tile.sp.mysteryClosed = false;
                     tile.dimmed = false;
                     r.add({T(t), What::Mystery, 1, 0});
-                    break;
-                }
+                    opened = true;
+                });
             }
         }
     }

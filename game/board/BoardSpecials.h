@@ -12,26 +12,6 @@ struct LevelSpecials;
 
 namespace board {
 
-enum class SpecialKind : uint8_t {
-    Glue,
-    Key,
-    Curtain,
-    Cover,  // ice and gift
-    Grass,
-    Chain,  // and the sheep's wool, which the chain's reaction clears
-    Maker,
-    Bomb,
-    Fog,
-    RedBug,
-    Sheep,
-    Mystery,
-    Count,
-};
-
-inline constexpr uint32_t Bit(SpecialKind k) {
-    return 1u << static_cast<unsigned>(k);
-}
-
 // What a placement's reactions know about it.
 struct PlaceContext {
     int tile = 0;

@@ -397,7 +397,7 @@ TEST(LatchModelTest, TheFirstEndHoldsAndOnlyALossCanBeContinued) {
     BoardModel b = Plain({1, 2, 3, 4, 5, 6, 7, 8, 9});
     b.tileRef(9).sp.bombShown = true;
     b.tileRef(9).sp.bomb = 7;
-    b.markPresent(board::Bit(board::SpecialKind::Bomb));
+    b.markSpecial(board::SpecialKind::Bomb, 9);
     for (int k = 1; k <= 6; ++k) {
         ASSERT_TRUE(b.Take(k).ok());
     }
