@@ -34,6 +34,12 @@ struct Options {
     double stuckSeconds = 20;
 };
 
+// One tap of a run: the tile aimed at, and the engine step whose input it was.
+struct TapRecord {
+    int step = 0;  // index into Result::steps
+    int tile = 0;
+};
+
 struct Result {
     int level = 0;
     bool won = false;
@@ -41,6 +47,10 @@ struct Result {
     int moves = 0;
     double gameSeconds = 0;
     std::string problem;  // why it did not end
+    // The run as a replay needs it: the clock at the end of every engine step from the level's
+    // start, and the taps.
+    std::vector<double> steps;
+    std::vector<TapRecord> taps;
 };
 
 // The seed of one level's run: a different deal per level, the same for the same seed.
@@ -70,6 +80,8 @@ class Player {
             return r;
         }
         const double start = driver_->now();
+        start_ = start;
+        steps_ = &r.steps;
         double idle = 0;
         Step(board_->entranceDelay() + 1.2);
         while (driver_->now() - start < options_.limitSeconds) {
@@ -85,7 +97,8 @@ class Player {
                 Step(options_.frame);
                 continue;
             }
-            std::optional<eng::Vec2> tap = ChooseTap();
+            int tile = 0;
+            std::optional<eng::Vec2> tap = ChooseTap(&tile);
             if (!tap) {
                 idle += options_.frame;
                 if (idle > options_.stuckSeconds) {
@@ -97,11 +110,14 @@ class Player {
             }
             idle = 0;
             driver_->tap(*tap);
+            r.steps.push_back(driver_->now() - start);
+            r.taps.push_back({static_cast<int>(r.steps.size()) - 1, tile});
             ++r.moves;
             Step(options_.frame);
         }
         if (!r.ended && r.problem.empty()) r.problem = "time limit";
         r.gameSeconds = driver_->now() - start;
+        steps_ = nullptr;
         Finish();
         return r;
     }
@@ -127,6 +143,7 @@ class Player {
     void Step(double seconds) {
         for (double left = seconds; left > 1e-6; left -= options_.frame) {
             driver_->step(static_cast<float>(std::min<double>(left, options_.frame)));
+            if (steps_) steps_->push_back(driver_->now() - start_);
         }
     }
 
@@ -170,7 +187,8 @@ class Player {
         return std::nullopt;
     }
 
-    std::optional<eng::Vec2> ChooseTap() const {
+    // The point to tap and the tile it takes.
+    std::optional<eng::Vec2> ChooseTap(int* tile) const {
         const int capacity = board_->rackCapacity();
         std::map<int, int> inRack;
         int empty = 0;
@@ -211,12 +229,17 @@ class Player {
             return a.tile > b.tile;
         });
         for (const Move& m : moves) {
-            if (auto p = TapPointFor(m.tile)) return p;
+            if (auto p = TapPointFor(m.tile)) {
+                *tile = m.tile;
+                return p;
+            }
         }
         return std::nullopt;
     }
 
     Options options_;
+    double start_ = 0;
+    std::vector<double>* steps_ = nullptr;
     std::unique_ptr<eng::testing::Driver> driver_;
     Tile_PlayArea* board_ = nullptr;
 };
