@@ -4,6 +4,7 @@
 // the model is held against the level screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "game/board/BoardModel.h"
@@ -576,6 +577,219 @@ TEST_F(ModelDealTest, LevelOnesTutorialDealsTwoKinds) {
     }
     EXPECT_EQ(m.kindOf(4), m.kindPermutation(2));
     EXPECT_EQ(m.kindOf(1), m.kindPermutation(1));
+}
+
+}  // namespace
+
+namespace {
+
+// --- the specials' set-up from the level data
+// ----------------------------------------------------------
+
+TEST(SpecialsModelTest, EachSpecialIsSetUpFromTheLevelData) {
+    struct Kind {
+        const char* name;
+        std::function<size_t(const LevelSpecials&)> count;
+        std::function<bool(const board::Tile&)> shows;
+        board::SpecialKind kind;
+    };
+    const Kind kinds[] = {
+        {"glue", [](const LevelSpecials& s) { return 2 * s.glue.size(); },
+         [](const board::Tile& t) { return t.sp.glue == board::Glue::Glued; },
+         board::SpecialKind::Glue},
+        {"ice and gift", [](const LevelSpecials& s) { return s.ice.size() + s.gift.size(); },
+         [](const board::Tile& t) { return t.sp.cover == 3; }, board::SpecialKind::Cover},
+        {"grass", [](const LevelSpecials& s) { return s.grass.size(); },
+         [](const board::Tile& t) { return t.sp.grass == 2; }, board::SpecialKind::Grass},
+        {"chain", [](const LevelSpecials& s) { return s.chain.size(); },
+         [](const board::Tile& t) { return t.sp.chain == 1; }, board::SpecialKind::Chain},
+        {"keys", [](const LevelSpecials& s) { return s.keys.size(); },
+         [](const board::Tile& t) { return t.sp.key; }, board::SpecialKind::Key},
+        {"bombs", [](const LevelSpecials& s) { return s.bombs.size(); },
+         [](const board::Tile& t) { return t.sp.bombShown && t.sp.bomb >= 3; },
+         board::SpecialKind::Bomb},
+        {"fog", [](const LevelSpecials& s) { return s.fog.size(); },
+         [](const board::Tile& t) { return t.sp.fog != board::Fog::None && t.dimmed; },
+         board::SpecialKind::Fog},
+        {"curtains", [](const LevelSpecials& s) { return s.curtains.size(); },
+         [](const board::Tile& t) { return t.sp.curtainShut && t.sp.curtainTag != 0; },
+         board::SpecialKind::Curtain},
+        {"mystery", [](const LevelSpecials& s) { return s.mystery.size(); },
+         [](const board::Tile& t) { return t.sp.mysteryClosed && t.dimmed; },
+         board::SpecialKind::Mystery},
+    };
+    for (const Kind& k : kinds) {
+        int level = 0;
+        for (int l = 1; l <= kLevelsWithData && level == 0; ++l) {
+            if (k.count(GetLevelSpecials(l)) > 0) level = l;
+        }
+        ASSERT_NE(level, 0) << k.name;
+        BoardModel m;
+        m.Setup({.level = level, .seed = 2});
+        m.SettleEntrance();
+        size_t shown = 0;
+        for (int t = 1; t <= m.tileCount(); ++t) shown += k.shows(m.tile(t)) ? 1 : 0;
+        EXPECT_EQ(shown, k.count(GetLevelSpecials(level))) << k.name << " on level " << level;
+        EXPECT_TRUE(m.specialsPresent() & board::Bit(k.kind)) << k.name;
+        for (int t = 1; t <= m.tileCount(); ++t) {
+            if (k.shows(m.tile(t)) && k.kind != board::SpecialKind::Key &&
+                k.kind != board::SpecialKind::Bomb) {
+                EXPECT_FALSE(m.isTakeable(t)) << k.name << " keeps tile " << t;
+            }
+        }
+    }
+}
+
+// --- the reactions
+// ----------------------------------------------------------------------------------------
+
+// A row of free tiles 100 apart (tiles 1..n, kinds as given); tile 1 wears the special.
+BoardModel Row(const std::vector<int>& kinds, board::SpecialKind kind) {
+    BoardModel m = Plain(kinds);
+    m.markSpecial(kind, 1);
+    return m;
+}
+
+TEST(SpecialsModelTest, IceNeedsThreePlacementsWhileFree) {
+    BoardModel m = Row({1, 2, 3, 4, 5, 6, 7, 8, 9}, board::SpecialKind::Cover);
+    m.tileRef(1).sp.cover = 3;
+    EXPECT_FALSE(m.isTakeable(1));
+    m.MoveHome(9, m.tile(1).home);  // tile 9 lies on the iced tile
+    ASSERT_TRUE(m.Take(2).ok());
+    EXPECT_EQ(m.tile(1).sp.cover, 3) << "a covered cover takes no hit";
+    ASSERT_TRUE(m.Take(9).ok());
+    EXPECT_EQ(m.tile(1).sp.cover, 3) << "the reactions run before the uncovering tile leaves";
+    for (int k : {3, 4, 5}) {
+        EXPECT_FALSE(m.isTakeable(1));
+        ASSERT_TRUE(m.Take(k).ok());
+    }
+    EXPECT_EQ(m.tile(1).sp.cover, 0);
+    EXPECT_TRUE(m.isTakeable(1));
+}
+
+TEST(SpecialsModelTest, ACurtainSetUpClosedForTwoPlacementsOpensAtTheSecond) {
+    BoardModel m = Row({1, 2, 3, 4, 5, 6, 7}, board::SpecialKind::Curtain);
+    board::TileSpecials& sp = m.tileRef(1).sp;
+    sp.curtainShown = true;
+    sp.curtainTag = 1;  // state 2 at set-up
+    sp.curtainShut = true;
+    const std::vector<std::pair<bool, int>> after = {{true, 2}, {false, 1}, {true, 2}};
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_FALSE(m.isTakeable(1) == m.tile(1).sp.curtainShut);
+        ASSERT_TRUE(m.Take(int(i) + 2).ok());
+        EXPECT_EQ(m.tile(1).sp.curtainShut, after[i].first) << "placement " << i + 1;
+        EXPECT_EQ(m.tile(1).sp.curtainTag, after[i].second) << "placement " << i + 1;
+    }
+}
+
+TEST(SpecialsModelTest, GrassAndChainsBreakWhenANeighbourLeaves) {
+    // Tiles 1 and 2 side by side (probe A), tile 3 above tile 1 (probe B), tile 4 far off.
+    const std::vector<Point> homes = {{0, 0}, {78, 0}, {0, 72}, {400, 0}, {500, 0}, {600, 0}};
+    const int kinds[] = {1, 2, 3, 4, 5, 6};
+    BoardModel m;
+    m.SetupPlain(3, homes.data(), kinds, 6);
+    m.markSpecial(board::SpecialKind::Grass, 1);
+    m.markSpecial(board::SpecialKind::Chain, 2);
+    m.tileRef(1).sp.grass = 2;
+    m.tileRef(2).sp.chain = 1;
+    ASSERT_TRUE(m.Take(4).ok());
+    EXPECT_EQ(m.tile(1).sp.grass, 2) << "no neighbour left";
+    ASSERT_TRUE(m.Take(3).ok());
+    EXPECT_EQ(m.tile(1).sp.grass, 1) << "the tile above is a neighbour through probe B";
+    EXPECT_EQ(m.tile(2).sp.chain, 1) << "a chain breaks only sideways";
+    m.tileRef(1).sp.grass = 0;
+    ASSERT_TRUE(m.Take(1).ok());
+    EXPECT_EQ(m.tile(2).sp.chain, 0);
+    EXPECT_TRUE(m.isTakeable(2));
+}
+
+TEST(SpecialsModelTest, AKeyGoesToTheJarOnTheFirstTapAndTheTileOnTheSecond) {
+    BoardModel m = Row({1, 2, 3}, board::SpecialKind::Key);
+    m.tileRef(1).sp.key = true;
+    auto r = m.Take(1);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.keyOnly);
+    EXPECT_EQ(r.placedCount, 0);
+    EXPECT_EQ(m.keysInJar(), 1);
+    EXPECT_TRUE(board::IsOnBoard(m.stateOf(1)));
+    r = m.Take(1);
+    EXPECT_FALSE(r.keyOnly);
+    EXPECT_EQ(r.placedCount, 1);
+    EXPECT_EQ(m.keysInJar(), 1);
+}
+
+TEST(SpecialsModelTest, BombsCountDownOnTapsAndNotOnTheMagnet) {
+    BoardModel m = Row({9, 1, 1, 1, 2, 2, 3}, board::SpecialKind::Bomb);
+    m.tileRef(1).sp.bombShown = true;
+    m.tileRef(1).sp.bomb = 5;
+    ASSERT_TRUE(m.Take(2).ok());
+    EXPECT_EQ(m.tile(1).sp.bomb, 4);
+    ASSERT_TRUE(m.Magnet().ok());  // pulls the other two of kind 1
+    EXPECT_EQ(m.tile(1).sp.bomb, 4);
+    m.MoveHome(7, m.tile(1).home);  // covered, it keeps its count
+    ASSERT_TRUE(m.Take(5).ok());
+    EXPECT_EQ(m.tile(1).sp.bomb, 4);
+}
+
+TEST(SpecialsModelTest, FogThickensThenSpreadsAndATripleClearsIt) {
+    // Tile 1 thick fog, tile 2 beside it without; kinds give a triple on demand.
+    const std::vector<Point> homes = {{0, 0}, {78, 0}, {400, 0}, {500, 0}, {600, 0}, {700, 0}};
+    const int kinds[] = {1, 2, 3, 3, 3, 4};
+    BoardModel m;
+    m.SetupPlain(3, homes.data(), kinds, 6);
+    m.markSpecial(board::SpecialKind::Fog, 1);
+    m.tileRef(1).sp.fog = board::Fog::Thick;
+    m.tileRef(1).dimmed = true;
+    m.AppendFog(1);
+    EXPECT_FALSE(m.isTakeable(1));
+    ASSERT_TRUE(m.Take(6).ok());
+    EXPECT_EQ(m.tile(2).sp.fog, board::Fog::Light) << "no triple: the fog spreads";
+    EXPECT_FALSE(m.isTakeable(2));
+    ASSERT_TRUE(m.Take(3).ok());
+    EXPECT_EQ(m.tile(2).sp.fog, board::Fog::Thick) << "light fog thickens first";
+    ASSERT_TRUE(m.Take(4).ok());
+    ASSERT_TRUE(m.Take(5).ok());  // the triple
+    EXPECT_EQ(m.tile(1).sp.fog, board::Fog::None);
+    EXPECT_EQ(m.tile(2).sp.fog, board::Fog::None);
+    EXPECT_TRUE(m.isTakeable(1));
+    EXPECT_TRUE(m.isTakeable(2));
+}
+
+TEST(SpecialsModelTest, AMysteryBoxOpensWhileThePairOfItsKindStandsInTheRack) {
+    BoardModel m = Row({1, 1, 1, 2}, board::SpecialKind::Mystery);
+    m.tileRef(1).sp.mysteryClosed = true;
+    m.tileRef(1).dimmed = true;
+    ASSERT_TRUE(m.Take(2).ok());
+    EXPECT_FALSE(m.isTakeable(1));
+    const auto r = m.Take(3);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(m.isTakeable(1)) << "the pair in the rack opened it";
+    EXPECT_TRUE(m.Take(1).ok());
+    EXPECT_EQ(m.end(), EndState::None);
+}
+
+TEST(SpecialsModelTest, AStackReleasesItsNextTileWhenTheReleasedOneIsPlaced) {
+    int level = 0;
+    for (int l = 1; l <= kLevelsWithData && level == 0; ++l) {
+        const auto& s = GetLevelSpecials(l);
+        if (!s.stacks.empty() && s.stacks[0].count >= 3) level = l;
+    }
+    ASSERT_NE(level, 0);
+    const TileMakerStack stack = GetLevelSpecials(level).stacks[0];
+    BoardModel m;
+    m.Setup({.level = level, .seed = 4});
+    m.SettleEntrance();
+    const Point anchor = m.tile(stack.anchor).home;
+    EXPECT_EQ(m.tile(stack.anchor).sp.makerCount, stack.count - 1);
+    // Place the released tiles one by one, however they are covered: the script's placement.
+    for (int t = stack.top(); t > stack.anchor; --t) {
+        ASSERT_FALSE(m.tile(t).sp.makerBadge) << t;
+        ASSERT_TRUE(m.ScriptPlace(t).ok()) << t;
+        m.Undo(1, false);  // keep the rack empty; it comes back where it left
+        EXPECT_EQ(m.tile(t).home, (Point{anchor.x, anchor.y - 72.f}));
+        EXPECT_FALSE(m.tile(t - 1).sp.makerBadge) << "the next tile slid out";
+        EXPECT_EQ(m.tile(t - 1).home, (Point{anchor.x, anchor.y - 72.f}));
+    }
 }
 
 }  // namespace
