@@ -63,7 +63,8 @@ TEST(AutoplayTest, SixtiethsOfASecondPlayAsWellAsLongFrames) {
 }
 
 // The taps of a screen run played again on the board model alone end the same way after the
-// same moves, on levels whose only special is glue (the other specials' screens come later).
+// same moves, on levels whose only special is glue: the level screen does not yet dress tiles
+// with the other specials, which the model applies.
 TEST(AutoplayTest, TheModelAloneReplaysTheScreensGames) {
     autoplay::Options options;
     options.seed = 1;
