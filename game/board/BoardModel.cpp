@@ -555,6 +555,7 @@ MoveResult BoardModel::CheckWin() {
     MoveResult r;
     r.cause = Cause::CloseUp;
     WinTest(r);
+    if (r.end != EndState::None) Record(r);
     return r;
 }
 

@@ -9,6 +9,12 @@
 // Commands validate first and change nothing when they refuse; they return a MoveResult with
 // what happened (the tiles placed and the slots they took, the triples removed, the tiles
 // returned, the specials' changes, the end of the level).
+//
+// A view drives it in the level screen's time: Setup with the level's seed, Landed for each tile
+// of the entrance and FirstPassDue at the first free-tile pass, LevelStart at the level start
+// step; a tap is Take(tile, Staged) (a glued pair's at its follow-up, 0.3 s after the tap), and
+// its timers and actions then run CloseUp (again 0.2 s after a triple), CheckWin and AfterFlight;
+// the boosters and the continue go the same way. Tools and searches use the settled commands.
 #pragma once
 
 #include <array>

@@ -305,6 +305,25 @@ TEST(UndoModelTest, AStackedTileReturnsToThePointItLeftFrom) {
     EXPECT_NE(b.tile(top).home, (Point{0, 0}));
 }
 
+// A level without data piles all its tiles on the origin: only the top one is free, and an undo
+// puts it back on the origin, on top again.
+TEST(UndoModelTest, ATileOnTheOriginReturnsThereAndCoversThePileAgain) {
+    BoardModel m;
+    m.Setup({.level = kLevelsWithData + 1, .seed = 8});
+    m.SettleEntrance();
+    const int top = m.tileCount();
+    ASSERT_EQ(top, kNoLevelTileCount);
+    for (int k = 1; k < top; ++k) {
+        ASSERT_FALSE(m.isFree(k)) << k;
+    }
+    ASSERT_TRUE(m.Take(top).ok());
+    EXPECT_TRUE(m.isTakeable(top - 1));
+    ASSERT_EQ(m.Undo(1).returnedCount, 1);
+    EXPECT_EQ(m.tile(top).home, (Point{0, 0}));
+    EXPECT_FALSE(m.isFree(top - 1));
+    EXPECT_TRUE(m.isTakeable(top));
+}
+
 // --- glue
 // ------------------------------------------------------------------------------------------------
 
