@@ -62,9 +62,10 @@ TEST(AutoplayTest, SixtiethsOfASecondPlayAsWellAsLongFrames) {
     }
 }
 
-// The taps of a screen run played again on the board model alone end the same way after the
-// same moves, on levels whose only special is glue: the level screen does not yet dress tiles
-// with the other specials, which the model applies.
+// The taps of a screen run played again on the board model alone meet the same rack and the same
+// takeable tiles before every tap, and end the same way after the same moves, on levels whose
+// only special is glue: the level screen does not yet dress tiles with the other specials, which
+// the model applies.
 TEST(AutoplayTest, TheModelAloneReplaysTheScreensGames) {
     autoplay::Options options;
     options.seed = 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,10 +35,13 @@ struct Options {
     double stuckSeconds = 20;
 };
 
-// One tap of a run: the tile aimed at, and the engine step whose input it was.
+// One tap of a run: the tile aimed at, the engine step whose input it was, and the board as the
+// player saw it just before (rack kinds of slots 1..10; '1' for each tile a tap would act on).
 struct TapRecord {
     int step = 0;  // index into Result::steps
     int tile = 0;
+    std::array<int, 10> rack{};
+    std::string takeable;
 };
 
 struct Result {
@@ -109,9 +113,11 @@ class Player {
                 continue;
             }
             idle = 0;
+            TapRecord record = Seen(tile);
             driver_->tap(*tap);
             r.steps.push_back(driver_->now() - start);
-            r.taps.push_back({static_cast<int>(r.steps.size()) - 1, tile});
+            record.step = static_cast<int>(r.steps.size()) - 1;
+            r.taps.push_back(std::move(record));
             ++r.moves;
             Step(options_.frame);
         }
@@ -155,6 +161,14 @@ class Player {
             if (dynamic_cast<T*>(n)) return true;
         }
         return false;
+    }
+
+    TapRecord Seen(int tile) const {
+        TapRecord t;
+        t.tile = tile;
+        for (int s = 1; s <= 10; ++s) t.rack[static_cast<size_t>(s - 1)] = board_->rackKind(s);
+        for (int k = 1; k <= board_->tileCount(); ++k) t.takeable += Intercepts(k) ? '1' : '0';
+        return t;
     }
 
     // A tap would act on the first tile, in number order, whose box holds the point and that

@@ -1,8 +1,9 @@
 // The model-only replay: the taps of a run of the level screen played again on the board model
 // alone, with the screen's timing (the close-up the move time after a placement and again 0.2 s
 // after each triple, the win test, a glued pair placed 0.3 s after its tap, the after-flight
-// reactions), stepped on the run's own engine steps. What the model ends with can then be held
-// against what the screen showed.
+// reactions), stepped on the run's own engine steps. Before every tap the model's rack and its
+// takeable tiles are held against what the player saw; at the end its outcome against the
+// screen's.
 #pragma once
 
 #include <cstdint>
@@ -106,7 +107,13 @@ class ModelReplay {
         for (size_t step = 0; step < run.steps.size(); ++step) {
             const double now = run.steps[step];
             if (tap < run.taps.size() && run.taps[tap].step == static_cast<int>(step)) {
-                const int k = run.taps[tap++].tile;
+                const TapRecord& seen = run.taps[tap++];
+                const int k = seen.tile;
+                if (const std::string differs = Differs(seen); !differs.empty()) {
+                    out.problem = "before tap " + std::to_string(tap) + " at " +
+                                  std::to_string(now) + " s " + differs;
+                    break;
+                }
                 if (model_.end() == board::EndState::None && !Tap(k, now)) {
                     out.problem = "the model refused tile " + std::to_string(k) + " at " +
                                   std::to_string(now) + " s";
@@ -122,6 +129,24 @@ class ModelReplay {
         out.won = model_.end() == board::EndState::Won;
         out.ended = model_.end() != board::EndState::None;
         return out;
+    }
+
+    // Where the model's board differs from what the player saw, or empty.
+    std::string Differs(const TapRecord& seen) const {
+        for (int s = 1; s <= 10; ++s) {
+            if (model_.rackKind(s) != seen.rack[static_cast<size_t>(s - 1)]) {
+                return "the rack differs at slot " + std::to_string(s);
+            }
+        }
+        for (size_t i = 0; i < seen.takeable.size(); ++i) {
+            const int k = static_cast<int>(i) + 1;
+            const bool takeable = model_.isTakeable(k) || model_.isGluedTakeable(k);
+            if (takeable != (seen.takeable[i] == '1')) {
+                return "tile " + std::to_string(k) + (takeable ? " is" : " is not") +
+                       " takeable in the model";
+            }
+        }
+        return {};
     }
 
     bool Tap(int k, double now) {
