@@ -12,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/levels/LevelData.h"
 #include "tools/autoplay/AutoPlayer.h"
+#include "tools/autoplay/ModelReplay.h"
 
 extern char** environ;
 
@@ -58,6 +60,35 @@ TEST(AutoplayTest, SixtiethsOfASecondPlayAsWellAsLongFrames) {
         const autoplay::Result r = player.Play(level);
         EXPECT_TRUE(r.ended) << "level " << level << ": " << r.problem;
     }
+}
+
+// The taps of a screen run played again on the board model alone meet the same rack and the same
+// takeable tiles before every tap, and end the same way after the same moves, on levels whose
+// only special is glue: the level screen does not yet dress tiles with the other specials, which
+// the model applies.
+TEST(AutoplayTest, TheModelAloneReplaysTheScreensGames) {
+    autoplay::Options options;
+    options.seed = 1;
+    autoplay::Player player(options);
+    int compared = 0;
+    for (int level = 2; level <= 60 && compared < 14; ++level) {
+        const LevelSpecials& s = GetLevelSpecials(level);
+        const bool glueOnly = s.ice.empty() && s.gift.empty() && s.grass.empty() &&
+                              s.chain.empty() && s.keys.empty() && s.bombs.empty() &&
+                              s.fog.empty() && s.curtains.empty() && s.mystery.empty() &&
+                              s.stacks.empty() && !s.wildCard;
+        if (!glueOnly || LevelRedBugCount(level) > 0 || IsSheepLevel(level)) continue;
+        const autoplay::Result r = player.Play(level);
+        ASSERT_TRUE(r.ended) << level;
+        const autoplay::ModelOutcome m =
+            autoplay::ModelReplay::Play(level, autoplay::LevelSeed(options.seed, level), r);
+        EXPECT_EQ(m.problem, "") << "level " << level;
+        EXPECT_EQ(m.moves, r.moves) << "level " << level;
+        EXPECT_EQ(m.won, r.won) << "level " << level;
+        EXPECT_TRUE(m.ended) << "level " << level;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 14);
 }
 
 TEST(AutoplayTest, CommandLinePrintsOneLinePerLevelAndTheTotal) {

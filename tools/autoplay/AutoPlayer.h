@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,6 +36,15 @@ struct Options {
     double stuckSeconds = 20;
 };
 
+// One tap of a run: the tile aimed at, the engine step whose input it was, and the board as the
+// player saw it just before (rack kinds of slots 1..10; '1' for each tile a tap would act on).
+struct TapRecord {
+    int step = 0;  // index into Result::steps
+    int tile = 0;
+    std::array<int, 10> rack{};
+    std::string takeable;
+};
+
 struct Result {
     int level = 0;
     bool won = false;
@@ -42,6 +52,10 @@ struct Result {
     int moves = 0;
     double gameSeconds = 0;
     std::string problem;  // why it did not end
+    // The run as a replay needs it: the clock at the end of every engine step from the level's
+    // start, and the taps.
+    std::vector<double> steps;
+    std::vector<TapRecord> taps;
 };
 
 // The seed of one level's run: a different deal per level, the same for the same seed.
@@ -72,6 +86,8 @@ class Player {
             return r;
         }
         const double start = driver_->now();
+        start_ = start;
+        steps_ = &r.steps;
         double idle = 0;
         Step(board_->entranceDelay() + 1.2);
         while (driver_->now() - start < options_.limitSeconds) {
@@ -87,7 +103,8 @@ class Player {
                 Step(options_.frame);
                 continue;
             }
-            std::optional<eng::Vec2> tap = ChooseTap();
+            int tile = 0;
+            std::optional<eng::Vec2> tap = ChooseTap(&tile);
             if (!tap) {
                 idle += options_.frame;
                 if (idle > options_.stuckSeconds) {
@@ -98,12 +115,17 @@ class Player {
                 continue;
             }
             idle = 0;
+            TapRecord record = Seen(tile);
             driver_->tap(*tap);
+            r.steps.push_back(driver_->now() - start);
+            record.step = static_cast<int>(r.steps.size()) - 1;
+            r.taps.push_back(std::move(record));
             ++r.moves;
             Step(options_.frame);
         }
         if (!r.ended && r.problem.empty()) r.problem = "time limit";
         r.gameSeconds = driver_->now() - start;
+        steps_ = nullptr;
         Finish();
         return r;
     }
@@ -129,6 +151,7 @@ class Player {
     void Step(double seconds) {
         for (double left = seconds; left > 1e-6; left -= options_.frame) {
             driver_->step(static_cast<float>(std::min<double>(left, options_.frame)));
+            if (steps_) steps_->push_back(driver_->now() - start_);
         }
     }
 
@@ -140,6 +163,14 @@ class Player {
             if (dynamic_cast<T*>(n)) return true;
         }
         return false;
+    }
+
+    TapRecord Seen(int tile) const {
+        TapRecord t;
+        t.tile = tile;
+        for (int s = 1; s <= 10; ++s) t.rack[static_cast<size_t>(s - 1)] = board_->rackKind(s);
+        for (int k = 1; k <= board_->tileCount(); ++k) t.takeable += Intercepts(k) ? '1' : '0';
+        return t;
     }
 
     // A tap would act on the first tile, in number order, whose box holds the point and that
@@ -172,7 +203,8 @@ class Player {
         return std::nullopt;
     }
 
-    std::optional<eng::Vec2> ChooseTap() const {
+    // The point to tap and the tile it takes.
+    std::optional<eng::Vec2> ChooseTap(int* tile) const {
         const int capacity = board_->rackCapacity();
         std::map<int, int> inRack;
         int empty = 0;
@@ -213,12 +245,17 @@ class Player {
             return a.tile > b.tile;
         });
         for (const Move& m : moves) {
-            if (auto p = TapPointFor(m.tile)) return p;
+            if (auto p = TapPointFor(m.tile)) {
+                *tile = m.tile;
+                return p;
+            }
         }
         return std::nullopt;
     }
 
     Options options_;
+    double start_ = 0;
+    std::vector<double>* steps_ = nullptr;
     std::unique_ptr<eng::testing::Driver> driver_;
     Tile_PlayArea* board_ = nullptr;
 };
