@@ -1,7 +1,6 @@
 #include "game/board/BoardModel.h"
 
 #include <algorithm>
-#include <random>
 
 #include "game/board/BoardRules.h"
 #include "game/board/BoardSpecials.h"
@@ -13,25 +12,6 @@ namespace {
 
 // Far from every tile: where the probes wait until the level start step.
 constexpr Point kParked{9000.f, 9000.f};
-
-// The level screen's two random streams from one seed, as the engine makes them: the shared
-// generator (uniform draws in a range) and the system source (raw values, redraws, parking).
-struct ScreenStreams {
-    std::mt19937 engine;
-    std::mt19937 system;
-    explicit ScreenStreams(uint32_t seed) : engine(seed) {
-        std::seed_seq seq{seed, 0x7379u, 0x73u};
-        system.seed(seq);
-    }
-    int range(int lo, int hi) {
-        std::uniform_int_distribution<int> d(lo, hi);
-        return d(engine);
-    }
-    uint32_t raw() { return static_cast<uint32_t>(system()); }
-    void skipRaw(int n) {
-        for (int i = 0; i < n; ++i) system();
-    }
-};
 
 // Level 1's tutorial: the player takes tiles 9 down to 1, three triples of two kinds.
 constexpr int kTutorialOrder[9] = {4, 5, 1, 8, 7, 9, 3, 2, 6};
@@ -59,11 +39,7 @@ void BoardModel::Setup(const SetupOptions& o) {
         if (e.tile >= 1 && e.tile <= n_)
             tiles_[static_cast<size_t>(e.tile)].home = {float(e.x), float(e.y)};
     }
-    if (o.screenDeal) {
-        DealLikeScreen(o.seed, o.firstLevelTutorial && level == 1);
-    } else {
-        DealOwn(o.firstLevelTutorial && level == 1);
-    }
+    DealOwn(o.firstLevelTutorial && level == 1);
     const bool entrance = o.flyIn && level != 1 && level != 12;
     if (entrance) {
         for (int k = 1; k <= n_; ++k) tiles_[static_cast<size_t>(k)].state = TileState::FlyingIn;
@@ -119,34 +95,8 @@ void BoardModel::ApplyGroups() {
     }
 }
 
-// The level screen's set-up draws, in its order: the background (shared generator), four
-// parking draws per tile for its probes, two for the wild card, twelve for the red bugs and
-// sheep, then the tile order and its repair; fourteen parking draws for the tutorial pieces;
-// then the 23 kinds (shared generator) and their repair.
-void BoardModel::DealLikeScreen(uint32_t seed, bool tutorial) {
-    ScreenStreams rs(seed);
-    rs.range(1, 3);
-    rs.skipRaw(4 * n_ + 2 + 12);
-    std::array<int, kModelMaxTiles> order{};
-    for (int k = 0; k < n_; ++k)
-        order[static_cast<size_t>(k)] = static_cast<int>(rs.raw() % static_cast<uint32_t>(n_)) + 1;
-    auto raw = [&rs] { return rs.raw(); };
-    RepairDuplicates(order.data(), n_, n_, raw);
-    rs.skipRaw(14);
-    if (tutorial && n_ >= 9) {
-        for (int k = 0; k < 9; ++k) order[static_cast<size_t>(k)] = kTutorialOrder[k];
-    }
-    for (int k = 1; k <= n_; ++k)
-        tileOrder_[static_cast<size_t>(k)] =
-            static_cast<int16_t>(order[static_cast<size_t>(k - 1)]);
-    std::array<int, kKindCount> perm{};
-    for (int& kind : perm) kind = rs.range(1, kKindCount);
-    RepairDuplicates(perm.data(), kKindCount, kKindCount, raw);
-    for (int j = 1; j <= kKindCount; ++j)
-        kindPerm_[static_cast<size_t>(j)] = static_cast<int8_t>(perm[static_cast<size_t>(j - 1)]);
-    ApplyGroups();
-}
-
+// The deal, from the model's own stream: the tile order (N draws repaired into a permutation),
+// then the 23 kinds in random order (repaired the same way).
 void BoardModel::DealOwn(bool tutorial) {
     std::array<int, kModelMaxTiles> order{};
     for (int k = 0; k < n_; ++k)

@@ -186,10 +186,7 @@ struct MoveResult {
 // How a model is set up.
 struct SetupOptions {
     int level = 1;
-    uint32_t seed = 1;
-    // Deal as the level screen does from the same seed (its random streams and the draws its
-    // set-up makes before the deal); otherwise from the model's own stream alone.
-    bool screenDeal = true;
+    uint32_t seed = 1;  // the deal's seed (GameRandom::StartDeal on the level screen)
     // Level 1's tutorial order (tiles 9 down to 1 clear three triples).
     bool firstLevelTutorial = false;
     // The entrance: tiles start in their flight and nothing is free until every tile has landed
@@ -420,7 +417,6 @@ class BoardModel {
     int CandidateCount(int kind, int anchor) const;
     int EmptySlots() const;
     void Record(MoveResult& r);
-    void DealLikeScreen(uint32_t seed, bool tutorial);
     void DealOwn(bool tutorial);
     void ApplyGroups();
 

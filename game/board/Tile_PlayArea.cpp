@@ -139,14 +139,9 @@ bool Tile_PlayArea::build() {
     for (int k = 1; k <= tileCount_; ++k)
         parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
 
-    // Tile order: random draws repaired into a permutation of 1..N, from the deal's own
-    // stream (started here for this level).
-    GameRandom::StartDeal(level_);
-    for (int k = 1; k <= tileCount_; ++k) {
-        tileOrder_[static_cast<size_t>(k - 1)] =
-            static_cast<int>(GameRandom::Deal().u32() % static_cast<uint32_t>(tileCount_)) + 1;
-    }
-    Check_Arry_DUP();
+    // The deal: the board model deals the tile order and the kinds from its own stream, seeded
+    // for this start of the level.
+    DealBoard();
 
     BuildTutorialPieces();
 
@@ -596,54 +591,31 @@ void Tile_PlayArea::HideBlackImages() {
 
 // --- dealing ---------------------------------------------------------------------------------
 
-namespace {
-uint32_t DealDraw() {
-    return GameRandom::Deal().u32();
-}
-}  // namespace
-
-void Tile_PlayArea::Check_Arry_DUP() {
-    board::RepairDuplicates(tileOrder_.data(), tileCount_, tileCount_, DealDraw);
-}
-
-void Tile_PlayArea::Check_Arry_DUP2() {
-    const int m = std::clamp(shuffleCount_, 0, kMaxTiles);
-    board::RepairDuplicates(tileOrder_.data(), m, m, DealDraw);
+void Tile_PlayArea::DealBoard() {
+    dealSeed_ = GameRandom::StartDeal(level_);
+    board::SetupOptions o;
+    o.level = level_;
+    o.seed = dealSeed_;
+    o.firstLevelTutorial = level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication);
+    o.flyIn = level_ != 1 && level_ != 12;
+    model_.Setup(o);
 }
 
-void Tile_PlayArea::Check_Arry_DUP3() {
-    board::RepairDuplicates(kindPerm_.data(), kKinds, kKinds, DealDraw);
-}
-
-void Tile_PlayArea::Check_Arry_DUP4() {
-    board::RepairDuplicates(landingOrder_.data(), tileCount_, tileCount_, DealDraw);
-}
+// The model's deal repairs its own draws into permutations (the tile order, the kinds, and later
+// the shuffles and the creatures' landing orders); these are the names the set-up calls.
+void Tile_PlayArea::Check_Arry_DUP() {}
+void Tile_PlayArea::Check_Arry_DUP2() {}
+void Tile_PlayArea::Check_Arry_DUP3() {}
+void Tile_PlayArea::Check_Arry_DUP4() {}
 
 void Tile_PlayArea::ItemTextureChange() {
-    // The 23 kinds in random order.
-    for (int& kind : kindPerm_) kind = GameRandom::Deal().intRange(1, kKinds);
-    Check_Arry_DUP3();
-
-    // Consecutive slots share a kind, G slots a kind.
-    const int g = std::max(1, LevelGroupSize(level_));
-    for (int s = 1; s <= tileCount_; ++s) {
-        int group = (s - 1) / g + 1;
-        if (group > kKinds) {
-            logf(LogLevel::Error, "level %d needs more than %d kinds; slot %d repeats the last",
-                 level_, kKinds, s);
-            group = kKinds;
-        }
-        kindSequence_[static_cast<size_t>(s - 1)] = kindPerm_[static_cast<size_t>(group - 1)];
-    }
-
-    // Each tile's number, icon and blocked overlay.
+    // The model dealt the kinds: G consecutive slots of the kind sequence share a kind, and tile
+    // k takes the kind of its slot in the tile order.
     for (int k = 1; k <= tileCount_; ++k) {
         TileParts& p = parts_[static_cast<size_t>(k - 1)];
         p.tile->setTag(k);
         p.tile->setLocalZOrder(k);
-        int slot = tileOrder_[static_cast<size_t>(k - 1)];
-        if (slot < 1 || slot > tileCount_) slot = k;
-        const int kind = kindSequence_[static_cast<size_t>(slot - 1)];
+        const int kind = model_.kindOf(k);
         p.icon =
             AddAtCentre(p.tile, Format(kIconFormat, GameGlobals::SelectedTheme, kind).c_str(), 0);
         p.icon->setTag(kind);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "game/board/BoardModel.h"
 #include "game/frame/BoosterCodes.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
@@ -194,8 +195,11 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     bool extraSlotOpen() const { return extraSlot_; }
     eng::Vec2 rackSlotPosition(int slot) const { return slotPos_[static_cast<size_t>(slot)]; }
     eng::Node* boardNode() const { return board_; }
-    int tileOrder(int tile) const { return tileOrder_[static_cast<size_t>(tile - 1)]; }
-    int kindPermutation(int j) const { return kindPerm_[static_cast<size_t>(j - 1)]; }
+    int tileOrder(int tile) const { return model_.tileOrder(tile); }
+    int kindPermutation(int j) const { return model_.kindPermutation(j); }
+    // The seed this start of the level dealt from.
+    uint32_t dealSeed() const { return dealSeed_; }
+    const board::BoardModel& model() const { return model_; }
     float entranceDelay() const { return entranceDelay_; }
     float moveTime() const { return moveTime_; }
     int firstLevelTarget() const { return firstTarget_; }
@@ -221,6 +225,7 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void BuildTiles();
     void BuildJarAndCreatures();
     void BuildTutorialPieces();
+    void DealBoard();
     void FlyIn();
     void FirstFreeRule();
     void LandedFromFlyIn();
@@ -291,10 +296,10 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     std::array<int, kMaxTiles + 1> fogList_{};
     int fogCount_ = 0;
 
-    std::array<int, kMaxTiles> tileOrder_{};     // entry k-1: the slot of tile k
-    std::array<int, kMaxTiles> kindSequence_{};  // entry s-1: the kind of slot s
-    std::array<int, kMaxTiles> landingOrder_{};  // entry i-1
-    std::array<int, kKinds> kindPerm_{};         // entry j-1
+    // The board's rules: tiles, kinds, rack, specials, history.
+    board::BoardModel model_;
+    uint32_t dealSeed_ = 0;
+    std::array<int, kMaxTiles> tileOrder_{};     // the shuffle's order (entry j-1)
     std::array<int, kRackEntries> rackKinds_{};  // entry s: slot s
     std::array<int, kRackEntries> rackTiles_{};  // entry s: slot s
     std::array<eng::Vec2, kRackEntries> slotPos_{};

@@ -13,7 +13,6 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
-#include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
 #include "game/levels/LevelData.h"
 #include "game/outcome/Quit_Level.h"
@@ -128,9 +127,10 @@ void Tile_PlayArea::ShuffleAllObject() {
     // A random order of them.
     for (int j = 0; j < shuffleCount_; ++j) {
         tileOrder_[static_cast<size_t>(j)] =
-            static_cast<int>(GameRandom::Deal().u32() % static_cast<uint32_t>(shuffleCount_)) + 1;
+            static_cast<int>(model_.stream().next() % static_cast<uint32_t>(shuffleCount_)) + 1;
     }
-    Check_Arry_DUP2();
+    board::RepairDuplicates(tileOrder_.data(), shuffleCount_, shuffleCount_,
+                            [this] { return model_.stream().next(); });
     // Each board tile takes its new kind and turns over.
     int c = 0;
     for (int k = 1; k <= tileCount_; ++k) {

@@ -9,12 +9,11 @@
 using namespace eng;
 
 void Tile_PlayArea::FirstLevelTutorialSetup() {
-    // The player takes tiles 9 down to 1; with groups of six this clears three triples.
-    static constexpr int kOrder[9] = {4, 5, 1, 8, 7, 9, 3, 2, 6};
+    // The player takes tiles 9 down to 1; with groups of six this clears three triples (the
+    // model's deal fixed the tile order for it).
     if (tileCount_ < 9) return;
     firstTutorial_ = true;
     firstTarget_ = 9;
-    for (int k = 1; k <= 9; ++k) tileOrder_[static_cast<size_t>(k - 1)] = kOrder[k - 1];
     const Vec2 at = parts(9).tile->getPosition();
     hand_->setPosition(at.x + 30, at.y - 50);
     hand_->setVisible(true);

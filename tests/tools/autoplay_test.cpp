@@ -80,8 +80,7 @@ TEST(AutoplayTest, TheModelAloneReplaysTheScreensGames) {
         if (!glueOnly || LevelRedBugCount(level) > 0 || IsSheepLevel(level)) continue;
         const autoplay::Result r = player.Play(level);
         ASSERT_TRUE(r.ended) << level;
-        const autoplay::ModelOutcome m =
-            autoplay::ModelReplay::Play(level, autoplay::LevelSeed(options.seed, level), r);
+        const autoplay::ModelOutcome m = autoplay::ModelReplay::Play(level, r.dealSeed, r);
         EXPECT_EQ(m.problem, "") << "level " << level;
         EXPECT_EQ(m.moves, r.moves) << "level " << level;
         EXPECT_EQ(m.won, r.won) << "level " << level;

@@ -50,6 +50,7 @@ struct Result {
     bool won = false;
     bool ended = false;  // a won or lost popup opened
     int moves = 0;
+    uint32_t dealSeed = 0;  // the seed the level screen dealt from
     double gameSeconds = 0;
     std::string problem;  // why it did not end
     // The run as a replay needs it: the clock at the end of every engine step from the level's
@@ -85,6 +86,7 @@ class Player {
             Finish();
             return r;
         }
+        r.dealSeed = board_->dealSeed();
         const double start = driver_->now();
         start_ = start;
         steps_ = &r.steps;

@@ -24,7 +24,7 @@ struct ModelOutcome {
 
 class ModelReplay {
   public:
-    // Replays `run` of `level`, whose screen was dealt from `dealSeed` (LevelSeed of the run).
+    // Replays `run` of `level`, whose screen was dealt from `dealSeed`.
     static ModelOutcome Play(int level, uint32_t dealSeed, const Result& run) {
         ModelReplay replay(level, dealSeed);
         return replay.Run(run);

@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "level %d did not end: %s\n", level, r.problem.c_str());
         }
         if (model) {
-            const autoplay::ModelOutcome m =
-                autoplay::ModelReplay::Play(level, autoplay::LevelSeed(options.seed, level), r);
+            const autoplay::ModelOutcome m = autoplay::ModelReplay::Play(level, r.dealSeed, r);
             if (!m.problem.empty())
                 std::fprintf(stderr, "level %d: %s\n", level, m.problem.c_str());
             agree += (m.won == r.won && m.moves == r.moves && m.problem.empty()) ? 1 : 0;

@@ -9,6 +9,7 @@
 
 #include "game/board/BoardModel.h"
 #include "game/board/BoardSpecials.h"
+#include "game/frame/GameRandom.h"
 #include "game/levels/LevelData.h"
 #include "tests/game/board/board_test_support.h"
 
@@ -557,7 +558,7 @@ TEST(EntranceModelTest, ACopyBranchesWithoutTouchingTheOriginal) {
 
 class ModelDealTest : public board_test::BoardTest {};
 
-TEST_F(ModelDealTest, TheSameSeedDealsTheScreensKindsAndHomes) {
+TEST_F(ModelDealTest, TheScreensSeedDealsTheScreensKindsAndHomes) {
     for (int level : {2, 3, 12, 13, 57, 128, 150, 261}) {
         for (uint32_t seed : {1u, 77u}) {
             eng::testing::Options options;
@@ -566,7 +567,7 @@ TEST_F(ModelDealTest, TheSameSeedDealsTheScreensKindsAndHomes) {
             board_test::MarkAidsShown();
             ASSERT_TRUE(OpenSettled(level));
             BoardModel m;
-            m.Setup({.level = level, .seed = seed});
+            m.Setup({.level = level, .seed = GameRandom::DealSeed(seed, level, 1)});
             m.SettleEntrance();
             ASSERT_EQ(m.tileCount(), board->tileCount());
             for (int k = 1; k <= m.tileCount(); ++k) {
@@ -590,7 +591,7 @@ TEST_F(ModelDealTest, TheSameSeedDealsTheScreensKindsAndHomes) {
 TEST_F(ModelDealTest, LevelOnesTutorialDealsTwoKinds) {
     ASSERT_TRUE(OpenSettled(1));
     BoardModel m;
-    m.Setup({.level = 1, .seed = 1, .firstLevelTutorial = true});
+    m.Setup({.level = 1, .seed = board->dealSeed(), .firstLevelTutorial = true});
     for (int k = 1; k <= 9; ++k) {
         EXPECT_EQ(m.kindOf(k), board->kindOf(k)) << k;
     }
