@@ -24,7 +24,7 @@ int LargestLevel() {
 
 board::BoardModel Start(bool specials = true) {
     board::BoardModel m;
-    m.Setup({.level = LargestLevel(), .seed = 1, .specials = specials});
+    m.Setup({.level = LargestLevel(), .seed = 1, .specials = specials ? board::kAllSpecials : 0u});
     m.SettleEntrance();
     m.LevelStart();
     return m;

@@ -51,13 +51,15 @@ void BoardModel::Setup(const SetupOptions& o) {
     }
     BuildCovers();
     MoveResult setup;
-    if (o.specials && LevelHasData(level)) {
+    if (o.specials != 0 && LevelHasData(level)) {
         const LevelSpecials& s = GetLevelSpecials(level);
         for (const Special* sp : Specials()) {
-            if (sp->Setup(*this, s, setup)) present_ |= Bit(sp->kind());
+            if ((o.specials & Bit(sp->kind())) && sp->Setup(*this, s, setup))
+                present_ |= Bit(sp->kind());
         }
         RefreshActive();
-        setCreatures(LevelRedBugCount(level), IsSheepLevel(level));
+        setCreatures((o.specials & Bit(SpecialKind::RedBug)) ? LevelRedBugCount(level) : 0,
+                     (o.specials & Bit(SpecialKind::Sheep)) && IsSheepLevel(level));
         if (redBugs_ > 0) present_ |= Bit(SpecialKind::RedBug);
         if (sheepActive_) present_ |= Bit(SpecialKind::Sheep);
         RefreshActive();
@@ -131,7 +133,7 @@ void BoardModel::BuildCovers() {
             if (Covers(up, tiles_[static_cast<size_t>(b)].home))
                 bits[static_cast<size_t>(b / 64)] |= uint64_t{1} << (b % 64);
         }
-        if (IsOnBoard(tiles_[static_cast<size_t>(a)].state)) CoverAdd(a);
+        if (Covering(a)) CoverAdd(a);
     }
 }
 
@@ -157,7 +159,7 @@ void BoardModel::CoverRemove(int upper) {
 
 void BoardModel::MoveHome(int k, Point to) {
     Tile& t = tiles_[static_cast<size_t>(k)];
-    const bool active = IsOnBoard(t.state);
+    const bool active = Covering(k);
     if (active) CoverRemove(k);
     t.home = to;
     // As the upper tile: the lower tiles it covers now.
@@ -177,7 +179,7 @@ void BoardModel::MoveHome(int k, Point to) {
         const bool now = Covers(tiles_[static_cast<size_t>(a)].home, to);
         if (was == now) continue;
         up[w] ^= bit;
-        if (IsOnBoard(tiles_[static_cast<size_t>(a)].state)) {
+        if (Covering(a)) {
             if (now) {
                 ++t.coveredBy;
             } else {
@@ -197,6 +199,20 @@ void BoardModel::Landed(int k) {
     t.state = TileState::OnBoard;
     CoverAdd(k);
     if (--flying_ == 0 && firstPassDue_) freeRuleOn_ = true;
+}
+
+void BoardModel::SetAside(int k, bool aside) {
+    if (k < 1 || k > n_) return;
+    Tile& t = tiles_[static_cast<size_t>(k)];
+    if (!IsOnBoard(t.state) || t.aside == aside) return;
+    if (aside) CoverRemove(k);
+    t.aside = aside;
+    if (!aside) CoverAdd(k);
+}
+
+void BoardModel::SetKind(int k, int kind) {
+    if (k < 1 || k > n_ || kind < 1 || kind > kKindCount) return;
+    tiles_[static_cast<size_t>(k)].kind = static_cast<uint8_t>(kind);
 }
 
 void BoardModel::FirstPassDue() {
@@ -410,7 +426,8 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     if (deferred) deferred->BeforePlace(*this, ctx, r);
 
     // The tile leaves the board: it covers nothing from now on.
-    if (IsOnBoard(z.state)) CoverRemove(k);
+    if (Covering(k)) CoverRemove(k);
+    z.aside = false;
     z.state = TileState::InRack;
     ++done_;
     z.sp.glue = Glue::Placed;

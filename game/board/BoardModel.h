@@ -112,6 +112,7 @@ struct Tile {
     uint8_t coveredBy = 0;  // higher tiles on the board whose box meets its centre
     bool dimmed = false;    // the tile's own opacity is 254 for its fog or its mystery box
     bool held = false;      // a red bug or the sheep sits on it (opacity 254 too)
+    bool aside = false;     // on the board but lifted off its point by hand: covers nothing
     TileSpecials sp;
 };
 
@@ -183,6 +184,8 @@ struct MoveResult {
     }
 };
 
+inline constexpr uint32_t kAllSpecials = ~0u;
+
 // How a model is set up.
 struct SetupOptions {
     int level = 1;
@@ -192,8 +195,8 @@ struct SetupOptions {
     // The entrance: tiles start in their flight and nothing is free until every tile has landed
     // and the first pass is due. Levels 1 and 12 have none.
     bool flyIn = true;
-    // The level's special tiles.
-    bool specials = true;
+    // The level's special tiles to set up: a bit per kind (Bit(SpecialKind)), all by default.
+    uint32_t specials = kAllSpecials;
 };
 
 // The model's own random stream: small, seeded, copied with the model.
@@ -259,6 +262,12 @@ class BoardModel {
     // The level start step: probes onto the tiles (and the creatures' first jumps).
     MoveResult LevelStart();
     bool freeRuleOn() const { return freeRuleOn_; }
+
+    // --- a board laid out by hand (tools, fixtures) ----------------------------------------
+    // A tile on the board lifted off its point (it covers nothing until it is put back).
+    void SetAside(int k, bool aside);
+    // A tile given another kind by hand.
+    void SetKind(int k, int kind);
 
     // --- commands -------------------------------------------------------------------------
     // Settled: the close-up with its triples, the win test and the after-flight reactions run
@@ -443,6 +452,10 @@ class BoardModel {
     std::array<uint8_t, kSpecialKinds> active_{};
     int activeCount_ = 0;
     void RefreshActive();
+    bool Covering(int k) const {
+        const Tile& t = tiles_[static_cast<size_t>(k)];
+        return IsOnBoard(t.state) && !t.aside;
+    }
     static constexpr int kListTiles = 48;
     static constexpr uint8_t kListFull = 255;
     std::array<std::array<int16_t, kListTiles>, kSpecialKinds> spTiles_{};

@@ -57,25 +57,21 @@ Vec2 Tile_PlayArea::Placement(float x, float y) const {
 }
 
 int Tile_PlayArea::kindOf(int tile) const {
-    const Sprite* icon = parts(tile).icon;
-    return icon ? icon->getTag() : 0;
+    return model_.kindOf(tile);
 }
 
 bool Tile_PlayArea::isFree(int tile) const {
-    const Sprite* black = parts(tile).black;
-    return black && !black->isVisible();
+    return model_.isFree(tile);
 }
 
 bool Tile_PlayArea::isTakeable(int tile) const {
-    const TileParts& p = parts(tile);
-    if (!p.tile || !p.tile->isVisible() || !isFree(tile) || p.tile->getName() == kDone)
-        return false;
-    if (p.glueMarker->getName() == kGlued) return false;
-    if (p.cover->isVisible() || p.grass->isVisible() || p.makerBadge->isVisible() ||
-        p.chain->isVisible())
-        return false;
-    return p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 && !p.wool->isVisible() &&
-           p.mystery->getOpacity() == 0;
+    const Sprite* t = parts(tile).tile;
+    return t && t->isVisible() && model_.isTakeable(tile);
+}
+
+bool Tile_PlayArea::isGluedTakeable(int tile) const {
+    const Sprite* t = parts(tile).tile;
+    return t && t->isVisible() && model_.isGluedTakeable(tile);
 }
 
 Vec2 Tile_PlayArea::tileTapPoint(int tile) const {
@@ -135,13 +131,17 @@ bool Tile_PlayArea::build() {
     // The level data writes the layout into TilePOS.
     if (LevelDataHolder* holder = CreateLevelDataHolder(level_)) addChild(holder, 0);
 
-    // Placement.
-    for (int k = 1; k <= tileCount_; ++k)
-        parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
-
-    // The deal: the board model deals the tile order and the kinds from its own stream, seeded
-    // for this start of the level.
+    // The board's rules: the model deals the tile order and the kinds from its own stream,
+    // seeded for this start of the level, and sets the level's special tiles up.
     DealBoard();
+
+    // Placement: each tile on its home point (a stack's tiles on their stack's point, its top
+    // tile released one row below it).
+    for (int k = 1; k <= tileCount_; ++k) {
+        const board::Point home = model_.tile(k).home;
+        parts(k).tile->setPosition(home.x, home.y);
+        TilePOS[static_cast<size_t>(k)] = {home.x, home.y};
+    }
 
     BuildTutorialPieces();
 
@@ -150,11 +150,7 @@ bool Tile_PlayArea::build() {
         FirstLevelTutorialSetup();
     }
 
-    // Empty rack, then the kinds, icons and blocked overlays.
-    for (int s = 1; s <= 10; ++s) {
-        rackKinds_[static_cast<size_t>(s)] = 0;
-        rackTiles_[static_cast<size_t>(s)] = 0;
-    }
+    // The kinds, icons and blocked overlays (the rack starts empty).
     ItemTextureChange();
 
     // Entrance.
@@ -469,35 +465,32 @@ void Tile_PlayArea::FlyIn() {
     for (int k = 1; k <= tileCount_; ++k) {
         Sprite* t = parts(k).tile;
         t->setPosition(t->getPosition() + lift);
-        t->runAction(Sequence::create({
-            DelayTime::create(wait),
-            EaseBackOut::create(MoveBy::create(1.0f, {-lift.x, -lift.y})),
-            CallFunc::create([this] { LandedFromFlyIn(); }),
-        }));
+        RunTileAction(t, Sequence::create({
+                             DelayTime::create(wait),
+                             EaseBackOut::create(MoveBy::create(1.0f, {-lift.x, -lift.y})),
+                             CallFunc::create([this, k] { LandedFromFlyIn(k); }),
+                         }));
         wait += 0.01f;
     }
-    flyingIn_ = tileCount_;
     entranceDelay_ = wait;
     scheduleOnce([this](float) { FirstFreeRule(); }, entranceDelay_ + 1.0f, "HideBlackImages");
     scheduleOnce([this](float) { LevelStartStep(); }, entranceDelay_ + 1.1f, "LevelStartStep");
 }
 
-// The last tile lands 0.01 s before the rule's first run, which can fall into the same frame;
-// the rule then waits for it, so that it never sees a tile in flight (a flying tile covers
-// nothing, and the tiles under it would be takeable). Until it runs every tile stays blocked.
+// The first pass of the free-tile rule; the model holds it back until the last tile of the
+// entrance has landed (a tile still flying covers nothing, so the tiles under it would be
+// takeable). Until it runs every tile stays blocked.
 void Tile_PlayArea::FirstFreeRule() {
-    if (flyingIn_ > 0) {
-        firstRulePending_ = true;
-        return;
-    }
+    model_.FirstPassDue();
     HideBlackImages();
 }
 
-void Tile_PlayArea::LandedFromFlyIn() {
-    if (--flyingIn_ > 0 || !firstRulePending_) return;
-    firstRulePending_ = false;
-    // Next frame: this tile's own flight still counts as running until its callback returns.
-    scheduleOnce([this](float) { HideBlackImages(); }, 0.f, "HideBlackImages");
+void Tile_PlayArea::LandedFromFlyIn(int tile) {
+    model_.Landed(tile);
+    if (model_.freeRuleOn() && !freeRuleShown_) {
+        freeRuleShown_ = true;
+        HideBlackImages();
+    }
 }
 
 void Tile_PlayArea::BoosterLooks() {
@@ -550,45 +543,6 @@ void Tile_PlayArea::PlaceRack() {
     if (high) extraSlotButton_->setPosition(-412, -156);
 }
 
-// --- the free-tile rule -----------------------------------------------------------------------
-
-void Tile_PlayArea::HideBlackImages() {
-    const int n = tileCount_;
-    for (int k = 1; k <= n; ++k) parts(k).black->setVisible(false);
-    // Every higher tile against every lower one. The lower tiles are kept sorted by x, so an
-    // upper tile only looks at those whose centre lies within its grown box's x range; the
-    // result is the plain double loop's.
-    struct Centre {
-        float x, y;
-        int tile;
-    };
-    std::array<Centre, kMaxTiles> byX;
-    for (int k = 1; k <= n; ++k) {
-        const Vec2 p = parts(k).tile->getPosition();
-        byX[static_cast<size_t>(k - 1)] = {p.x, p.y, k};
-    }
-    std::sort(byX.begin(), byX.begin() + n,
-              [](const Centre& l, const Centre& r) { return l.x < r.x; });
-    std::array<uint8_t, kMaxTiles + 1> blocked{};
-    for (int a = n; a >= 2; --a) {
-        const Sprite* upper = parts(a).tile;
-        if (upper->getName() == kDone || upper->getNumberOfRunningActions() > 0) continue;
-        const Rect box = upper->getBoundingBox();
-        // A hair wider than the grown box: the rule itself decides at the edges.
-        const float reach = box.size.width * 0.5f + 1.f + 0.01f;
-        const auto first = std::lower_bound(byX.begin(), byX.begin() + n, box.midX() - reach,
-                                            [](const Centre& c, float x) { return c.x < x; });
-        for (auto it = first; it != byX.begin() + n && it->x <= box.midX() + reach; ++it) {
-            if (it->tile < a && board::CircleMeetsBox({it->x, it->y}, box, 1.f)) {
-                blocked[static_cast<size_t>(it->tile)] = 1;
-            }
-        }
-    }
-    for (int k = 1; k <= n; ++k) {
-        if (blocked[static_cast<size_t>(k)]) parts(k).black->setVisible(true);
-    }
-}
-
 // --- dealing ---------------------------------------------------------------------------------
 
 void Tile_PlayArea::DealBoard() {
@@ -598,6 +552,7 @@ void Tile_PlayArea::DealBoard() {
     o.seed = dealSeed_;
     o.firstLevelTutorial = level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication);
     o.flyIn = level_ != 1 && level_ != 12;
+    o.specials = kShownSpecials;
     model_.Setup(o);
 }
 

@@ -63,23 +63,19 @@ TEST(AutoplayTest, SixtiethsOfASecondPlayAsWellAsLongFrames) {
 }
 
 // The taps of a screen run played again on the board model alone meet the same rack and the same
-// takeable tiles before every tap, and end the same way after the same moves, on levels whose
-// only special is glue: the level screen does not yet dress tiles with the other specials, which
-// the model applies.
+// takeable tiles before every tap, and end the same way after the same moves, on every level
+// whose specials all act on the screen.
 TEST(AutoplayTest, TheModelAloneReplaysTheScreensGames) {
     autoplay::Options options;
     options.seed = 1;
     autoplay::Player player(options);
     int compared = 0;
-    for (int level = 2; level <= 60 && compared < 14; ++level) {
-        const LevelSpecials& s = GetLevelSpecials(level);
-        const bool glueOnly = s.ice.empty() && s.gift.empty() && s.grass.empty() &&
-                              s.chain.empty() && s.keys.empty() && s.bombs.empty() &&
-                              s.fog.empty() && s.curtains.empty() && s.mystery.empty() &&
-                              s.stacks.empty() && !s.wildCard;
-        if (!glueOnly || LevelRedBugCount(level) > 0 || IsSheepLevel(level)) continue;
+    for (int level = 2; level <= 300 && compared < 20; ++level) {
+        board::BoardModel all;
+        all.Setup({.level = level, .seed = 1});
+        if ((all.specialsPresent() & ~Tile_PlayArea::kShownSpecials) != 0) continue;
         const autoplay::Result r = player.Play(level);
-        ASSERT_TRUE(r.ended) << level;
+        ASSERT_TRUE(r.ended) << level << ": " << r.problem;
         const autoplay::ModelOutcome m = autoplay::ModelReplay::Play(level, r.dealSeed, r);
         EXPECT_EQ(m.problem, "") << "level " << level;
         EXPECT_EQ(m.moves, r.moves) << "level " << level;
@@ -87,7 +83,7 @@ TEST(AutoplayTest, TheModelAloneReplaysTheScreensGames) {
         EXPECT_TRUE(m.ended) << "level " << level;
         ++compared;
     }
-    EXPECT_EQ(compared, 14);
+    EXPECT_EQ(compared, 20);
 }
 
 TEST(AutoplayTest, CommandLinePrintsOneLinePerLevelAndTheTotal) {

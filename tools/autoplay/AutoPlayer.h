@@ -1,6 +1,8 @@
 // The autoplayer: plays a level headless through taps on free tiles, with a simple greedy rule
 // (a tile whose kind completes a pair in the rack, else one whose kind is in the rack, else any),
-// until the level-won or level-lost popup opens. Used by the autoplay tool and by its test.
+// until the level-won or level-lost popup opens. After every move the level screen's nodes must
+// say what its board model holds, or the run stops with the difference as its problem. Used by
+// the autoplay tool and by its test.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +53,7 @@ struct Result {
     bool ended = false;  // a won or lost popup opened
     int moves = 0;
     uint32_t dealSeed = 0;  // the seed the level screen dealt from
+    uint32_t specials = 0;  // the special tiles the screen set up (bits of board::SpecialKind)
     double gameSeconds = 0;
     std::string problem;  // why it did not end
     // The run as a replay needs it: the clock at the end of every engine step from the level's
@@ -87,6 +90,7 @@ class Player {
             return r;
         }
         r.dealSeed = board_->dealSeed();
+        r.specials = Tile_PlayArea::kShownSpecials;
         const double start = driver_->now();
         start_ = start;
         steps_ = &r.steps;
@@ -104,6 +108,11 @@ class Player {
             if (!InputOn()) {
                 Step(options_.frame);
                 continue;
+            }
+            // After every move the nodes show what the model holds.
+            if (const std::string differs = board_->NodesDisagree(); !differs.empty()) {
+                r.problem = "after " + std::to_string(r.moves) + " moves: " + differs;
+                break;
             }
             int tile = 0;
             std::optional<eng::Vec2> tap = ChooseTap(&tile);

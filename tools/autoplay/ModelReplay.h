@@ -26,7 +26,7 @@ class ModelReplay {
   public:
     // Replays `run` of `level`, whose screen was dealt from `dealSeed`.
     static ModelOutcome Play(int level, uint32_t dealSeed, const Result& run) {
-        ModelReplay replay(level, dealSeed);
+        ModelReplay replay(level, dealSeed, run.specials);
         return replay.Run(run);
     }
 
@@ -43,10 +43,11 @@ class ModelReplay {
         int tile = 0;
     };
 
-    ModelReplay(int level, uint32_t dealSeed) {
+    ModelReplay(int level, uint32_t dealSeed, uint32_t specials) {
         board::SetupOptions o;
         o.level = level;
         o.seed = dealSeed;
+        o.specials = specials;
         model_.Setup(o);
         // The first pass and the level start step run before the first tap.
         model_.SettleEntrance();
