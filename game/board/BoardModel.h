@@ -380,6 +380,7 @@ class BoardModel {
     int redBugCount() const { return redBugs_; }
     bool sheepActive() const { return sheepActive_; }
     int& sheepLandings() { return sheepLandings_; }
+    int sheepLandingsSoFar() const { return sheepLandings_; }
     int& sheepPrevious() { return sheepPrevious_; }
     int& creatureTile() { return creatureTile_; }
     std::array<int16_t, 2>& bugTiles() { return bugTiles_; }

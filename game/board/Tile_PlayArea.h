@@ -41,7 +41,7 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     static constexpr int kRackEntries = 15;
     static constexpr int kKinds = 23;
     // The special tiles that act on this screen (the model sets up and runs these only).
-    static constexpr uint32_t kShownSpecials = board::Bit(board::SpecialKind::Glue);
+    static constexpr uint32_t kShownSpecials = board::kAllSpecials;
     // The input hold of a continue, while the returned tiles settle.
     static constexpr const char* kContinueHold = "Continue";
 
@@ -214,12 +214,17 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* pauseButton() const { return pauseButton_; }
     eng::Sprite* continueButton() const { return continueButton_; }
     eng::Label* jarCountLabel() const { return jarLabel_; }
+    eng::Sprite* sheepSprite() const { return sheep_[0]; }
     bool unlockTutorialActive() const { return unlockActive_; }
     bool unlockPointerShown() const { return unlockPointerShown_; }
     // A design (world) point on tile k's centre, where a player taps it.
     eng::Vec2 tileTapPoint(int tile) const;
 
     eng::Vec2 boardTouchPoint() const { return touchPoint_; }
+
+    // A board laid out by hand (fixtures, tools): the tile keeps its glue and loses every other
+    // special.
+    void PlainTileByHand(int tile);
 
     // Where the nodes disagree with the model (the first difference), or empty: the autoplayer
     // checks it after every move.

@@ -121,6 +121,18 @@ void Tile_PlayArea::SyncTile(int k) {
     p.wool->setVisible(sp.wool);
 }
 
+void Tile_PlayArea::PlainTileByHand(int k) {
+    if (k < 1 || k > tileCount_) return;
+    board::Tile& t = model_.tileRef(k);
+    const board::TileSpecials glue = t.sp;
+    t.sp = {};
+    t.sp.glue = glue.glue;
+    t.sp.gluePair = glue.gluePair;
+    t.sp.glueLeft = glue.glueLeft;
+    t.dimmed = false;
+    SyncTile(k);
+}
+
 void Tile_PlayArea::SyncAllTiles() {
     for (int k = 1; k <= tileCount_; ++k) SyncTile(k);
 }

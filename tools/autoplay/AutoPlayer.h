@@ -56,6 +56,9 @@ struct Result {
     uint32_t specials = 0;  // the special tiles the screen set up (bits of board::SpecialKind)
     double gameSeconds = 0;
     std::string problem;  // why it did not end
+    // A board on which every free tile is kept by a special (a player would need a booster):
+    // the run stops there as lost, and this names what kept the tiles.
+    std::string blockedBy;
     // The run as a replay needs it: the clock at the end of every engine step from the level's
     // start, and the taps.
     std::vector<double> steps;
@@ -119,7 +122,8 @@ class Player {
             if (!tap) {
                 idle += options_.frame;
                 if (idle > options_.stuckSeconds) {
-                    r.problem = "no tile can be taken";
+                    r.blockedBy = BlockedBy();
+                    if (r.blockedBy.empty()) r.problem = "no tile can be taken";
                     break;
                 }
                 Step(options_.frame);
@@ -167,6 +171,39 @@ class Player {
     }
 
     static bool InputOn() { return eng::Director::instance().getEventDispatcher().isEnabled(); }
+
+    // What keeps the free tiles on the board from a tap, the most frequent first; empty when no
+    // free tile is kept by a special.
+    std::string BlockedBy() const {
+        const board::BoardModel& m = board_->model();
+        std::map<std::string, int> count;
+        for (int k = 1; k <= m.tileCount(); ++k) {
+            const board::Tile& t = m.tile(k);
+            if (!board::IsOnBoard(t.state) || !m.isFree(k)) continue;
+            const board::TileSpecials& sp = t.sp;
+            const char* why = t.held                          ? "a red bug or the sheep"
+                              : sp.fog != board::Fog::None    ? "fog"
+                              : sp.mysteryClosed              ? "a mystery box"
+                              : sp.curtainShut                ? "a curtain"
+                              : sp.wool                       ? "wool"
+                              : sp.glue == board::Glue::Glued ? "glue"
+                              : sp.cover > 0                  ? (sp.gift ? "a gift" : "ice")
+                              : sp.grass > 0                  ? "grass"
+                              : sp.chain > 0                  ? "a chain"
+                              : sp.makerBadge                 ? "a tile maker"
+                                                              : nullptr;
+            if (why) ++count[why];
+        }
+        std::string out;
+        int best = 0;
+        for (const auto& [why, n] : count) {
+            if (n > best) {
+                best = n;
+                out = why;
+            }
+        }
+        return out;
+    }
 
     template <class T>
     bool HasChild() const {
@@ -227,7 +264,7 @@ class Player {
             }
         }
         struct Move {
-            int tile, kind, tier, tiles;
+            int tile, kind, tier, tiles, bomb;
         };
         std::vector<Move> moves;
         std::map<int, int> freeOfKind;
@@ -242,14 +279,21 @@ class Player {
             }
             const int kind = board_->kindOf(k);
             const int c = inRack[kind];
-            moves.push_back({k, kind, c >= 2 ? 0 : c == 1 ? 1 : 2, tiles});
+            const board::TileSpecials& sp = board_->model().tile(k).sp;
+            moves.push_back({k, kind,
+                             c >= 2   ? 0
+                             : c == 1 ? 1
+                                      : 2,
+                             tiles, sp.bombShown ? int(sp.bomb) : 1000});
             ++freeOfKind[kind];
         }
         if (moves.empty()) return std::nullopt;
         // A pair needs two slots unless it completes a triple.
         auto fits = [&](const Move& m) { return m.tiles == 1 || m.tier == 0 || empty >= 2; };
+        // A bomb about to go off is taken first (the lower its count, the sooner).
         std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
             if (fits(a) != fits(b)) return fits(a);
+            if ((a.bomb <= 2 || b.bomb <= 2) && a.bomb != b.bomb) return a.bomb < b.bomb;
             if (a.tier != b.tier) return a.tier < b.tier;
             if (freeOfKind[a.kind] != freeOfKind[b.kind])
                 return freeOfKind[a.kind] > freeOfKind[b.kind];

@@ -62,7 +62,10 @@ int main(int argc, char** argv) {
         const autoplay::Result r = player.Play(level);
         ++played;
         won += r.won ? 1 : 0;
-        if (!r.ended) {
+        if (!r.blockedBy.empty()) {
+            std::fprintf(stderr, "level %d lost: every free tile is kept by %s\n", level,
+                         r.blockedBy.c_str());
+        } else if (!r.ended) {
             ++hung;
             std::fprintf(stderr, "level %d did not end: %s\n", level, r.problem.c_str());
         }
