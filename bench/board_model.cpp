@@ -120,6 +120,49 @@ void BM_ModelSetup144(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelSetup144)->Unit(benchmark::kMicrosecond);
 
+// The level whose record dresses the most tiles with specials.
+int MostSpecialsLevel() {
+    int best = 1;
+    size_t most = 0;
+    for (int level = 1; level <= kLevelsWithData; ++level) {
+        const LevelSpecials& s = GetLevelSpecials(level);
+        size_t n = 2 * s.glue.size() + s.ice.size() + s.gift.size() + s.grass.size() +
+                   s.chain.size() + s.keys.size() + s.bombs.size() + s.fog.size() +
+                   s.curtains.size() + s.mystery.size();
+        for (const TileMakerStack& st : s.stacks) n += size_t(st.count);
+        if (n > most) {
+            most = n;
+            best = level;
+        }
+    }
+    return best;
+}
+
+// One placement with all its reactions (the specials' set-up order, the close-up, the win test
+// and the after-flight jumps and boxes) on the level with the most specials, from a copy of its
+// start. Target: under 100 us.
+void BM_PlacementReactionsMostSpecials(benchmark::State& state) {
+    board::BoardModel start;
+    start.Setup({.level = MostSpecialsLevel(), .seed = 1});
+    start.SettleEntrance();
+    start.LevelStart();
+    int tile = 0;
+    for (int k = start.tileCount(); k >= 1 && tile == 0; --k) {
+        if (start.isTakeable(k) && !start.tile(k).sp.key) tile = k;
+    }
+    if (tile == 0) {
+        state.SkipWithError("no tile can be taken");
+        return;
+    }
+    for (auto _ : state) {
+        board::BoardModel m = start;
+        board::MoveResult r = m.Take(tile);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["level"] = MostSpecialsLevel();
+}
+BENCHMARK(BM_PlacementReactionsMostSpecials)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 TILECOVE_BENCH_MAIN()

@@ -364,6 +364,19 @@ bool BoardModel::NeighbourB(int z, int u) const {
                           tiles_[static_cast<size_t>(u)].home);
 }
 
+void BoardModel::AppendFog(int k) {
+    if (k < 1 || k > n_) return;
+    const auto begin = fogList_.begin(), end = fogList_.begin() + fogCount_;
+    const auto at = std::find(begin, end, static_cast<int16_t>(k));
+    if (at != end) {
+        std::rotate(at, at + 1, end);
+        *(end - 1) = static_cast<int16_t>(k);
+        return;
+    }
+    if (fogCount_ < static_cast<int>(fogList_.size()))
+        fogList_[static_cast<size_t>(fogCount_++)] = static_cast<int16_t>(k);
+}
+
 void BoardModel::SetDimmed(int k, bool dimmed, MoveResult&) {
     tiles_[static_cast<size_t>(k)].dimmed = dimmed;
 }

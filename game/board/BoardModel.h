@@ -387,10 +387,9 @@ class BoardModel {
     void CollectKey(int k, MoveResult& r);
     // Bombs: the failure latch (set by the countdown at 0).
     void BombExploded(MoveResult& r);
-    void AppendFog(int k) {
-        if (fogCount_ < kModelMaxTiles)
-            fogList_[static_cast<size_t>(fogCount_++)] = static_cast<int16_t>(k);
-    }
+    // The fog list: the fogged tiles in the order they were last fogged, one entry per tile
+    // (a tile fogged again moves to the end), so it never holds more than the board's tiles.
+    void AppendFog(int k);
     int fogCount() const { return fogCount_; }
     int fogEntry(int i) const { return fogList_[static_cast<size_t>(i)]; }
     void setKeyStart(int n) { keyStart_ = n; }

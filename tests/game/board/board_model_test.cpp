@@ -775,6 +775,26 @@ TEST(SpecialsModelTest, FogThickensThenSpreadsAndATripleClearsIt) {
     EXPECT_TRUE(m.isTakeable(2));
 }
 
+TEST(SpecialsModelTest, TheFogListHoldsEachTileOnceInTheOrderItWasLastFogged) {
+    const std::vector<Point> homes = {{0, 0}, {100, 0}, {200, 0}};
+    const int kinds[] = {1, 2, 3};
+    BoardModel m;
+    m.SetupPlain(3, homes.data(), kinds, 3);
+    // Fogged, cleared and fogged again many times over (spreads after undos and continues).
+    for (int round = 0; round < 500; ++round) {
+        m.AppendFog(1 + round % 3);
+        m.AppendFog(2);
+    }
+    ASSERT_EQ(m.fogCount(), 3);
+    // The last rounds fogged 3, 2; 1, 2; 2, 2.
+    EXPECT_EQ(m.fogEntry(0), 3);
+    EXPECT_EQ(m.fogEntry(1), 1);
+    EXPECT_EQ(m.fogEntry(2), 2) << "the most recently fogged last";
+    m.AppendFog(0);
+    m.AppendFog(4);
+    EXPECT_EQ(m.fogCount(), 3) << "no entry for a tile the board lacks";
+}
+
 TEST(SpecialsModelTest, AMysteryBoxOpensWhileThePairOfItsKindStandsInTheRack) {
     BoardModel m = Row({1, 1, 1, 2}, board::SpecialKind::Mystery);
     m.tileRef(1).sp.mysteryClosed = true;
