@@ -83,114 +83,37 @@ Vec2 Tile_PlayArea::tileTapPoint(int tile) const {
 
 bool Tile_PlayArea::build() {
     // Multitouch off is the skeleton's first step; the level is open from now on.
-    const int asked = GameGlobals::SelectedPlayArea;
-    level_ = LevelNumberFor(asked);
-    if (level_ != asked) {
-        logf(LogLevel::Warning, "level screen: level %d has no data; playing level %d", asked,
-             level_);
-    }
-    GameGlobals::isPlayAreaOpen = true;
-
-    // Theme and boosters from the store; the first area's tutorial moves on.
-    GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
-    if (GameGlobals::SelectedTheme < 1 || GameGlobals::SelectedTheme > 3) {
-        logf(LogLevel::Warning, "stored tile theme %d is not 1..3; showing theme 1",
-             GameGlobals::SelectedTheme);
-        GameGlobals::SelectedTheme = 1;
-    }
-    Inventory::reload(Inventory::TotalHint);
-    Inventory::reload(Inventory::TotalShuffle);
-    Inventory::reload(Inventory::TotalUndo);
-    Inventory::reload(Inventory::TotalThreeUndo);
-    if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 0) Persist::WriteInt(Keys::PAFirstTimeOpen, 1);
-
-    // Tile count and the first move time.
+    OpenLevel();
+    ReloadStoredState();
     tileCount_ = std::clamp(LevelTileCount(level_), 0, kMaxTiles);
     moveTime_ = 0.1f;
 
-    // Background.
-    background_ = Sprite::create(Format(kBackgroundFormat, Random::intRange(1, 3)));
-    background_->setPosition(Placement(568, 320));
-    background_->setScale(FitScaleX(), FitScaleY());
-    addChild(background_, 0);
-
-    // The board node at the centre of the visible area.
-    board_ = Node::create();
-    board_->setPosition(Placement(568, 320));
-    board_->setScale(FitScaleX(), FitScaleY());
-    addChild(board_, 0);
-
+    BuildBackgroundAndBoardNode();
     BuildHud();
     BuildTiles();
-    wildCardButton_ = Sprite::create(kWildCardDimmed);
-    wildCardButton_->setOpacity(254);
-    wildCardButton_->setPosition(Kit::FarAway());
-    board_->addChild(wildCardButton_);
+    BuildWildCardButton();
     BuildJarAndCreatures();
 
-    // The level data writes the layout into TilePOS.
+    // The level data writes the layout into TilePOS; the model deals and sets the specials up
+    // on it; the tiles stand on their home points.
     if (LevelDataHolder* holder = CreateLevelDataHolder(level_)) addChild(holder, 0);
-
-    // The board's rules: the model deals the tile order and the kinds from its own stream,
-    // seeded for this start of the level, and sets the level's special tiles up.
     DealBoard();
-
-    // Placement: each tile on its home point (a stack's tiles on their stack's point, its top
-    // tile released one row below it).
-    for (int k = 1; k <= tileCount_; ++k) {
-        const board::Point home = model_.tile(k).home;
-        parts(k).tile->setPosition(home.x, home.y);
-        TilePOS[static_cast<size_t>(k)] = {home.x, home.y};
-    }
+    PlaceTilesOnTheirHomes();
 
     BuildTutorialPieces();
-
-    // The first-level tutorial fixes the tile order.
     if (level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication)) {
         FirstLevelTutorialSetup();
     }
+    ItemTextureChange();  // the kinds, icons and blocked overlays (the rack starts empty)
+    StartEntrance();
 
-    // The kinds, icons and blocked overlays (the rack starts empty).
-    ItemTextureChange();
-
-    // Entrance.
-    if (level_ == 1 || level_ == 12) {
-        HideBlackImages();
-        for (int k = 1; k <= tileCount_; ++k) {
-            const TileParts& p = parts(k);
-            p.probeA->setPosition(p.tile->getPosition());
-            p.probeB->setPosition(p.tile->getPosition());
-        }
-        entranceDelay_ = 0.f;
-    } else {
-        FlyIn();
-    }
-
-    // Booster notices, the level-12 tutorial or the start-of-level offer.
     LevelStartAids();
-
-    // Booster looks from their unlock keys.
     BoosterLooks();
-
-    // The hand's frames.
     hand_->runAction(RepeatForever::create(Animate::create(Animation{{kHand1, kHand2}, 0.5f})));
-
-    // Rack panel and slots.
     PlaceRack();
-
-    // Booster counts, every second.
     schedule([this](float) { ScheduleBooster(); }, "ScheduleBooster", 1.0f);
-
-    // No banner on the level screen.
-    ObjClass::hideAd();
-
-    // Touch sparkle.
-    touchSparkle_ = ParticleSystem::create(kTouchSparkle);
-    touchSparkle_->setPosition(Kit::FarAway());
-    touchSparkle_->stopSystem();
-    addChild(touchSparkle_, 50);
-
-    // The extra slot is offered from level 12.
+    ObjClass::hideAd();  // no banner on the level screen
+    BuildTouchSparkle();
     if (level_ >= 12) extraSlotButton_->setVisible(true);
 
     // The level's first-time introduction, then its special tiles.
@@ -211,6 +134,83 @@ bool Tile_PlayArea::build() {
 
     // The touch listener and the input gating follow in the skeleton.
     return true;
+}
+
+void Tile_PlayArea::OpenLevel() {
+    const int asked = GameGlobals::SelectedPlayArea;
+    level_ = LevelNumberFor(asked);
+    if (level_ != asked) {
+        logf(LogLevel::Warning, "level screen: level %d has no data; playing level %d", asked,
+             level_);
+    }
+    GameGlobals::isPlayAreaOpen = true;
+}
+
+// The theme and the boosters from the store; the first area's tutorial moves on.
+void Tile_PlayArea::ReloadStoredState() {
+    GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
+    if (GameGlobals::SelectedTheme < 1 || GameGlobals::SelectedTheme > 3) {
+        logf(LogLevel::Warning, "stored tile theme %d is not 1..3; showing theme 1",
+             GameGlobals::SelectedTheme);
+        GameGlobals::SelectedTheme = 1;
+    }
+    Inventory::reload(Inventory::TotalHint);
+    Inventory::reload(Inventory::TotalShuffle);
+    Inventory::reload(Inventory::TotalUndo);
+    Inventory::reload(Inventory::TotalThreeUndo);
+    if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 0) Persist::WriteInt(Keys::PAFirstTimeOpen, 1);
+}
+
+// The background, and the board node at the centre of the visible area.
+void Tile_PlayArea::BuildBackgroundAndBoardNode() {
+    background_ = Sprite::create(Format(kBackgroundFormat, Random::intRange(1, 3)));
+    background_->setPosition(Placement(568, 320));
+    background_->setScale(FitScaleX(), FitScaleY());
+    addChild(background_, 0);
+
+    board_ = Node::create();
+    board_->setPosition(Placement(568, 320));
+    board_->setScale(FitScaleX(), FitScaleY());
+    addChild(board_, 0);
+}
+
+void Tile_PlayArea::BuildWildCardButton() {
+    wildCardButton_ = Sprite::create(kWildCardDimmed);
+    wildCardButton_->setOpacity(254);
+    wildCardButton_->setPosition(Kit::FarAway());
+    board_->addChild(wildCardButton_);
+}
+
+// Each tile on its home point (a stack's tiles on their stack's point, its top tile released one
+// row below it); TilePOS holds the home points from now on.
+void Tile_PlayArea::PlaceTilesOnTheirHomes() {
+    for (int k = 1; k <= tileCount_; ++k) {
+        const board::Point home = model_.tile(k).home;
+        parts(k).tile->setPosition(home.x, home.y);
+        TilePOS[static_cast<size_t>(k)] = {home.x, home.y};
+    }
+}
+
+// Levels 1 and 12 start at rest, free tiles lit and probes on their tiles; the others fly in.
+void Tile_PlayArea::StartEntrance() {
+    if (level_ == 1 || level_ == 12) {
+        HideBlackImages();
+        for (int k = 1; k <= tileCount_; ++k) {
+            const TileParts& p = parts(k);
+            p.probeA->setPosition(p.tile->getPosition());
+            p.probeB->setPosition(p.tile->getPosition());
+        }
+        entranceDelay_ = 0.f;
+    } else {
+        FlyIn();
+    }
+}
+
+void Tile_PlayArea::BuildTouchSparkle() {
+    touchSparkle_ = ParticleSystem::create(kTouchSparkle);
+    touchSparkle_->setPosition(Kit::FarAway());
+    touchSparkle_->stopSystem();
+    addChild(touchSparkle_, 50);
 }
 
 Sprite* Tile_PlayArea::MakeBoosterButton(const std::string& picture, Vec2 at, float labelSize,

@@ -238,6 +238,13 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Vec2 Placement(float x, float y) const;
     eng::Sprite* MakeBoosterButton(const std::string& picture, eng::Vec2 at, float labelSize,
                                    int count, eng::Label** label, eng::Sprite** freeTag);
+    void OpenLevel();
+    void ReloadStoredState();
+    void BuildBackgroundAndBoardNode();
+    void BuildWildCardButton();
+    void PlaceTilesOnTheirHomes();
+    void StartEntrance();
+    void BuildTouchSparkle();
     void BuildHud();
     void BuildTiles();
     void BuildJarAndCreatures();
@@ -254,6 +261,10 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void GluedPairMove(int tile, int partner);
     void GluedPairFollowUp();
     void RealignRack();
+    const board::Placed* PlacementOf(int tile) const;
+    void HideFirstLevelPointer();
+    void FlyIntoSlot(int tile, int slot, float moveTime);
+    void ScheduleWinTestAndBombs(float moveTime);
     void PlaceUndoPointer();
     void LossFall(eng::Node* node, float delay);
     void JumpBack(eng::Node* node);

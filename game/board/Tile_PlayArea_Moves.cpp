@@ -271,41 +271,57 @@ void Tile_PlayArea::RealignRack() {
 // the rack's re-alignment, and the steps that follow after the move time.
 void Tile_PlayArea::TileGoPosition(int t) {
     if (t < 1 || t > tileCount_) return;
-    const TileParts& p = parts(t);
-    const board::Placed* placed = nullptr;
-    for (int i = 0; i < lastMove_.placedCount; ++i) {
-        if (lastMove_.placed[static_cast<size_t>(i)].tile == t)
-            placed = &lastMove_.placed[static_cast<size_t>(i)];
-    }
-    hand_->setVisible(false);
-    for (Sprite* ring : rings_) ring->setVisible(false);
-    firstBubble_->setVisible(false);
+    const board::Placed* placed = PlacementOf(t);
+    HideFirstLevelPointer();
     --pendingMoves_;
     const float mt = moveTime_;
     if (placed == nullptr || board::IsOnBoard(model_.stateOf(t))) {
-        // No room: the tile stays on the board; only the win check and the bomb animation.
-        scheduleOnce([this](float) { CheckLevelComplete(); }, mt, "CheckLevelComplete");
-        if (pendingMoves_ == 0) {
-            scheduleOnce([this](float) { BombVisibleAnimation(); }, mt, "BombVisibleAnimation");
-        } else if (pendingMoves_ == 1) {
-            BombVisibleAnimation();
-        }
+        // No room: the tile stays on the board; only the win test and the bomb animation.
+        ScheduleWinTestAndBombs(mt);
         return;
     }
-    const int slot = placed->slot;
     if (!placed->sameKind && unlockActive_ && !unlockPointerShown_ &&
         unlockBooster_ == UnlockedBooster::Undo) {
         PlaceUndoPointer();
     }
     bombCountdown_ = false;
+    FlyIntoSlot(t, placed->slot, mt);
+    RealignRack();
+    // The close-up once the last tile of the move has landed.
+    if (pendingMoves_ <= 0) scheduleOnce([this](float) { PanelArrange(); }, mt, "PanelArrange");
+    // Input lock until the flight ends, or for 1.0 s when the rack is full.
+    HoldInputFor(AnyRackSlotEmpty() ? mt : 1.0f, kTouchEnableKey);
+    // After the flight: the creatures move and mystery boxes are tested.
+    RunTileAction(parts(t).tile, Sequence::create({
+                                     DelayTime::create(mt + 0.05f),
+                                     CallFunc::create([this] { AfterFlightStep(); }),
+                                 }));
+    CheckWildCardEnable();
+    ScheduleWinTestAndBombs(mt);
+}
 
-    // The tile leaves the board: "Done", its overlays as the model left them.
+const board::Placed* Tile_PlayArea::PlacementOf(int t) const {
+    for (int i = 0; i < lastMove_.placedCount; ++i) {
+        if (lastMove_.placed[static_cast<size_t>(i)].tile == t)
+            return &lastMove_.placed[static_cast<size_t>(i)];
+    }
+    return nullptr;
+}
+
+void Tile_PlayArea::HideFirstLevelPointer() {
+    hand_->setVisible(false);
+    for (Sprite* ring : rings_) ring->setVisible(false);
+    firstBubble_->setVisible(false);
+}
+
+// The tile leaves the board ("Done", its overlays as the model left them) and flies into its
+// slot, shrinking to the rack's size; its landing runs the free-tile pass.
+void Tile_PlayArea::FlyIntoSlot(int t, int slot, float mt) {
+    const TileParts& p = parts(t);
     p.rackSparkle->resetSystem();
     p.tile->setLocalZOrder(500 + slot);
     SyncTile(t);
     p.black->setVisible(false);
-
-    // Flight.
     RunTileAction(p.tile,
                   Sequence::create({
                       Spawn::create({ScaleTo::create(mt, 0.8f * FitScaleX(), 0.8f * FitScaleY()),
@@ -313,25 +329,12 @@ void Tile_PlayArea::TileGoPosition(int t) {
                                          MoveTo::create(mt, slotPos_[static_cast<size_t>(slot)]))}),
                       CallFunc::create([this] { HideBlackImages(); }),
                   }));
+}
 
-    RealignRack();
-
-    // The close-up once the last tile of the move has landed.
-    if (pendingMoves_ <= 0) scheduleOnce([this](float) { PanelArrange(); }, mt, "PanelArrange");
-
-    // Input lock until the flight ends, or for 1.0 s when the rack is full.
-    HoldInputFor(AnyRackSlotEmpty() ? mt : 1.0f, kTouchEnableKey);
-
-    // After the flight: the creatures move and mystery boxes are tested.
-    RunTileAction(p.tile, Sequence::create({
-                              DelayTime::create(mt + 0.05f),
-                              CallFunc::create([this] { AfterFlightStep(); }),
-                          }));
-
-    CheckWildCardEnable();
-
+// The win test after the move time; the bombs' introduction after the last placement of a tap
+// (at once after the first of a glued pair).
+void Tile_PlayArea::ScheduleWinTestAndBombs(float mt) {
     scheduleOnce([this](float) { CheckLevelComplete(); }, mt, "CheckLevelComplete");
-
     if (pendingMoves_ == 0) {
         scheduleOnce([this](float) { BombVisibleAnimation(); }, mt, "BombVisibleAnimation");
     } else if (pendingMoves_ == 1) {

@@ -233,8 +233,15 @@ TEST_F(SpecialsTest, ABombAtZeroOnTheTapThatFillsTheRackEndsTheLevelOnce) {
 
 TEST_F(SpecialsTest, AStackShowsItsCountAndReleasesItsNextTileWhenTheTopIsPlaced) {
     board_test::MarkAidsShown();
-    // Level 33: tiles 20 to 24 on tile 20's point, tiles 95 to 98 on tile 95's.
-    ASSERT_TRUE(OpenSettled(33));
+    // Level 33: tiles 20 to 24 on tile 20's point, tiles 95 to 98 on tile 95's. While the
+    // tiles fly in, the set-up's releases free nothing: touches are on after 1.0 s, yet no tile
+    // can be taken before the first pass of the free-tile rule.
+    ASSERT_TRUE(Open(33));
+    d().advance(1.05);
+    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(FreeTiles().empty());
+    for (int k = 1; k <= board->tileCount(); ++k) EXPECT_TRUE(P(k).black->isVisible()) << k;
+    d().advance(board->entranceDelay() + 0.25);
     const eng::Vec2 point = TilePOS[20];
     for (int k = 20; k <= 23; ++k) {
         EXPECT_TRUE(P(k).makerBadge->isVisible()) << k;
@@ -291,15 +298,20 @@ TEST_F(SpecialsTest, ARedBugHoldsOneTileUntilTheNextPlacement) {
     // The bug is not on a tile that a special dresses.
     const board::TileSpecials& sp = board->model().tile(bug).sp;
     EXPECT_TRUE(sp.cover == 0 && sp.grass == 0 && sp.chain == 0 && !sp.key && !sp.bombShown);
-    // The next placement lets it go and it lands elsewhere.
+    // A fogged tile stays fogged through the bug's jumps (only the tile it held is let go).
     std::vector<int> free = FreeTiles();
-    ASSERT_FALSE(free.empty());
+    ASSERT_GE(free.size(), 2u);
+    const int fogged = free.front();
+    board->ShowFogTile(fogged, 0);
+    // The next placement lets it go and it lands elsewhere.
     Place(free.back());
     d().advance(0.6);
     if (!board->model().tile(bug).held) {
         EXPECT_EQ(board->tileSprite(bug)->getOpacity(), 255);
     }
     EXPECT_EQ(held().size(), 1u);
+    EXPECT_EQ(board->tileSprite(fogged)->getOpacity(), 254);
+    EXPECT_FALSE(board->isTakeable(fogged));
     EXPECT_EQ(board->NodesDisagree(), "");
 }
 
