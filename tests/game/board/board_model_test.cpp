@@ -833,3 +833,102 @@ TEST(SpecialsModelTest, AStackReleasesItsNextTileWhenTheReleasedOneIsPlaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- the creatures
+// ----------------------------------------------------------------------------------------
+
+// Tiles side by side, 78 units apart (each the neighbour of the next), in rows of six.
+BoardModel Meadow(const std::vector<int>& kinds, int redBugs, bool sheep) {
+    std::vector<Point> homes;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        homes.push_back({-200.f + 78.f * float(i % 6), 200.f - 150.f * float(i / 6)});
+    }
+    BoardModel m;
+    m.SetupPlain(111, homes.data(), kinds.data(), int(kinds.size()));
+    m.setCreatures(redBugs, sheep);
+    if (redBugs > 0) m.markSpecial(board::SpecialKind::RedBug, 1);
+    if (sheep) m.markSpecial(board::SpecialKind::Sheep, 1);
+    m.LevelStart();
+    return m;
+}
+
+std::vector<int> Held(const BoardModel& m) {
+    std::vector<int> out;
+    for (int k = 1; k <= m.tileCount(); ++k) {
+        if (m.tile(k).held) out.push_back(k);
+    }
+    return out;
+}
+
+// A takeable tile of `kind`, highest number first; 0 if none.
+int TakeableOfKind(const BoardModel& m, int kind) {
+    for (int k = m.tileCount(); k >= 1; --k) {
+        if (m.kindOf(k) == kind && m.isTakeable(k)) return k;
+    }
+    return 0;
+}
+
+TEST(CreatureModelTest, ARedBugJumpsWithTenTilesLeftAndLeavesWithNine) {
+    BoardModel m = Meadow({1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, 1, false);
+    ASSERT_EQ(Held(m).size(), 1u) << "the level start's jump";
+    const int first = Held(m)[0];
+    EXPECT_FALSE(m.isTakeable(first)) << "a held tile cannot be taken";
+    for (int left : {11, 10}) {
+        ASSERT_TRUE(m.Take(TakeableOfKind(m, 1)).ok());
+        EXPECT_EQ(m.tileCount() - m.doneCount(), left);
+        EXPECT_EQ(Held(m).size(), 1u) << left << " tiles left: it still jumps";
+    }
+    ASSERT_TRUE(m.Take(TakeableOfKind(m, 1)).ok());
+    EXPECT_EQ(m.tileCount() - m.doneCount(), 9);
+    EXPECT_TRUE(Held(m).empty()) << "9 tiles left: the bug has left and holds nothing";
+}
+
+TEST(CreatureModelTest, TwoRedBugsNeverHoldOneTileAndFogStaysThroughTheirJumps) {
+    BoardModel m = Meadow({1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3}, 2, false);
+    m.markSpecial(board::SpecialKind::Fog, 15);
+    m.tileRef(15).sp.fog = board::Fog::Thick;
+    m.tileRef(15).dimmed = true;
+    for (int move = 0; move < 3; ++move) {
+        const std::vector<int> held = Held(m);
+        ASSERT_EQ(held.size(), 2u) << move;
+        EXPECT_NE(held[0], held[1]);
+        EXPECT_TRUE(m.tile(15).dimmed) << "a jump lets go of its own tiles only";
+        ASSERT_TRUE(m.Take(TakeableOfKind(m, 1)).ok());
+    }
+}
+
+TEST(CreatureModelTest, TheSheepLandsThreeTimesNeverTwiceInARowAndLeavesItsWool) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        BoardModel m = Meadow({1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3}, 0, true);
+        for (uint32_t i = 0; i < seed; ++i) m.stream().next();  // another landing order
+        std::vector<int> landings;
+        auto landed = [&] {
+            const std::vector<int> h = Held(m);
+            if (!h.empty()) landings.push_back(h[0]);
+            return h.size();
+        };
+        ASSERT_EQ(landed(), 1u);
+        for (int move = 0; move < 4; ++move) {
+            int k = 0;
+            for (int kind : {1, 2, 3}) {
+                if (k == 0) k = TakeableOfKind(m, kind);
+            }
+            ASSERT_NE(k, 0);
+            ASSERT_TRUE(m.Take(k).ok());
+            const size_t held = landed();
+            if (move >= 2) {
+                EXPECT_EQ(held, 0u) << "after its third landing the sheep has left";
+            }
+        }
+        ASSERT_GE(landings.size(), 2u);
+        for (size_t i = 1; i < landings.size(); ++i) EXPECT_NE(landings[i], landings[i - 1]);
+        int wool = 0;
+        for (int k = 1; k <= m.tileCount(); ++k) wool += m.tile(k).sp.wool ? 1 : 0;
+        EXPECT_GE(wool, 1) << "wool stays until a neighbour clears it";
+    }
+}
+
+}  // namespace
