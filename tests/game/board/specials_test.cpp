@@ -65,6 +65,39 @@ TEST_F(SpecialsTest, IceTakesAHitPerPlacementOnlyWhileFree) {
     EXPECT_EQ(board->NodesDisagree(), "");
 }
 
+TEST_F(SpecialsTest, GrassTakesTwoNeighbourPlacementsAndAChainBreaksOnlySideways) {
+    const std::vector<int> t = Board({1, 2, 3, 4, 5, 6, 7});
+    const int grass = t[0], left = t[1], right = t[2];
+    const int chain = t[3], above = t[4], beside = t[5];
+    auto at = [&](int k, float x, float y) { board->tileSprite(k)->setPosition(x, y); };
+    at(grass, 0, 100);
+    at(left, -78, 100);
+    at(right, 78, 100);
+    at(chain, 0, -150);
+    at(above, 0, -78);
+    at(beside, 78, -150);
+    board->HideBlackImages();
+    board->GrassTile(grass);
+    board->ChainTile(chain);
+    board->LevelStartStep();  // the probes onto the tiles
+    EXPECT_TRUE(P(grass).grass->isVisible());
+    EXPECT_EQ(P(grass).grass->getTag(), 2);
+    EXPECT_FALSE(board->isTakeable(grass));
+    EXPECT_FALSE(board->isTakeable(chain));
+    Place(left);
+    EXPECT_EQ(P(grass).grass->getTag(), 1);
+    EXPECT_EQ(P(grass).grass->getPicture(), "PA_Grass_2.png");
+    Place(above);
+    EXPECT_TRUE(P(chain).chain->isVisible()) << "a tile above a chain does not break it";
+    Place(right);
+    EXPECT_FALSE(P(grass).grass->isVisible());
+    EXPECT_TRUE(board->isTakeable(grass));
+    Place(beside);
+    EXPECT_FALSE(P(chain).chain->isVisible()) << "a tile beside it does";
+    EXPECT_TRUE(board->isTakeable(chain));
+    EXPECT_EQ(board->NodesDisagree(), "");
+}
+
 TEST_F(SpecialsTest, AGiftIsIceWithItsOwnPictures) {
     const std::vector<int> t = Board({1, 2, 3});
     board->GiftTile(t[2]);
