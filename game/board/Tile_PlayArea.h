@@ -255,7 +255,6 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void LandedFromFlyIn(int tile);
     void BoosterLooks();
     void PlaceRack();
-    bool IsGlued(int tile) const;
     void TakeTile(int tile);
     void TakeFirstLevelTarget(int tile);
     void GluedPairMove(int tile, int partner);
@@ -273,7 +272,6 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void ShowChanges(const board::MoveResult& r);
     void ShowReturned(const board::MoveResult& r);
     void SyncTile(int tile);
-    void SyncAllTiles();
     void TakeHandLayout();
     void AfterFlightStep();
     void ShowCreatures();
@@ -359,7 +357,6 @@ class Tile_PlayArea : public Screen, public LevelOpener {
 
     // Move state.
     int pendingMoves_ = 0;
-    bool bombCountdown_ = false;
     std::array<int, 2> gluedPair_{};
 
     // Obstacles and creatures.

@@ -44,10 +44,6 @@ bool Tile_PlayArea::AnyRackSlotEmpty() const {
 
 // --- what the tap tests read ------------------------------------------------------------------
 
-bool Tile_PlayArea::IsGlued(int tile) const {
-    return model_.tile(tile).sp.glue == board::Glue::Glued;
-}
-
 int Tile_PlayArea::takeableGluePartner(int tile) const {
     return isGluedTakeable(tile) ? model_.takeableGluePartner(tile) : 0;
 }
@@ -134,7 +130,6 @@ void Tile_PlayArea::TakeFirstLevelTarget(int k) {
     parts(k).tile->setLocalZOrder(500);
     moveTime_ = 0.1f;
     pendingMoves_ = 1;
-    bombCountdown_ = true;
     ShowMove(model_.Take(k, Timing::Staged));
     HideBlackImages();
     --firstTarget_;
@@ -167,7 +162,6 @@ void Tile_PlayArea::TakeTile(int tile) {
     Kit::PlayOnce(kMoveSound);
     parts(tile).tile->setLocalZOrder(500);
     moveTime_ = 0.1f;
-    bombCountdown_ = true;
     ShowMove(model_.Take(tile, Timing::Staged));
     HideBlackImages();
 }
@@ -218,8 +212,7 @@ void Tile_PlayArea::GluedPairFollowUp() {
     for (int i = 0; i < r.placedCount; ++i) {
         const int k = r.placed[static_cast<size_t>(i)].tile;
         moveTime_ = 0.5f;
-        bombCountdown_ = true;
-        TileGoPosition(k);
+            TileGoPosition(k);
         HideBlackImages();
         parts(k).glueIcon->setVisible(false);
     }
@@ -284,7 +277,6 @@ void Tile_PlayArea::TileGoPosition(int t) {
         unlockBooster_ == UnlockedBooster::Undo) {
         PlaceUndoPointer();
     }
-    bombCountdown_ = false;
     FlyIntoSlot(t, placed->slot, mt);
     RealignRack();
     // The close-up once the last tile of the move has landed.

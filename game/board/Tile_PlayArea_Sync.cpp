@@ -133,10 +133,6 @@ void Tile_PlayArea::PlainTileByHand(int k) {
     SyncTile(k);
 }
 
-void Tile_PlayArea::SyncAllTiles() {
-    for (int k = 1; k <= tileCount_; ++k) SyncTile(k);
-}
-
 // What the model's result changed, tile by tile, with the effect each change plays.
 void Tile_PlayArea::ShowChanges(const MoveResult& r) {
     for (int i = 0; i < r.changeCount; ++i) {
