@@ -932,3 +932,33 @@ TEST(CreatureModelTest, TheSheepLandsThreeTimesNeverTwiceInARowAndLeavesItsWool)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CreatureModelTest, WithNoTileToLandOnACreatureHoldsNothing) {
+    // Every tile carries a key: no tile qualifies, at the level start or later.
+    for (const auto& [bugs, sheep] :
+         {std::pair{1, false}, std::pair{2, false}, std::pair{0, true}}) {
+        std::vector<Point> homes;
+        const std::vector<int> kinds(12, 1);
+        for (size_t i = 0; i < kinds.size(); ++i) homes.push_back({-200.f + 78.f * float(i), 0});
+        BoardModel m;
+        m.SetupPlain(111, homes.data(), kinds.data(), int(kinds.size()));
+        for (int k = 1; k <= m.tileCount(); ++k) {
+            m.markSpecial(board::SpecialKind::Key, k);
+            m.tileRef(k).sp.key = true;
+        }
+        m.setCreatures(bugs, sheep);
+        m.markSpecial(bugs > 0 ? board::SpecialKind::RedBug : board::SpecialKind::Sheep, 1);
+        const board::MoveResult r = m.LevelStart();
+        EXPECT_TRUE(Held(m).empty());
+        for (int i = 0; i < r.changeCount; ++i) {
+            EXPECT_GE(r.changes[size_t(i)].tile, 1) << "no change names tile 0";
+        }
+        EXPECT_TRUE(m.Take(12).ok()) << "the first tap collects the key";
+        EXPECT_TRUE(m.Take(12).ok());
+        EXPECT_TRUE(Held(m).empty());
+    }
+}
+
+}  // namespace
