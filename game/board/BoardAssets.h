@@ -7,6 +7,9 @@ inline constexpr const char* kDone = "Done";
 inline constexpr const char* kUnSet = "UnSet";
 inline constexpr const char* kGlued = "Gum";
 inline constexpr const char* kGluePlaced = "noGum";
+inline constexpr const char* kGlueDissolved = "GumHide";
+inline constexpr const char* kGiftName = "Gift";        // a cover that is a gift
+inline constexpr const char* kBombIntroduced = "done";  // a bomb's name once introduced
 
 // Screen and HUD.
 inline constexpr const char* kBackgroundFormat = "PA_Temp_BG_%d.png";
@@ -40,8 +43,12 @@ inline constexpr const char* kBreakBurst = "brokenHair.plist";
 inline constexpr const char* kGlueIcon = "PA_GumIcon.png";
 inline constexpr const char* kGlueTearFormat = "PA_Gum_Ani_%d.png";  // 1..6
 inline constexpr const char* kIceCover1 = "PA_Glass_Ani_1.png";
+inline constexpr const char* kIceCoverFormat = "PA_Glass_Ani_%d.png";       // 1..3
+inline constexpr const char* kGiftCoverFormat = "PA_Small_GiftBox_%d.png";  // 1..3
+inline constexpr const char* kCurtainFormat = "PA_Curtain_Ani_%d.png";      // 1..5
 inline constexpr const char* kCurtainClosed = "PA_Curtain_Ani_5.png";
 inline constexpr const char* kGrass1 = "PA_Grass_1.png";
+inline constexpr const char* kGrass2 = "PA_Grass_2.png";
 inline constexpr const char* kProbeA = "PA_GrassDummy_1.png";
 inline constexpr const char* kProbeB = "PA_GrassDummy_2.png";
 inline constexpr const char* kChain = "PA_Chain.png";
@@ -50,13 +57,21 @@ inline constexpr const char* kWool1 = "PA_Sheep_Un_1.png";
 inline constexpr const char* kBomb = "PA_Bomb.png";
 inline constexpr const char* kFogIcon = "PA_Fog_Icon.png";
 inline constexpr const char* kFogHaze = "particle_texture23.plist";
+inline constexpr const char* kFogSmoke = "smoke.plist";
+inline constexpr const char* kBigBomb = "PA_Big_Bomb.png";
+inline constexpr const char* kBombTail = "CoinTail.plist";
+inline constexpr const char* kBombBlastFormat = "PA_Big_Bomb_Ani_%d.png";  // 1..5
+inline constexpr const char* kBombSmoke = "BombSmoke.plist";
+inline constexpr const char* kBombSound = "bomb (9).mp3";
 inline constexpr const char* kKeyMark = "PA_Key_Tile.png";
 
 // Wild card, creatures, key jar.
 inline constexpr const char* kWildCardUsable = "PA_Wild_Card.png";
 inline constexpr const char* kWildCardDimmed = "PA_Wild_Card2.png";
 inline constexpr const char* kRedBug1 = "PA_Jumping_Element_Ani_1.png";
+inline constexpr const char* kRedBugFormat = "PA_Jumping_Element_Ani_%d.png";  // 1..3
 inline constexpr const char* kSheep1 = "PA_Sheep_Ani_1.png";
+inline constexpr const char* kSheepFormat = "PA_Sheep_Ani_%d.png";  // 1..4
 inline constexpr const char* kJarKey = "PA_Key_Inside_Jar.png";
 inline constexpr const char* kJar = "PA_Key_Jar.png";
 inline constexpr const char* kJarCap = "PA_Key_Jar_Cap.png";

@@ -57,25 +57,21 @@ Vec2 Tile_PlayArea::Placement(float x, float y) const {
 }
 
 int Tile_PlayArea::kindOf(int tile) const {
-    const Sprite* icon = parts(tile).icon;
-    return icon ? icon->getTag() : 0;
+    return model_.kindOf(tile);
 }
 
 bool Tile_PlayArea::isFree(int tile) const {
-    const Sprite* black = parts(tile).black;
-    return black && !black->isVisible();
+    return model_.isFree(tile);
 }
 
 bool Tile_PlayArea::isTakeable(int tile) const {
-    const TileParts& p = parts(tile);
-    if (!p.tile || !p.tile->isVisible() || !isFree(tile) || p.tile->getName() == kDone)
-        return false;
-    if (p.glueMarker->getName() == kGlued) return false;
-    if (p.cover->isVisible() || p.grass->isVisible() || p.makerBadge->isVisible() ||
-        p.chain->isVisible())
-        return false;
-    return p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 && !p.wool->isVisible() &&
-           p.mystery->getOpacity() == 0;
+    const Sprite* t = parts(tile).tile;
+    return t && t->isVisible() && model_.isTakeable(tile);
+}
+
+bool Tile_PlayArea::isGluedTakeable(int tile) const {
+    const Sprite* t = parts(tile).tile;
+    return t && t->isVisible() && model_.isGluedTakeable(tile);
 }
 
 Vec2 Tile_PlayArea::tileTapPoint(int tile) const {
@@ -87,119 +83,37 @@ Vec2 Tile_PlayArea::tileTapPoint(int tile) const {
 
 bool Tile_PlayArea::build() {
     // Multitouch off is the skeleton's first step; the level is open from now on.
-    const int asked = GameGlobals::SelectedPlayArea;
-    level_ = LevelNumberFor(asked);
-    if (level_ != asked) {
-        logf(LogLevel::Warning, "level screen: level %d has no data; playing level %d", asked,
-             level_);
-    }
-    GameGlobals::isPlayAreaOpen = true;
-
-    // Theme and boosters from the store; the first area's tutorial moves on.
-    GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
-    if (GameGlobals::SelectedTheme < 1 || GameGlobals::SelectedTheme > 3) {
-        logf(LogLevel::Warning, "stored tile theme %d is not 1..3; showing theme 1",
-             GameGlobals::SelectedTheme);
-        GameGlobals::SelectedTheme = 1;
-    }
-    Inventory::reload(Inventory::TotalHint);
-    Inventory::reload(Inventory::TotalShuffle);
-    Inventory::reload(Inventory::TotalUndo);
-    Inventory::reload(Inventory::TotalThreeUndo);
-    if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 0) Persist::WriteInt(Keys::PAFirstTimeOpen, 1);
-
-    // Tile count and the first move time.
+    OpenLevel();
+    ReloadStoredState();
     tileCount_ = std::clamp(LevelTileCount(level_), 0, kMaxTiles);
     moveTime_ = 0.1f;
 
-    // Background.
-    background_ = Sprite::create(Format(kBackgroundFormat, Random::intRange(1, 3)));
-    background_->setPosition(Placement(568, 320));
-    background_->setScale(FitScaleX(), FitScaleY());
-    addChild(background_, 0);
-
-    // The board node at the centre of the visible area.
-    board_ = Node::create();
-    board_->setPosition(Placement(568, 320));
-    board_->setScale(FitScaleX(), FitScaleY());
-    addChild(board_, 0);
-
+    BuildBackgroundAndBoardNode();
     BuildHud();
     BuildTiles();
-    wildCardButton_ = Sprite::create(kWildCardDimmed);
-    wildCardButton_->setOpacity(254);
-    wildCardButton_->setPosition(Kit::FarAway());
-    board_->addChild(wildCardButton_);
+    BuildWildCardButton();
     BuildJarAndCreatures();
 
-    // The level data writes the layout into TilePOS.
+    // The level data writes the layout into TilePOS; the model deals and sets the specials up
+    // on it; the tiles stand on their home points.
     if (LevelDataHolder* holder = CreateLevelDataHolder(level_)) addChild(holder, 0);
-
-    // Placement.
-    for (int k = 1; k <= tileCount_; ++k)
-        parts(k).tile->setPosition(TilePOS[static_cast<size_t>(k)]);
-
-    // Tile order: random draws repaired into a permutation of 1..N, from the deal's own
-    // stream (started here for this level).
-    GameRandom::StartDeal(level_);
-    for (int k = 1; k <= tileCount_; ++k) {
-        tileOrder_[static_cast<size_t>(k - 1)] =
-            static_cast<int>(GameRandom::Deal().u32() % static_cast<uint32_t>(tileCount_)) + 1;
-    }
-    Check_Arry_DUP();
+    DealBoard();
+    PlaceTilesOnTheirHomes();
 
     BuildTutorialPieces();
-
-    // The first-level tutorial fixes the tile order.
     if (level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication)) {
         FirstLevelTutorialSetup();
     }
+    ItemTextureChange();  // the kinds, icons and blocked overlays (the rack starts empty)
+    StartEntrance();
 
-    // Empty rack, then the kinds, icons and blocked overlays.
-    for (int s = 1; s <= 10; ++s) {
-        rackKinds_[static_cast<size_t>(s)] = 0;
-        rackTiles_[static_cast<size_t>(s)] = 0;
-    }
-    ItemTextureChange();
-
-    // Entrance.
-    if (level_ == 1 || level_ == 12) {
-        HideBlackImages();
-        for (int k = 1; k <= tileCount_; ++k) {
-            const TileParts& p = parts(k);
-            p.probeA->setPosition(p.tile->getPosition());
-            p.probeB->setPosition(p.tile->getPosition());
-        }
-        entranceDelay_ = 0.f;
-    } else {
-        FlyIn();
-    }
-
-    // Booster notices, the level-12 tutorial or the start-of-level offer.
     LevelStartAids();
-
-    // Booster looks from their unlock keys.
     BoosterLooks();
-
-    // The hand's frames.
     hand_->runAction(RepeatForever::create(Animate::create(Animation{{kHand1, kHand2}, 0.5f})));
-
-    // Rack panel and slots.
     PlaceRack();
-
-    // Booster counts, every second.
     schedule([this](float) { ScheduleBooster(); }, "ScheduleBooster", 1.0f);
-
-    // No banner on the level screen.
-    ObjClass::hideAd();
-
-    // Touch sparkle.
-    touchSparkle_ = ParticleSystem::create(kTouchSparkle);
-    touchSparkle_->setPosition(Kit::FarAway());
-    touchSparkle_->stopSystem();
-    addChild(touchSparkle_, 50);
-
-    // The extra slot is offered from level 12.
+    ObjClass::hideAd();  // no banner on the level screen
+    BuildTouchSparkle();
     if (level_ >= 12) extraSlotButton_->setVisible(true);
 
     // The level's first-time introduction, then its special tiles.
@@ -220,6 +134,83 @@ bool Tile_PlayArea::build() {
 
     // The touch listener and the input gating follow in the skeleton.
     return true;
+}
+
+void Tile_PlayArea::OpenLevel() {
+    const int asked = GameGlobals::SelectedPlayArea;
+    level_ = LevelNumberFor(asked);
+    if (level_ != asked) {
+        logf(LogLevel::Warning, "level screen: level %d has no data; playing level %d", asked,
+             level_);
+    }
+    GameGlobals::isPlayAreaOpen = true;
+}
+
+// The theme and the boosters from the store; the first area's tutorial moves on.
+void Tile_PlayArea::ReloadStoredState() {
+    GameGlobals::SelectedTheme = Persist::ReadInt(Keys::SelectedTheme);
+    if (GameGlobals::SelectedTheme < 1 || GameGlobals::SelectedTheme > 3) {
+        logf(LogLevel::Warning, "stored tile theme %d is not 1..3; showing theme 1",
+             GameGlobals::SelectedTheme);
+        GameGlobals::SelectedTheme = 1;
+    }
+    Inventory::reload(Inventory::TotalHint);
+    Inventory::reload(Inventory::TotalShuffle);
+    Inventory::reload(Inventory::TotalUndo);
+    Inventory::reload(Inventory::TotalThreeUndo);
+    if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 0) Persist::WriteInt(Keys::PAFirstTimeOpen, 1);
+}
+
+// The background, and the board node at the centre of the visible area.
+void Tile_PlayArea::BuildBackgroundAndBoardNode() {
+    background_ = Sprite::create(Format(kBackgroundFormat, Random::intRange(1, 3)));
+    background_->setPosition(Placement(568, 320));
+    background_->setScale(FitScaleX(), FitScaleY());
+    addChild(background_, 0);
+
+    board_ = Node::create();
+    board_->setPosition(Placement(568, 320));
+    board_->setScale(FitScaleX(), FitScaleY());
+    addChild(board_, 0);
+}
+
+void Tile_PlayArea::BuildWildCardButton() {
+    wildCardButton_ = Sprite::create(kWildCardDimmed);
+    wildCardButton_->setOpacity(254);
+    wildCardButton_->setPosition(Kit::FarAway());
+    board_->addChild(wildCardButton_);
+}
+
+// Each tile on its home point (a stack's tiles on their stack's point, its top tile released one
+// row below it); TilePOS holds the home points from now on.
+void Tile_PlayArea::PlaceTilesOnTheirHomes() {
+    for (int k = 1; k <= tileCount_; ++k) {
+        const board::Point home = model_.tile(k).home;
+        parts(k).tile->setPosition(home.x, home.y);
+        TilePOS[static_cast<size_t>(k)] = {home.x, home.y};
+    }
+}
+
+// Levels 1 and 12 start at rest, free tiles lit and probes on their tiles; the others fly in.
+void Tile_PlayArea::StartEntrance() {
+    if (level_ == 1 || level_ == 12) {
+        HideBlackImages();
+        for (int k = 1; k <= tileCount_; ++k) {
+            const TileParts& p = parts(k);
+            p.probeA->setPosition(p.tile->getPosition());
+            p.probeB->setPosition(p.tile->getPosition());
+        }
+        entranceDelay_ = 0.f;
+    } else {
+        FlyIn();
+    }
+}
+
+void Tile_PlayArea::BuildTouchSparkle() {
+    touchSparkle_ = ParticleSystem::create(kTouchSparkle);
+    touchSparkle_->setPosition(Kit::FarAway());
+    touchSparkle_->stopSystem();
+    addChild(touchSparkle_, 50);
 }
 
 Sprite* Tile_PlayArea::MakeBoosterButton(const std::string& picture, Vec2 at, float labelSize,
@@ -474,35 +465,32 @@ void Tile_PlayArea::FlyIn() {
     for (int k = 1; k <= tileCount_; ++k) {
         Sprite* t = parts(k).tile;
         t->setPosition(t->getPosition() + lift);
-        t->runAction(Sequence::create({
-            DelayTime::create(wait),
-            EaseBackOut::create(MoveBy::create(1.0f, {-lift.x, -lift.y})),
-            CallFunc::create([this] { LandedFromFlyIn(); }),
-        }));
+        RunTileAction(t, Sequence::create({
+                             DelayTime::create(wait),
+                             EaseBackOut::create(MoveBy::create(1.0f, {-lift.x, -lift.y})),
+                             CallFunc::create([this, k] { LandedFromFlyIn(k); }),
+                         }));
         wait += 0.01f;
     }
-    flyingIn_ = tileCount_;
     entranceDelay_ = wait;
     scheduleOnce([this](float) { FirstFreeRule(); }, entranceDelay_ + 1.0f, "HideBlackImages");
     scheduleOnce([this](float) { LevelStartStep(); }, entranceDelay_ + 1.1f, "LevelStartStep");
 }
 
-// The last tile lands 0.01 s before the rule's first run, which can fall into the same frame;
-// the rule then waits for it, so that it never sees a tile in flight (a flying tile covers
-// nothing, and the tiles under it would be takeable). Until it runs every tile stays blocked.
+// The first pass of the free-tile rule; the model holds it back until the last tile of the
+// entrance has landed (a tile still flying covers nothing, so the tiles under it would be
+// takeable). Until it runs every tile stays blocked.
 void Tile_PlayArea::FirstFreeRule() {
-    if (flyingIn_ > 0) {
-        firstRulePending_ = true;
-        return;
-    }
+    model_.FirstPassDue();
     HideBlackImages();
 }
 
-void Tile_PlayArea::LandedFromFlyIn() {
-    if (--flyingIn_ > 0 || !firstRulePending_) return;
-    firstRulePending_ = false;
-    // Next frame: this tile's own flight still counts as running until its callback returns.
-    scheduleOnce([this](float) { HideBlackImages(); }, 0.f, "HideBlackImages");
+void Tile_PlayArea::LandedFromFlyIn(int tile) {
+    model_.Landed(tile);
+    if (model_.freeRuleOn() && !freeRuleShown_) {
+        freeRuleShown_ = true;
+        HideBlackImages();
+    }
 }
 
 void Tile_PlayArea::BoosterLooks() {
@@ -555,95 +543,34 @@ void Tile_PlayArea::PlaceRack() {
     if (high) extraSlotButton_->setPosition(-412, -156);
 }
 
-// --- the free-tile rule -----------------------------------------------------------------------
-
-void Tile_PlayArea::HideBlackImages() {
-    const int n = tileCount_;
-    for (int k = 1; k <= n; ++k) parts(k).black->setVisible(false);
-    // Every higher tile against every lower one. The lower tiles are kept sorted by x, so an
-    // upper tile only looks at those whose centre lies within its grown box's x range; the
-    // result is the plain double loop's.
-    struct Centre {
-        float x, y;
-        int tile;
-    };
-    std::array<Centre, kMaxTiles> byX;
-    for (int k = 1; k <= n; ++k) {
-        const Vec2 p = parts(k).tile->getPosition();
-        byX[static_cast<size_t>(k - 1)] = {p.x, p.y, k};
-    }
-    std::sort(byX.begin(), byX.begin() + n,
-              [](const Centre& l, const Centre& r) { return l.x < r.x; });
-    std::array<uint8_t, kMaxTiles + 1> blocked{};
-    for (int a = n; a >= 2; --a) {
-        const Sprite* upper = parts(a).tile;
-        if (upper->getName() == kDone || upper->getNumberOfRunningActions() > 0) continue;
-        const Rect box = upper->getBoundingBox();
-        // A hair wider than the grown box: the rule itself decides at the edges.
-        const float reach = box.size.width * 0.5f + 1.f + 0.01f;
-        const auto first = std::lower_bound(byX.begin(), byX.begin() + n, box.midX() - reach,
-                                            [](const Centre& c, float x) { return c.x < x; });
-        for (auto it = first; it != byX.begin() + n && it->x <= box.midX() + reach; ++it) {
-            if (it->tile < a && board::CircleMeetsBox({it->x, it->y}, box, 1.f)) {
-                blocked[static_cast<size_t>(it->tile)] = 1;
-            }
-        }
-    }
-    for (int k = 1; k <= n; ++k) {
-        if (blocked[static_cast<size_t>(k)]) parts(k).black->setVisible(true);
-    }
-}
-
 // --- dealing ---------------------------------------------------------------------------------
 
-namespace {
-uint32_t DealDraw() {
-    return GameRandom::Deal().u32();
-}
-}  // namespace
-
-void Tile_PlayArea::Check_Arry_DUP() {
-    board::RepairDuplicates(tileOrder_.data(), tileCount_, tileCount_, DealDraw);
-}
-
-void Tile_PlayArea::Check_Arry_DUP2() {
-    const int m = std::clamp(shuffleCount_, 0, kMaxTiles);
-    board::RepairDuplicates(tileOrder_.data(), m, m, DealDraw);
+void Tile_PlayArea::DealBoard() {
+    dealSeed_ = GameRandom::StartDeal(level_);
+    board::SetupOptions o;
+    o.level = level_;
+    o.seed = dealSeed_;
+    o.firstLevelTutorial = level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication);
+    o.flyIn = level_ != 1 && level_ != 12;
+    o.specials = kShownSpecials;
+    model_.Setup(o);
 }
 
-void Tile_PlayArea::Check_Arry_DUP3() {
-    board::RepairDuplicates(kindPerm_.data(), kKinds, kKinds, DealDraw);
-}
-
-void Tile_PlayArea::Check_Arry_DUP4() {
-    board::RepairDuplicates(landingOrder_.data(), tileCount_, tileCount_, DealDraw);
-}
+// The model's deal repairs its own draws into permutations (the tile order, the kinds, and later
+// the shuffles and the creatures' landing orders); these are the names the set-up calls.
+void Tile_PlayArea::Check_Arry_DUP() {}
+void Tile_PlayArea::Check_Arry_DUP2() {}
+void Tile_PlayArea::Check_Arry_DUP3() {}
+void Tile_PlayArea::Check_Arry_DUP4() {}
 
 void Tile_PlayArea::ItemTextureChange() {
-    // The 23 kinds in random order.
-    for (int& kind : kindPerm_) kind = GameRandom::Deal().intRange(1, kKinds);
-    Check_Arry_DUP3();
-
-    // Consecutive slots share a kind, G slots a kind.
-    const int g = std::max(1, LevelGroupSize(level_));
-    for (int s = 1; s <= tileCount_; ++s) {
-        int group = (s - 1) / g + 1;
-        if (group > kKinds) {
-            logf(LogLevel::Error, "level %d needs more than %d kinds; slot %d repeats the last",
-                 level_, kKinds, s);
-            group = kKinds;
-        }
-        kindSequence_[static_cast<size_t>(s - 1)] = kindPerm_[static_cast<size_t>(group - 1)];
-    }
-
-    // Each tile's number, icon and blocked overlay.
+    // The model dealt the kinds: G consecutive slots of the kind sequence share a kind, and tile
+    // k takes the kind of its slot in the tile order.
     for (int k = 1; k <= tileCount_; ++k) {
         TileParts& p = parts_[static_cast<size_t>(k - 1)];
         p.tile->setTag(k);
         p.tile->setLocalZOrder(k);
-        int slot = tileOrder_[static_cast<size_t>(k - 1)];
-        if (slot < 1 || slot > tileCount_) slot = k;
-        const int kind = kindSequence_[static_cast<size_t>(slot - 1)];
+        const int kind = model_.kindOf(k);
         p.icon =
             AddAtCentre(p.tile, Format(kIconFormat, GameGlobals::SelectedTheme, kind).c_str(), 0);
         p.icon->setTag(kind);

@@ -1,24 +1,30 @@
 // The level screen: one level of the tile puzzle, from building the board to winning, losing or
 // continuing.
 //
-// The board keeps its state in its nodes: a tile's name is its state (empty on the board, "Done"
-// once sent to the rack, "UnSet" after an undo or a continue returned it), its tag and depth are
-// its tile number, its icon's tag is its kind (1..23), a shown blocked overlay means the tile is
-// not free, and opacity 254 marks a tile or control that may not be tapped (255 is normal). The
-// rack is two parallel 1-based lists (kind and tile number per slot).
+// The screen is the view of a board model (game/board/BoardModel.h), which holds the rules: a tap
+// asks the model, and the screen animates what the model's result says and writes the node
+// values the rest of the game reads, in one place (SyncTile): a tile's name is its state (empty
+// on the board, "Done" once sent to the rack, "UnSet" after an undo or a continue returned it),
+// its tag and depth are its tile number, its icon's tag is its kind (1..23), a shown blocked
+// overlay means the tile is not free, and opacity 254 marks a tile or control that may not be
+// tapped (255 is normal). The rack is the model's: two parallel 1-based lists (kind and tile
+// number per slot).
 //
 // Tile k is entry k-1 of every per-tile array; the accessors below take tile numbers (1..N).
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "game/board/BoardModel.h"
 #include "game/frame/BoosterCodes.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 
 namespace eng {
+class Action;
 class Label;
 class Menu;
 class MenuItemImage;
@@ -34,6 +40,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     static constexpr int kMaxTiles = 250;
     static constexpr int kRackEntries = 15;
     static constexpr int kKinds = 23;
+    // The special tiles that act on this screen (the model sets up and runs these only).
+    static constexpr uint32_t kShownSpecials = board::kAllSpecials;
     // The input hold of a continue, while the returned tiles settle.
     static constexpr const char* kContinueHold = "Continue";
 
@@ -70,9 +78,10 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     Tile_PlayArea();
 
     // --- the free-tile rule ---------------------------------------------------------------
-    // Recomputes every tile's blocked overlay: a tile is blocked when a higher-numbered tile
-    // that is neither "Done" nor running an action has its box within one unit of the tile's
-    // centre.
+    // Shows every tile's blocked overlay from the model's free-tile rule: a tile is blocked when
+    // a higher-numbered tile on the board (not in its entrance flight) has its box within one
+    // unit of the tile's centre. A board laid out by hand through the nodes (fixtures, tools)
+    // is taken into the model first.
     void HideBlackImages();
 
     // --- dealing --------------------------------------------------------------------------
@@ -186,28 +195,40 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // the tile is not such a tile or has no takeable partner (then a tap on it does nothing).
     int takeableGluePartner(int tile) const;
     // Whether the glued tap test holds (a tap on it either takes the pair or does nothing).
-    bool isGluedTakeable(int tile) const { return IsGluedTakeable(tile); }
-    int rackKind(int slot) const { return rackKinds_[static_cast<size_t>(slot)]; }
-    int rackTile(int slot) const { return rackTiles_[static_cast<size_t>(slot)]; }
+    bool isGluedTakeable(int tile) const;
+    int rackKind(int slot) const { return model_.rackKind(slot); }
+    int rackTile(int slot) const { return model_.rackTile(slot); }
     // 7, or 8 once the extra slot is open.
-    int rackCapacity() const { return extraSlot_ ? 8 : 7; }
-    bool extraSlotOpen() const { return extraSlot_; }
+    int rackCapacity() const { return model_.rackCapacity(); }
+    bool extraSlotOpen() const { return model_.extraSlotOpen(); }
     eng::Vec2 rackSlotPosition(int slot) const { return slotPos_[static_cast<size_t>(slot)]; }
     eng::Node* boardNode() const { return board_; }
-    int tileOrder(int tile) const { return tileOrder_[static_cast<size_t>(tile - 1)]; }
-    int kindPermutation(int j) const { return kindPerm_[static_cast<size_t>(j - 1)]; }
+    int tileOrder(int tile) const { return model_.tileOrder(tile); }
+    int kindPermutation(int j) const { return model_.kindPermutation(j); }
+    // The seed this start of the level dealt from.
+    uint32_t dealSeed() const { return dealSeed_; }
+    const board::BoardModel& model() const { return model_; }
     float entranceDelay() const { return entranceDelay_; }
     float moveTime() const { return moveTime_; }
     int firstLevelTarget() const { return firstTarget_; }
     eng::Sprite* pauseButton() const { return pauseButton_; }
     eng::Sprite* continueButton() const { return continueButton_; }
     eng::Label* jarCountLabel() const { return jarLabel_; }
+    eng::Sprite* sheepSprite() const { return sheep_[0]; }
     bool unlockTutorialActive() const { return unlockActive_; }
     bool unlockPointerShown() const { return unlockPointerShown_; }
     // A design (world) point on tile k's centre, where a player taps it.
     eng::Vec2 tileTapPoint(int tile) const;
 
     eng::Vec2 boardTouchPoint() const { return touchPoint_; }
+
+    // A board laid out by hand (fixtures, tools): the tile keeps its glue and loses every other
+    // special.
+    void PlainTileByHand(int tile);
+
+    // Where the nodes disagree with the model (the first difference), or empty: the autoplayer
+    // checks it after every move.
+    std::string NodesDisagree() const;
 
   protected:
     // The set-up; the skeleton then registers the touch listener and gates input.
@@ -217,45 +238,62 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Vec2 Placement(float x, float y) const;
     eng::Sprite* MakeBoosterButton(const std::string& picture, eng::Vec2 at, float labelSize,
                                    int count, eng::Label** label, eng::Sprite** freeTag);
+    void OpenLevel();
+    void ReloadStoredState();
+    void BuildBackgroundAndBoardNode();
+    void BuildWildCardButton();
+    void PlaceTilesOnTheirHomes();
+    void StartEntrance();
+    void BuildTouchSparkle();
     void BuildHud();
     void BuildTiles();
     void BuildJarAndCreatures();
     void BuildTutorialPieces();
+    void DealBoard();
     void FlyIn();
     void FirstFreeRule();
-    void LandedFromFlyIn();
+    void LandedFromFlyIn(int tile);
     void BoosterLooks();
     void PlaceRack();
-    bool IsGlued(int tile) const;
-    bool IsGluedTakeable(int tile) const;
-    int FindGluePartner(int tile) const;
     void TakeTile(int tile);
+    void TakeFirstLevelTarget(int tile);
     void GluedPairMove(int tile, int partner);
     void GluedPairFollowUp();
-    void RealignRack(int searchLimit);
+    void RealignRack();
+    const board::Placed* PlacementOf(int tile) const;
+    void HideFirstLevelPointer();
+    void FlyIntoSlot(int tile, int slot, float moveTime);
+    void ScheduleWinTestAndBombs(float moveTime);
     void PlaceUndoPointer();
     void LossFall(eng::Node* node, float delay);
     void JumpBack(eng::Node* node);
+    // The view of the model's results.
+    void ShowMove(const board::MoveResult& r);
+    void ShowChanges(const board::MoveResult& r);
+    void ShowReturned(const board::MoveResult& r);
+    void SyncTile(int tile);
+    void TakeHandLayout();
+    void AfterFlightStep();
+    void ShowCreatures();
+    void BombFailureSequence();
+    void ShowJar();
+    // Runs an action of the board's own on a tile (the hand-layout check tells them apart).
+    void RunTileAction(eng::Node* tile, std::shared_ptr<eng::Action> action);
     bool AnyRackSlotEmpty() const;
 
     // Touch point, in board coordinates.
     eng::Vec2 touchPoint_;
 
-    // Creatures' bookkeeping.
-    int sheepPreviousTile_ = 0;
-    int creatureTile_ = 0;
-    bool sheepPlaced_ = false;
+    // Creatures (their bookkeeping is the model's).
     bool redBugActive_ = false;
     bool wildCardLevel_ = false;
     bool sheepActive_ = false;
 
     int level_ = 1;
     int tileCount_ = 0;
-    int shuffleCount_ = 0;
     float moveTime_ = 0.1f;
     float entranceDelay_ = 0.f;
-    int flyingIn_ = 0;               // tiles still in their entrance flight
-    bool firstRulePending_ = false;  // the free rule's first run waits for the last landing
+    bool freeRuleShown_ = false;  // the first pass came after the last landing
 
     eng::Sprite* background_ = nullptr;
     eng::Node* board_ = nullptr;
@@ -287,17 +325,14 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     std::array<eng::Sprite*, 3> redBugs_{};
     std::array<eng::Sprite*, 3> sheep_{};
 
-    // Fog list (1-based) and its count.
-    std::array<int, kMaxTiles + 1> fogList_{};
-    int fogCount_ = 0;
-
-    std::array<int, kMaxTiles> tileOrder_{};     // entry k-1: the slot of tile k
-    std::array<int, kMaxTiles> kindSequence_{};  // entry s-1: the kind of slot s
-    std::array<int, kMaxTiles> landingOrder_{};  // entry i-1
-    std::array<int, kKinds> kindPerm_{};         // entry j-1
-    std::array<int, kRackEntries> rackKinds_{};  // entry s: slot s
-    std::array<int, kRackEntries> rackTiles_{};  // entry s: slot s
     std::array<eng::Vec2, kRackEntries> slotPos_{};
+
+    // The board's rules: tiles, kinds, rack, specials, history.
+    board::BoardModel model_;
+    uint32_t dealSeed_ = 0;
+    // The last command's result (its placements are shown one by one) and the last close-up's.
+    board::MoveResult lastMove_;
+    board::MoveResult lastCloseUp_;
 
     // Tutorial pieces.
     eng::Sprite* hand_ = nullptr;
@@ -314,7 +349,6 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     int firstTarget_ = 0;
     bool firstTutorial_ = false;
 
-    bool extraSlot_ = false;
     bool unlockActive_ = false;
     bool unlockPointerShown_ = false;
     UnlockedBooster unlockBooster_ = UnlockedBooster::None;
@@ -322,24 +356,14 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     UnlockedBooster newlyUnlocked_ = UnlockedBooster::None;
 
     // Move state.
-    int searchLimit_ = 7;
     int pendingMoves_ = 0;
-    bool bombCountdown_ = false;
-    bool magnetFlag_ = false;
     std::array<int, 2> gluedPair_{};
-    bool placed_ = false;
 
-    // Obstacles and creatures (filled by their parts).
-    int keyStartCount_ = 0;
-    int collectedKeys_ = 0;
-    int fogClearedCount_ = 0;
-    bool bombFailureRunning_ = false;
-    eng::Menu* bombBackdrop_ = nullptr;
+    // Obstacles and creatures.
+    eng::Sprite* bombBackdrop_ = nullptr;
     int redBugCount_ = 0;
-    int sheepLandings_ = 0;
 
     // End of the level.
-    bool won_ = false;          // the win test has passed; the popup follows
     bool lossRunning_ = false;  // the loss fall runs until Level_Failed opens
     bool redBugsFell_ = false;  // the red bugs fell with the board and come back on a continue
 };

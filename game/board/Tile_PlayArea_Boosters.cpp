@@ -13,7 +13,6 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
-#include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
 #include "game/levels/LevelData.h"
 #include "game/outcome/Quit_Level.h"
@@ -74,7 +73,7 @@ void Tile_PlayArea::WatchAdsPopup() {}
 void Tile_PlayArea::AfterAdEffect(int) {}
 
 void Tile_PlayArea::AfterWatchAdTile() {
-    extraSlot_ = true;
+    model_.OpenExtraSlot();
     extraSlotButton_->setOpacity(0);
 }
 
@@ -82,70 +81,30 @@ void Tile_PlayArea::BannerScalling() {}
 
 // --- undo, shuffle, magnet ---------------------------------------------------------------------
 
+// One undo step: the tile of the last occupied slot goes back to the point it left from and
+// covers what lies beneath it at once. Step 1 is the undo, 2 to 4 the three-undo's steps.
 void Tile_PlayArea::CallUndoMethod(int step) {
-    // The last occupied slot.
-    const int top = extraSlot_ ? 9 : 8;
-    int slot = 0;
-    for (int s = top; s >= 1; --s) {
-        if (rackKinds_[static_cast<size_t>(s)] != 0) {
-            slot = s;
-            break;
-        }
-    }
-    if (slot == 0) return;
-    const int t = rackTiles_[static_cast<size_t>(slot)];
-    HoldInputFor(1.0f, kTouchEnableKey);
-    // The rack keeps no gap: it was the last slot.
-    rackKinds_[static_cast<size_t>(slot)] = 0;
-    rackTiles_[static_cast<size_t>(slot)] = 0;
-    if (t < 1 || t > tileCount_) return;
-    // Back to its home point.
-    const TileParts& p = parts(t);
-    p.tile->setLocalZOrder(t);
-    p.tile->setName(kUnSet);
-    p.curtain->setTag(0);
-    p.curtain->setOpacity(255);
-    p.tile->runAction(Sequence::create({
-        Spawn::create({ScaleTo::create(0.5f, FitScaleX(), FitScaleY()),
-                       MoveTo::create(0.5f, TilePOS[static_cast<size_t>(t)])}),
-        CallFunc::create([this] { HideBlackImages(); }),
-    }));
-    (void)step;
+    ShowReturned(model_.Undo(1, step <= 2));
 }
 
+// The kinds on the board are permuted (the model draws the order from the deal's stream); every
+// board tile turns over.
 void Tile_PlayArea::ShuffleAllObject() {
-    // The kinds of the tiles on the board.
-    auto onBoard = [this](int k) {
-        const Sprite* t = parts(k).tile;
-        return t->isVisible() && t->getName() != kDone;
-    };
-    std::array<int, kMaxTiles + 1> kinds{};
-    shuffleCount_ = 0;
+    const board::MoveResult r = model_.Shuffle();
+    if (!r.ok()) return;
+    ShowChanges(r);
     for (int k = 1; k <= tileCount_; ++k) {
-        if (onBoard(k)) kinds[static_cast<size_t>(++shuffleCount_)] = kindOf(k);
-    }
-    if (shuffleCount_ == 0) return;
-    // A random order of them.
-    for (int j = 0; j < shuffleCount_; ++j) {
-        tileOrder_[static_cast<size_t>(j)] =
-            static_cast<int>(GameRandom::Deal().u32() % static_cast<uint32_t>(shuffleCount_)) + 1;
-    }
-    Check_Arry_DUP2();
-    // Each board tile takes its new kind and turns over.
-    int c = 0;
-    for (int k = 1; k <= tileCount_; ++k) {
-        if (!onBoard(k)) continue;
-        const int kind = kinds[static_cast<size_t>(tileOrder_[static_cast<size_t>(c++)])];
-        parts(k).icon->setPicture(Format(kIconFormat, GameGlobals::SelectedTheme, kind));
-        parts(k).icon->setTag(kind);
         Sprite* t = parts(k).tile;
+        if (!t->isVisible() || board::IsDone(model_.stateOf(k))) continue;
         const float turn = Random::intRange(1, 2) == 1 ? 180.f : -180.f;
-        t->runAction(Sequence::create({
-            EaseBackIn::create(ScaleTo::create(0.1f, 0.f)),
-            CallFunc::create([t, turn] { t->setRotation(turn); }),
-            Spawn::create({EaseBackOut::create(ScaleTo::create(0.5f, FitScaleX(), FitScaleY())),
-                           RotateTo::create(0.5f, 0.f)}),
-        }));
+        RunTileAction(
+            t,
+            Sequence::create({
+                EaseBackIn::create(ScaleTo::create(0.1f, 0.f)),
+                CallFunc::create([t, turn] { t->setRotation(turn); }),
+                Spawn::create({EaseBackOut::create(ScaleTo::create(0.5f, FitScaleX(), FitScaleY())),
+                               RotateTo::create(0.5f, 0.f)}),
+            }));
     }
 }
 

@@ -21,11 +21,8 @@ namespace {}  // namespace
 // --- win ---------------------------------------------------------------------------------------
 
 void Tile_PlayArea::CheckLevelComplete() {
-    if (won_) return;
-    for (int k = 1; k <= tileCount_; ++k) {
-        if (parts(k).tile->getName() != kDone) return;
-    }
-    won_ = true;
+    // Every tile "Done": the model's end-of-level latch takes the win once.
+    if (model_.CheckWin().end != board::EndState::Won) return;
     Touch_Disable();
     Kit::PlayOnce(kWinSound);
     scheduleOnce([this](float) { CallLevelComplete(); }, 1.0f, "CallLevelComplete");
@@ -44,10 +41,10 @@ void Tile_PlayArea::CallLevelComplete() {
 // --- loss ----------------------------------------------------------------------------------------
 
 void Tile_PlayArea::LossFall(Node* node, float delay) {
-    node->runAction(Sequence::create({
-        DelayTime::create(delay),
-        EaseBackOut::create(JumpBy::create(2.0f, {0, -1000}, 300, 1)),
-    }));
+    RunTileAction(node, Sequence::create({
+                            DelayTime::create(delay),
+                            EaseBackOut::create(JumpBy::create(2.0f, {0, -1000}, 300, 1)),
+                        }));
 }
 
 void Tile_PlayArea::JumpBack(Node* node) {
@@ -97,16 +94,18 @@ void Tile_PlayArea::AfterWatchVideo() {
         JumpBack(redBugs_[1]);
     }
     redBugsFell_ = false;
-    // The fallen tiles come back at once.
+    // The fallen tiles come back at once, onto their home points (also when the continue
+    // comes before a fall has ended).
     for (int k = tileCount_; k >= 1; --k) {
         Sprite* t = parts(k).tile;
-        if (t->getName() == kDone) continue;
-        JumpBack(t);
+        if (board::IsDone(model_.stateOf(k))) continue;
+        t->stopAllActions();
+        const board::Point home = model_.tile(k).home;
+        t->setPosition(home.x, home.y);
     }
-    // Up to three tiles leave the rack, the rightmost first.
-    CallUndoMethod(3);
-    CallUndoMethod(3);
-    CallUndoMethod(3);
+    // The latch clears and up to three tiles leave the rack, the rightmost first, each back to
+    // the point it left from, covering what lies beneath it at once.
+    ShowReturned(model_.Continue());
     scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
     scheduleOnce([this](float) { ShuffleAllObject(); }, 1.0f, "ShuffleAllObject");
     scheduleOnce([this](float) { CallHintAfterAdsMethod(); }, 1.5f, "CallHintAfterAdsMethod");

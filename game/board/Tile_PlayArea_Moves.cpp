@@ -1,5 +1,7 @@
-// Tile taps, the flight into the rack, the rack's rules and the triples.
+// Tile taps, the flight into the rack, the rack's close-up and the triples: the screen asks the
+// board model and animates what it answers.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -15,43 +17,71 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
+#include "game/levels/DataFile.h"
 
 using namespace eng;
+using board::MoveResult;
+using Timing = board::BoardModel::Timing;
 
-namespace {}  // namespace
+namespace {
+
+// The tag of every action the board runs on a tile of its own accord.
+constexpr int kTileActionTag = 0x7B0A;
+
+}  // namespace
+
+void Tile_PlayArea::RunTileAction(Node* tile, ActionPtr action) {
+    action->setTag(kTileActionTag);
+    tile->runAction(action);
+}
 
 bool Tile_PlayArea::AnyRackSlotEmpty() const {
     for (int s = 1; s <= rackCapacity(); ++s) {
-        if (rackKinds_[static_cast<size_t>(s)] == 0) return true;
+        if (rackKind(s) == 0) return true;
     }
     return false;
 }
 
-// --- picking a tile -----------------------------------------------------------------------------
-
-bool Tile_PlayArea::IsGlued(int tile) const {
-    return parts(tile).glueMarker->getName() == kGlued;
-}
-
-// The glued tile's own test (and its partner's): no cover, grass, badge, chain or key test.
-bool Tile_PlayArea::IsGluedTakeable(int tile) const {
-    const TileParts& p = parts(tile);
-    return p.tile->isVisible() && isFree(tile) && p.tile->getName() != kDone && IsGlued(tile) &&
-           p.tile->getOpacity() == 255 && p.curtain->getOpacity() == 255 && !p.wool->isVisible() &&
-           p.mystery->getOpacity() == 0;
-}
-
-int Tile_PlayArea::FindGluePartner(int tile) const {
-    const int pair = parts(tile).glueMarker->getTag();
-    for (int k = 1; k <= tileCount_; ++k) {
-        if (k != tile && parts(k).glueMarker->getTag() == pair && IsGluedTakeable(k)) return k;
-    }
-    return 0;
-}
+// --- what the tap tests read ------------------------------------------------------------------
 
 int Tile_PlayArea::takeableGluePartner(int tile) const {
-    return IsGluedTakeable(tile) ? FindGluePartner(tile) : 0;
+    return isGluedTakeable(tile) ? model_.takeableGluePartner(tile) : 0;
 }
+
+// --- the hand-laid board and the free-tile rule -------------------------------------------------
+
+// Fixtures and tools may lay a board out through the nodes: move a resting tile, give its icon
+// another kind, lift it (run an action of their own on it) or name it "Done". While the level
+// is in play such changes are taken into the model, which stays the one set of rules; the
+// board's own animations are tagged and change nothing here.
+void Tile_PlayArea::TakeHandLayout() {
+    if (model_.end() != board::EndState::None) return;
+    for (int k = 1; k <= tileCount_; ++k) {
+        if (!board::IsOnBoard(model_.stateOf(k))) continue;
+        Sprite* t = parts(k).tile;
+        if (t->getActionByTag(kTileActionTag) != nullptr) continue;
+        const bool lifted = t->getNumberOfRunningActions() > 0;
+        const Vec2 p = t->getPosition();
+        const board::Point home = model_.tile(k).home;
+        if (std::fabs(p.x - home.x) > 1e-3f || std::fabs(p.y - home.y) > 1e-3f) {
+            model_.MoveHome(k, {p.x, p.y});
+            TilePOS[static_cast<size_t>(k)] = p;
+        }
+        const int tag = parts(k).icon->getTag();
+        if (tag != model_.kindOf(k)) model_.SetKind(k, tag);
+        model_.SetAside(k, lifted || t->getName() == kDone);
+    }
+}
+
+void Tile_PlayArea::HideBlackImages() {
+    TakeHandLayout();
+    for (int k = 1; k <= tileCount_; ++k) {
+        const bool inRack = board::IsDone(model_.stateOf(k));
+        parts(k).black->setVisible(!inRack && !model_.isFree(k));
+    }
+}
+
+// --- picking a tile -----------------------------------------------------------------------------
 
 bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
     const Vec2 location = touch.getLocation();
@@ -69,29 +99,9 @@ bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
         for (int k = 1; k <= tileCount_; ++k) {
             const TileParts& p = parts(k);
             if (!p.tile->getBoundingBox().containsPoint(touchPoint_)) continue;
-            if (!p.tile->isVisible() || !isFree(k) || p.tile->getName() == kDone) continue;
+            if (!p.tile->isVisible() || !isFree(k) || board::IsDone(model_.stateOf(k))) continue;
             if (k != firstTarget_) continue;
-            Kit::PlayOnce(kMoveSound);
-            p.tile->setLocalZOrder(500);
-            moveTime_ = 0.1f;
-            pendingMoves_ = 1;
-            bombCountdown_ = true;
-            TileGoPosition(k);
-            HideBlackImages();
-            --firstTarget_;
-            hand_->setVisible(false);
-            for (Sprite* ring : rings_) ring->setVisible(false);
-            if (firstTarget_ >= 1) {
-                const Vec2 at = parts(firstTarget_).tile->getPosition();
-                hand_->setPosition(at.x + 30, at.y - 50);
-                hand_->setVisible(true);
-                for (Sprite* ring : rings_) {
-                    ring->setPosition(hand_->getPosition());
-                    ring->setVisible(true);
-                }
-            } else {
-                Persist::WriteBool(Keys::Tile_PlayAreaFirstIndication, true);
-            }
+            TakeFirstLevelTarget(k);
             break;
         }
         return true;
@@ -105,8 +115,8 @@ bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
             TakeTile(k);
             return true;
         }
-        if (IsGluedTakeable(k)) {
-            const int partner = FindGluePartner(k);
+        if (isGluedTakeable(k)) {
+            const int partner = takeableGluePartner(k);
             if (partner != 0) GluedPairMove(k, partner);
             return true;
         }
@@ -115,23 +125,44 @@ bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
     return true;
 }
 
+void Tile_PlayArea::TakeFirstLevelTarget(int k) {
+    Kit::PlayOnce(kMoveSound);
+    parts(k).tile->setLocalZOrder(500);
+    moveTime_ = 0.1f;
+    pendingMoves_ = 1;
+    ShowMove(model_.Take(k, Timing::Staged));
+    HideBlackImages();
+    --firstTarget_;
+    hand_->setVisible(false);
+    for (Sprite* ring : rings_) ring->setVisible(false);
+    if (firstTarget_ >= 1) {
+        const Vec2 at = parts(firstTarget_).tile->getPosition();
+        hand_->setPosition(at.x + 30, at.y - 50);
+        hand_->setVisible(true);
+        for (Sprite* ring : rings_) {
+            ring->setPosition(hand_->getPosition());
+            ring->setVisible(true);
+        }
+    } else {
+        Persist::WriteBool(Keys::Tile_PlayAreaFirstIndication, true);
+    }
+}
+
 void Tile_PlayArea::onTouchesMoved(Touch& touch) {
     touchPoint_ = board_->convertToNodeSpace(touch.getLocation());
 }
 
 void Tile_PlayArea::TakeTile(int tile) {
-    const TileParts& p = parts(tile);
-    if (p.keyMark->isVisible()) {
+    if (model_.tile(tile).sp.key) {
         // The first tap only collects the key; the tile stays for the next tap.
-        KeyMove(tile);
+        ShowChanges(model_.Take(tile, Timing::Staged));
         return;
     }
     pendingMoves_ = 1;
     Kit::PlayOnce(kMoveSound);
-    p.tile->setLocalZOrder(500);
+    parts(tile).tile->setLocalZOrder(500);
     moveTime_ = 0.1f;
-    bombCountdown_ = true;
-    TileGoPosition(tile);
+    ShowMove(model_.Take(tile, Timing::Staged));
     HideBlackImages();
 }
 
@@ -156,8 +187,8 @@ void Tile_PlayArea::GluedPairMove(int tile, int partner) {
     for (int k : {tile, partner}) {
         const TileParts& p = parts(k);
         const bool left = p.glueIcon->getPositionX() > p.tile->getContentSize().width * 0.5f;
-        p.tile->runAction(Spawn::create(
-            {MoveBy::create(0.3f, {left ? -10.f : 10.f, 0.f}), RotateTo::create(0.3f, 0.f)}));
+        RunTileAction(p.tile, Spawn::create({MoveBy::create(0.3f, {left ? -10.f : 10.f, 0.f}),
+                                             RotateTo::create(0.3f, 0.f)}));
         p.glueIcon->setPositionX(p.glueIcon->getPositionX() + (left ? 5.f : -5.f));
         p.glueIcon->runAction(Animate::create(tear));
     }
@@ -165,18 +196,44 @@ void Tile_PlayArea::GluedPairMove(int tile, int partner) {
     HoldInputFor(1.0f, kTouchEnableKey);
 }
 
+// Both tiles of the pair go into the rack as two placements, each flying 0.5 s.
 void Tile_PlayArea::GluedPairFollowUp() {
-    for (int k : gluedPair_) {
-        if (k < 1 || k > tileCount_) continue;
+    const int tapped = gluedPair_[0];
+    if (tapped < 1 || tapped > tileCount_) return;
+    const MoveResult r = model_.Take(tapped, Timing::Staged);
+    lastMove_ = r;
+    ShowChanges(r);
+    if (r.placedCount == 0) {
+        // The pair could not go after all: only the win test, as for a tile without a slot.
         moveTime_ = 0.5f;
-        bombCountdown_ = true;
-        TileGoPosition(k);
+        TileGoPosition(tapped);
+        return;
+    }
+    for (int i = 0; i < r.placedCount; ++i) {
+        const int k = r.placed[static_cast<size_t>(i)].tile;
+        moveTime_ = 0.5f;
+            TileGoPosition(k);
         HideBlackImages();
         parts(k).glueIcon->setVisible(false);
     }
+    if (r.end == board::EndState::LostBomb) BombFailureSequence();
 }
 
-// --- placing a tile -----------------------------------------------------------------------------
+// --- showing a move -----------------------------------------------------------------------------
+
+void Tile_PlayArea::ShowMove(const MoveResult& r) {
+    lastMove_ = r;
+    ShowChanges(r);
+    if (r.placedCount == 0) {
+        if (r.refusal == board::Refusal::NoRoom) {
+            // No slot: the tile stays; only the win test and the bomb animation follow.
+            scheduleOnce([this](float) { CheckLevelComplete(); }, moveTime_, "CheckLevelComplete");
+        }
+        return;
+    }
+    for (int i = 0; i < r.placedCount; ++i) TileGoPosition(r.placed[static_cast<size_t>(i)].tile);
+    if (r.end == board::EndState::LostBomb) BombFailureSequence();
+}
 
 void Tile_PlayArea::PlaceUndoPointer() {
     unlockPointerShown_ = true;
@@ -189,156 +246,87 @@ void Tile_PlayArea::PlaceUndoPointer() {
         Sequence::create({MoveBy::create(0.3f, {20, 20}), MoveBy::create(0.3f, {-20, -20})})));
 }
 
-void Tile_PlayArea::RealignRack(int searchLimit) {
+// The tiles of the rack that are not flying close up onto their slots.
+void Tile_PlayArea::RealignRack() {
     int n = 0;
-    for (int s = 1; s <= std::min(searchLimit, kRackEntries - 1); ++s) {
-        const int t = rackTiles_[static_cast<size_t>(s)];
+    for (int s = 1; s < kRackEntries - 1; ++s) {
+        const int t = rackTile(s);
         if (t == 0) continue;
         ++n;
         const TileParts& p = parts(t);
         if (p.tile->getNumberOfRunningActions() > 0) continue;
-        p.tile->runAction(MoveTo::create(0.1f, slotPos_[static_cast<size_t>(n)]));
+        RunTileAction(p.tile, MoveTo::create(0.1f, slotPos_[static_cast<size_t>(n)]));
         p.black->setVisible(false);
     }
 }
 
+// Shows the model's placement of tile t (the last command placed it): its flight into its slot,
+// the rack's re-alignment, and the steps that follow after the move time.
 void Tile_PlayArea::TileGoPosition(int t) {
     if (t < 1 || t > tileCount_) return;
-    const TileParts& p = parts(t);
-    const int capacity = rackCapacity();
+    const board::Placed* placed = PlacementOf(t);
+    HideFirstLevelPointer();
+    --pendingMoves_;
+    const float mt = moveTime_;
+    if (placed == nullptr || board::IsOnBoard(model_.stateOf(t))) {
+        // No room: the tile stays on the board; only the win test and the bomb animation.
+        ScheduleWinTestAndBombs(mt);
+        return;
+    }
+    if (!placed->sameKind && unlockActive_ && !unlockPointerShown_ &&
+        unlockBooster_ == UnlockedBooster::Undo) {
+        PlaceUndoPointer();
+    }
+    FlyIntoSlot(t, placed->slot, mt);
+    RealignRack();
+    // The close-up once the last tile of the move has landed.
+    if (pendingMoves_ <= 0) scheduleOnce([this](float) { PanelArrange(); }, mt, "PanelArrange");
+    // Input lock until the flight ends, or for 1.0 s when the rack is full.
+    HoldInputFor(AnyRackSlotEmpty() ? mt : 1.0f, kTouchEnableKey);
+    // After the flight: the creatures move and mystery boxes are tested.
+    RunTileAction(parts(t).tile, Sequence::create({
+                                     DelayTime::create(mt + 0.05f),
+                                     CallFunc::create([this] { AfterFlightStep(); }),
+                                 }));
+    CheckWildCardEnable();
+    ScheduleWinTestAndBombs(mt);
+}
 
-    // Search limit.
-    searchLimit_ = capacity + (IsGlued(t) ? 1 : 0);
-    // A key on the tile goes to the jar; the tile goes on into the rack.
-    if (p.keyMark->isVisible()) KeyMove(t);
+const board::Placed* Tile_PlayArea::PlacementOf(int t) const {
+    for (int i = 0; i < lastMove_.placedCount; ++i) {
+        if (lastMove_.placed[static_cast<size_t>(i)].tile == t)
+            return &lastMove_.placed[static_cast<size_t>(i)];
+    }
+    return nullptr;
+}
+
+void Tile_PlayArea::HideFirstLevelPointer() {
     hand_->setVisible(false);
     for (Sprite* ring : rings_) ring->setVisible(false);
     firstBubble_->setVisible(false);
-    placed_ = false;
+}
 
-    // Slot choice.
-    const int kind = kindOf(t);
-    int slot = kind > 0 ? board::SameKindSlot(rackKinds_.data(), searchLimit_, kind) : 0;
-    const bool sameKind = slot != 0;
-    if (!sameKind) {
-        slot = board::EmptySlot(rackKinds_.data(), searchLimit_);
-        if (slot != 0 && unlockActive_ && !unlockPointerShown_ &&
-            unlockBooster_ == UnlockedBooster::Undo) {
-            PlaceUndoPointer();
-        }
-    }
-    if (slot == 0) {
-        // No room: the tile stays on the board; only the win check and the bomb animation.
-        scheduleOnce([this](float) { CheckLevelComplete(); }, moveTime_, "CheckLevelComplete");
-        if (pendingMoves_ == 0) {
-            scheduleOnce([this](float) { BombVisibleAnimation(); }, moveTime_,
-                         "BombVisibleAnimation");
-        } else if (pendingMoves_ == 1) {
-            BombVisibleAnimation();
-        }
-        return;
-    }
-
-    // The reactions of the specials, before the tile changes state.
-    p.bomb->setVisible(false);
-    p.mystery->setVisible(false);
-    GlassBreakMethod();
-    if (magnetFlag_) {
-        magnetFlag_ = false;
-        GrassBreakMethodHint(t);
-        ChainBreakHintMethod(t);
-    } else {
-        GrassBreakMethod(t);
-        ChainBreakMethod(t);
-    }
-
-    // Tile maker and bomb countdown (the other way round for a same-kind slot 2).
-    auto makerStep = [this, t, &p] {
-        const int g = p.makerBadge->getTag();
-        if (g == 0) return;
-        p.makerBadge->setTag(0);
-        for (int h = tileCount_; h >= 1; --h) {
-            if (h != t && parts(h).makerBadge->getTag() == g) {
-                MoveNewTile(h);
-                break;
-            }
-        }
-    };
-    auto bombStep = [this] {
-        if (!bombCountdown_) return;
-        bombCountdown_ = false;
-        BombRemove();
-    };
-    if (sameKind && slot == 2) {
-        bombStep();
-        makerStep();
-    } else {
-        makerStep();
-        bombStep();
-    }
-
-    // The tile leaves the board.
+// The tile leaves the board ("Done", its overlays as the model left them) and flies into its
+// slot, shrinking to the rack's size; its landing runs the free-tile pass.
+void Tile_PlayArea::FlyIntoSlot(int t, int slot, float mt) {
+    const TileParts& p = parts(t);
     p.rackSparkle->resetSystem();
     p.tile->setLocalZOrder(500 + slot);
+    SyncTile(t);
     p.black->setVisible(false);
-    p.tile->setName(kDone);
-    p.glueMarker->setName(kGluePlaced);
+    RunTileAction(p.tile,
+                  Sequence::create({
+                      Spawn::create({ScaleTo::create(mt, 0.8f * FitScaleX(), 0.8f * FitScaleY()),
+                                     EaseBackOut::create(
+                                         MoveTo::create(mt, slotPos_[static_cast<size_t>(slot)]))}),
+                      CallFunc::create([this] { HideBlackImages(); }),
+                  }));
+}
 
-    // Flight.
-    const float mt = moveTime_;
-    p.tile->runAction(Sequence::create({
-        Spawn::create(
-            {ScaleTo::create(mt, 0.8f * FitScaleX(), 0.8f * FitScaleY()),
-             EaseBackOut::create(MoveTo::create(mt, slotPos_[static_cast<size_t>(slot)]))}),
-        CallFunc::create([this] { HideBlackImages(); }),
-    }));
-
-    // Rack lists.
-    if (sameKind) {
-        for (int s = kRackEntries - 6; s >= slot; --s) {  // slots slot..9 move one up
-            rackKinds_[static_cast<size_t>(s + 1)] = rackKinds_[static_cast<size_t>(s)];
-            rackTiles_[static_cast<size_t>(s + 1)] = rackTiles_[static_cast<size_t>(s)];
-        }
-    }
-    rackKinds_[static_cast<size_t>(slot)] = kind;
-    rackTiles_[static_cast<size_t>(slot)] = t;
-    placed_ = true;
-
-    // Re-alignment of the tiles that are not flying.
-    RealignRack(searchLimit_);
-
-    // The close-up once the last tile of the move has landed.
-    --pendingMoves_;
-    if (pendingMoves_ <= 0) {
-        scheduleOnce([this](float) { PanelArrange(); }, mt, "PanelArrange");
-    }
-
-    // Input lock until the flight ends, or for 1.0 s when the rack is full.
-    HoldInputFor(AnyRackSlotEmpty() ? mt : 1.0f, kTouchEnableKey);
-
-    // Curtain and fog leave with the tile.
-    p.curtain->setTag(0);
-    p.curtain->setOpacity(0);
-    p.fog->setOpacity(0);
-    p.fogHaze->stopSystem();
-
-    // After the flight: the creatures move and mystery boxes are tested.
-    p.tile->runAction(Sequence::create({
-        DelayTime::create(mt + 0.05f),
-        CallFunc::create([this] {
-            if (redBugActive_) GenerateJumpingElement(redBugCount_);
-            if (sheepActive_) SpiderGenerate(1);
-            BlastPinkBlush();
-        }),
-    }));
-
-    CheckWildCardEnable();
-
-    // Fog spreads while the rack holds no triple.
-    if (!board::RackHoldsTriple(rackKinds_.data(), capacity)) FogExtendingTile(t);
-
+// The win test after the move time; the bombs' introduction after the last placement of a tap
+// (at once after the first of a glued pair).
+void Tile_PlayArea::ScheduleWinTestAndBombs(float mt) {
     scheduleOnce([this](float) { CheckLevelComplete(); }, mt, "CheckLevelComplete");
-
     if (pendingMoves_ == 0) {
         scheduleOnce([this](float) { BombVisibleAnimation(); }, mt, "BombVisibleAnimation");
     } else if (pendingMoves_ == 1) {
@@ -346,60 +334,67 @@ void Tile_PlayArea::TileGoPosition(int t) {
     }
 }
 
+void Tile_PlayArea::AfterFlightStep() {
+    const MoveResult r = model_.AfterFlight();
+    ShowChanges(r);
+    if (redBugActive_) GenerateJumpingElement(redBugCount_);
+    if (sheepActive_) SpiderGenerate(1);
+    BlastPinkBlush();
+}
+
 // --- close-up and triples -----------------------------------------------------------------------
 
 void Tile_PlayArea::PanelArrange() {
-    // Pack the rack, keeping the order.
-    int n = 0;
-    for (int s = 1; s <= std::min(searchLimit_, kRackEntries - 1); ++s) {
-        const int t = rackTiles_[static_cast<size_t>(s)];
-        if (t == 0 && rackKinds_[static_cast<size_t>(s)] == 0) continue;
-        rackKinds_[static_cast<size_t>(s)] = 0;
-        rackTiles_[static_cast<size_t>(s)] = 0;
-        ++n;
-        rackKinds_[static_cast<size_t>(n)] = t != 0 ? kindOf(t) : 0;
-        rackTiles_[static_cast<size_t>(n)] = t;
+    lastCloseUp_ = model_.CloseUp();
+    // The rack packed, keeping the order; a triple's tiles close up too before they meet.
+    for (int s = 1; s < kRackEntries - 1; ++s) {
+        const int t = rackTile(s);
         if (t != 0)
-            parts(t).tile->runAction(MoveTo::create(0.1f, slotPos_[static_cast<size_t>(n)]));
+            RunTileAction(parts(t).tile, MoveTo::create(0.1f, slotPos_[static_cast<size_t>(s)]));
+    }
+    for (int i = 0; i < lastCloseUp_.tripleCount; ++i) {
+        const board::TripleRemoved& tr = lastCloseUp_.triples[static_cast<size_t>(i)];
+        for (int j = 0; j < 3; ++j) {
+            const int t = tr.tiles[static_cast<size_t>(j)];
+            if (t >= 1 && t <= tileCount_)
+                RunTileAction(parts(t).tile,
+                              MoveTo::create(0.1f, slotPos_[static_cast<size_t>(tr.slot + j)]));
+        }
     }
     TileCheckCondition();
     CheckWildCardEnable();
-    if (!AnyRackSlotEmpty()) {
+    if (lastCloseUp_.end == board::EndState::LostRack) {
         Touch_Disable();
         CallLevelFailed();
     }
 }
 
+// Shows the triple the close-up removed: the outer tiles meet the middle one and all three
+// vanish; the rack closes up again 0.2 s later.
 void Tile_PlayArea::TileCheckCondition() {
-    const int s = board::FirstEqualWindow(rackKinds_.data(), rackCapacity());
-    if (s == 0 || rackKinds_[static_cast<size_t>(s)] == 0) return;
-    const int left = rackTiles_[static_cast<size_t>(s)];
-    const int middle = rackTiles_[static_cast<size_t>(s + 1)];
-    const int right = rackTiles_[static_cast<size_t>(s + 2)];
+    if (lastCloseUp_.tripleCount == 0) return;
+    const board::TripleRemoved& tr = lastCloseUp_.triples[0];
+    const int left = tr.tiles[0], middle = tr.tiles[1], right = tr.tiles[2];
     if (middle >= 1 && middle <= tileCount_) {
         Sprite* m = parts(middle).tile;
         const Vec2 meet = m->getPosition();
         for (int k : {left, right}) {
             if (k < 1 || k > tileCount_) continue;
-            parts(k).tile->runAction(Sequence::create({
-                DelayTime::create(0.1f),
-                EaseBackOut::create(MoveTo::create(0.5f, meet)),
-                ScaleTo::create(0.2f, 0.f),
-                Hide::create(),
-            }));
+            RunTileAction(parts(k).tile, Sequence::create({
+                                             DelayTime::create(0.1f),
+                                             EaseBackOut::create(MoveTo::create(0.5f, meet)),
+                                             ScaleTo::create(0.2f, 0.f),
+                                             Hide::create(),
+                                         }));
         }
-        m->runAction(Sequence::create({
-            DelayTime::create(0.1f),
-            DelayTime::create(0.5f),
-            ScaleTo::create(0.2f, 0.f),
-            Hide::create(),
-        }));
+        RunTileAction(m, Sequence::create({
+                             DelayTime::create(0.1f),
+                             DelayTime::create(0.5f),
+                             ScaleTo::create(0.2f, 0.f),
+                             Hide::create(),
+                         }));
     }
     firstBubble_->setScale(0);
-    for (int i = s; i <= s + 2; ++i) {
-        rackKinds_[static_cast<size_t>(i)] = 0;
-        rackTiles_[static_cast<size_t>(i)] = 0;
-    }
     scheduleOnce([this](float) { PanelArrange(); }, 0.2f, "PanelArrange");
     RemoveFogTile();
     scheduleOnce([](float) { Kit::PlayOnce(kTripleSound); }, 0.1f, "TripleSound");

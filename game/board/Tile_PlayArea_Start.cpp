@@ -9,12 +9,11 @@
 using namespace eng;
 
 void Tile_PlayArea::FirstLevelTutorialSetup() {
-    // The player takes tiles 9 down to 1; with groups of six this clears three triples.
-    static constexpr int kOrder[9] = {4, 5, 1, 8, 7, 9, 3, 2, 6};
+    // The player takes tiles 9 down to 1; with groups of six this clears three triples (the
+    // model's deal fixed the tile order for it).
     if (tileCount_ < 9) return;
     firstTutorial_ = true;
     firstTarget_ = 9;
-    for (int k = 1; k <= 9; ++k) tileOrder_[static_cast<size_t>(k - 1)] = kOrder[k - 1];
     const Vec2 at = parts(9).tile->getPosition();
     hand_->setPosition(at.x + 30, at.y - 50);
     hand_->setVisible(true);
@@ -40,28 +39,46 @@ void Tile_PlayArea::ShowLevelIntroduction() {}
 
 void Tile_PlayArea::ShowCreatureIntroduction() {}
 
+// The model set the level's special tiles up from the same record (Setup); the set-up operations
+// show each on its tile, in the record's order.
 void Tile_PlayArea::ApplyLevelSpecials() {
     const LevelSpecials& s = GetLevelSpecials(level_);
     if (!LevelHasData(level_)) return;
-    for (const GluePair& g : s.glue) GumHideMethod(g.a, g.b, g.pair);
-    for (int t : s.ice) GlassTile(t);
-    for (int t : s.gift) GiftTile(t);
-    for (int t : s.grass) GrassTile(t);
-    for (int t : s.chain) ChainTile(t);
-    for (int t : s.keys) ShowKey(t);
-    for (const BombTile& b : s.bombs) ShowBomb(b.tile, b.moves);
-    for (const FogTile& f : s.fog) ShowFogTile(f.tile, f.mode == FogMode::Light ? 1 : 0);
-    for (const CurtainTile& c : s.curtains) OnOffGenerate(c.tile, c.state);
-    for (int t : s.mystery) ShowBlushImage(t);
-    // Each stack is laid, then its top tile released, before the next.
-    for (const TileMakerStack& stack : s.stacks) {
-        for (int t = stack.anchor; t <= stack.top(); ++t) {
-            TileMakerStackTile(t, stack.anchor, stack.badgeTag, stack.count);
-        }
-        for (int t = tileCount_; t >= 1; --t) {
-            if (parts(t).makerBadge->getTag() == stack.badgeTag) {
-                MoveNewTile(t);
-                break;
+    auto shown = [](board::SpecialKind k) { return (kShownSpecials & board::Bit(k)) != 0; };
+    using K = board::SpecialKind;
+    if (shown(K::Glue)) {
+        for (const GluePair& g : s.glue) GumHideMethod(g.a, g.b, g.pair);
+    }
+    if (shown(K::Cover)) {
+        for (int t : s.ice) GlassTile(t);
+        for (int t : s.gift) GiftTile(t);
+    }
+    if (shown(K::Grass)) {
+        for (int t : s.grass) GrassTile(t);
+    }
+    if (shown(K::Chain)) {
+        for (int t : s.chain) ChainTile(t);
+    }
+    if (shown(K::Key)) {
+        for (int t : s.keys) ShowKey(t);
+    }
+    if (shown(K::Bomb)) {
+        for (const BombTile& b : s.bombs) ShowBomb(b.tile, b.moves);
+    }
+    if (shown(K::Fog)) {
+        for (const FogTile& f : s.fog) ShowFogTile(f.tile, f.mode == FogMode::Light ? 1 : 0);
+    }
+    if (shown(K::Curtain)) {
+        for (const CurtainTile& c : s.curtains) OnOffGenerate(c.tile, c.state);
+    }
+    if (shown(K::Mystery)) {
+        for (int t : s.mystery) ShowBlushImage(t);
+    }
+    // Each stack was laid, then its top tile released one row below it, before the next.
+    if (shown(K::Maker)) {
+        for (const TileMakerStack& stack : s.stacks) {
+            for (int t = stack.anchor; t <= stack.top(); ++t) {
+                TileMakerStackTile(t, stack.anchor, stack.badgeTag, stack.count);
             }
         }
     }
@@ -69,12 +86,15 @@ void Tile_PlayArea::ApplyLevelSpecials() {
 }
 
 void Tile_PlayArea::LevelStartStep() {
-    // The neighbour probes go onto their tiles.
+    // The neighbour probes go onto their tiles; the creatures make their first jumps.
+    const board::MoveResult start = model_.LevelStart();
     for (int k = 1; k <= tileCount_; ++k) {
         const TileParts& p = parts(k);
-        p.probeA->setPosition(p.tile->getPosition());
-        p.probeB->setPosition(p.tile->getPosition());
+        const board::Point at = model_.tile(k).probe;
+        p.probeA->setPosition(at.x, at.y);
+        p.probeB->setPosition(at.x, at.y);
     }
+    ShowChanges(start);
     // The three-undo tutorial puts three tiles into the rack.
     if (unlockBooster_ == UnlockedBooster::ThreeUndo) {
         for (int t : {74, 75, 76}) {
@@ -82,17 +102,17 @@ void Tile_PlayArea::LevelStartStep() {
             pendingMoves_ = 1;
             parts(t).tile->setLocalZOrder(500);
             moveTime_ = 0.1f;
-            TileGoPosition(t);
+            ShowMove(model_.ScriptPlace(t, board::BoardModel::Timing::Staged));
             HideBlackImages();
         }
     }
     // Red bugs, or the sheep, and their introductions.
-    if (const int bugs = LevelRedBugCount(level_); bugs > 0) {
+    if (const int bugs = model_.redBugCount(); bugs > 0) {
         redBugActive_ = true;
         redBugCount_ = bugs;
         GenerateJumpingElement(bugs);
         if (level_ == 111) ShowCreatureIntroduction();
-    } else if (IsSheepLevel(level_)) {
+    } else if (model_.sheepActive()) {
         sheepActive_ = true;
         SpiderGenerate(1);
         if (level_ == 156) ShowCreatureIntroduction();

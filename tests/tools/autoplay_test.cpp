@@ -1,6 +1,8 @@
-// The autoplayer over every level: each of the 300 levels ends in the won or the lost popup (no
-// crash, no hang, no board on which nothing can be taken), and the win rate is recorded. The
-// command line prints its lines in the agreed format.
+// The autoplayer over every level, every special acting: each of the 300 levels ends in the won or
+// the lost popup, or on a board where specials keep every free tile (a player would need a
+// booster there; the run says which special it was) — no crash, no hang, no board on which
+// nothing can be taken for no reason, no node that disagrees with the model — and the win rate
+// is recorded. The command line prints its lines in the agreed format.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,7 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/levels/LevelData.h"
 #include "tools/autoplay/AutoPlayer.h"
+#include "tools/autoplay/ModelReplay.h"
 
 extern char** environ;
 
@@ -22,14 +26,18 @@ TEST(AutoplayTest, EveryLevelEndsAndTheWinRateIsRecorded) {
     autoplay::Options options;
     options.seed = 1;
     autoplay::Player player(options);
-    int won = 0;
+    int won = 0, blocked = 0;
     for (int level = 1; level <= 300; ++level) {
         const autoplay::Result r = player.Play(level);
-        EXPECT_TRUE(r.ended) << "level " << level << " did not end: " << r.problem << " after "
-                             << r.moves << " moves";
+        EXPECT_TRUE(r.ended || !r.blockedBy.empty())
+            << "level " << level << " did not end: " << r.problem << " after " << r.moves
+            << " moves";
         EXPECT_GT(r.moves, 0) << "level " << level;
         won += r.won ? 1 : 0;
+        blocked += r.blockedBy.empty() ? 0 : 1;
     }
+    // A board kept whole by specials is the exception.
+    EXPECT_LT(blocked, 30);
     const double rate = won / 300.0;
     RecordProperty("won", won);
     RecordProperty("win_rate_pct", std::to_string(int(rate * 100 + 0.5)));
@@ -58,6 +66,27 @@ TEST(AutoplayTest, SixtiethsOfASecondPlayAsWellAsLongFrames) {
         const autoplay::Result r = player.Play(level);
         EXPECT_TRUE(r.ended) << "level " << level << ": " << r.problem;
     }
+}
+
+// The taps of a screen run played again on the board model alone meet the same rack and the same
+// takeable tiles before every tap, and end the same way after the same moves: every tenth level,
+// each with the specials of its range acting.
+TEST(AutoplayTest, TheModelAloneReplaysTheScreensGames) {
+    autoplay::Options options;
+    options.seed = 1;
+    autoplay::Player player(options);
+    int compared = 0;
+    for (int level = 2; level <= 300; level += 10) {
+        const autoplay::Result r = player.Play(level);
+        ASSERT_TRUE(r.ended || !r.blockedBy.empty()) << level << ": " << r.problem;
+        const autoplay::ModelOutcome m = autoplay::ModelReplay::Play(level, r.dealSeed, r);
+        EXPECT_EQ(m.problem, "") << "level " << level;
+        EXPECT_EQ(m.moves, r.moves) << "level " << level;
+        EXPECT_EQ(m.won, r.won) << "level " << level;
+        EXPECT_EQ(m.ended, r.ended) << "level " << level;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 30);
 }
 
 TEST(AutoplayTest, CommandLinePrintsOneLinePerLevelAndTheTotal) {

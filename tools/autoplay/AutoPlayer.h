@@ -1,9 +1,12 @@
 // The autoplayer: plays a level headless through taps on free tiles, with a simple greedy rule
 // (a tile whose kind completes a pair in the rack, else one whose kind is in the rack, else any),
-// until the level-won or level-lost popup opens. Used by the autoplay tool and by its test.
+// until the level-won or level-lost popup opens. After every move the level screen's nodes must
+// say what its board model holds, or the run stops with the difference as its problem. Used by
+// the autoplay tool and by its test.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,13 +38,31 @@ struct Options {
     double stuckSeconds = 20;
 };
 
+// One tap of a run: the tile aimed at, the engine step whose input it was, and the board as the
+// player saw it just before (rack kinds of slots 1..10; '1' for each tile a tap would act on).
+struct TapRecord {
+    int step = 0;  // index into Result::steps
+    int tile = 0;
+    std::array<int, 10> rack{};
+    std::string takeable;
+};
+
 struct Result {
     int level = 0;
     bool won = false;
     bool ended = false;  // a won or lost popup opened
     int moves = 0;
+    uint32_t dealSeed = 0;  // the seed the level screen dealt from
+    uint32_t specials = 0;  // the special tiles the screen set up (bits of board::SpecialKind)
     double gameSeconds = 0;
     std::string problem;  // why it did not end
+    // A board on which every free tile is kept by a special (a player would need a booster):
+    // the run stops there as lost, and this names what kept the tiles.
+    std::string blockedBy;
+    // The run as a replay needs it: the clock at the end of every engine step from the level's
+    // start, and the taps.
+    std::vector<double> steps;
+    std::vector<TapRecord> taps;
 };
 
 // The seed of one level's run: a different deal per level, the same for the same seed.
@@ -71,7 +92,11 @@ class Player {
             Finish();
             return r;
         }
+        r.dealSeed = board_->dealSeed();
+        r.specials = Tile_PlayArea::kShownSpecials;
         const double start = driver_->now();
+        start_ = start;
+        steps_ = &r.steps;
         double idle = 0;
         Step(board_->entranceDelay() + 1.2);
         while (driver_->now() - start < options_.limitSeconds) {
@@ -87,23 +112,35 @@ class Player {
                 Step(options_.frame);
                 continue;
             }
-            std::optional<eng::Vec2> tap = ChooseTap();
+            // After every move the nodes show what the model holds.
+            if (const std::string differs = board_->NodesDisagree(); !differs.empty()) {
+                r.problem = "after " + std::to_string(r.moves) + " moves: " + differs;
+                break;
+            }
+            int tile = 0;
+            std::optional<eng::Vec2> tap = ChooseTap(&tile);
             if (!tap) {
                 idle += options_.frame;
                 if (idle > options_.stuckSeconds) {
-                    r.problem = "no tile can be taken";
+                    r.blockedBy = BlockedBy();
+                    if (r.blockedBy.empty()) r.problem = "no tile can be taken";
                     break;
                 }
                 Step(options_.frame);
                 continue;
             }
             idle = 0;
+            TapRecord record = Seen(tile);
             driver_->tap(*tap);
+            r.steps.push_back(driver_->now() - start);
+            record.step = static_cast<int>(r.steps.size()) - 1;
+            r.taps.push_back(std::move(record));
             ++r.moves;
             Step(options_.frame);
         }
         if (!r.ended && r.problem.empty()) r.problem = "time limit";
         r.gameSeconds = driver_->now() - start;
+        steps_ = nullptr;
         Finish();
         return r;
     }
@@ -129,10 +166,44 @@ class Player {
     void Step(double seconds) {
         for (double left = seconds; left > 1e-6; left -= options_.frame) {
             driver_->step(static_cast<float>(std::min<double>(left, options_.frame)));
+            if (steps_) steps_->push_back(driver_->now() - start_);
         }
     }
 
     static bool InputOn() { return eng::Director::instance().getEventDispatcher().isEnabled(); }
+
+    // What keeps the free tiles on the board from a tap, the most frequent first; empty when no
+    // free tile is kept by a special.
+    std::string BlockedBy() const {
+        const board::BoardModel& m = board_->model();
+        std::map<std::string, int> count;
+        for (int k = 1; k <= m.tileCount(); ++k) {
+            const board::Tile& t = m.tile(k);
+            if (!board::IsOnBoard(t.state) || !m.isFree(k)) continue;
+            const board::TileSpecials& sp = t.sp;
+            const char* why = t.held                          ? "a red bug or the sheep"
+                              : sp.fog != board::Fog::None    ? "fog"
+                              : sp.mysteryClosed              ? "a mystery box"
+                              : sp.curtainShut                ? "a curtain"
+                              : sp.wool                       ? "wool"
+                              : sp.glue == board::Glue::Glued ? "glue"
+                              : sp.cover > 0                  ? (sp.gift ? "a gift" : "ice")
+                              : sp.grass > 0                  ? "grass"
+                              : sp.chain > 0                  ? "a chain"
+                              : sp.makerBadge                 ? "a tile maker"
+                                                              : nullptr;
+            if (why) ++count[why];
+        }
+        std::string out;
+        int best = 0;
+        for (const auto& [why, n] : count) {
+            if (n > best) {
+                best = n;
+                out = why;
+            }
+        }
+        return out;
+    }
 
     template <class T>
     bool HasChild() const {
@@ -140,6 +211,14 @@ class Player {
             if (dynamic_cast<T*>(n)) return true;
         }
         return false;
+    }
+
+    TapRecord Seen(int tile) const {
+        TapRecord t;
+        t.tile = tile;
+        for (int s = 1; s <= 10; ++s) t.rack[static_cast<size_t>(s - 1)] = board_->rackKind(s);
+        for (int k = 1; k <= board_->tileCount(); ++k) t.takeable += Intercepts(k) ? '1' : '0';
+        return t;
     }
 
     // A tap would act on the first tile, in number order, whose box holds the point and that
@@ -172,7 +251,8 @@ class Player {
         return std::nullopt;
     }
 
-    std::optional<eng::Vec2> ChooseTap() const {
+    // The point to tap and the tile it takes.
+    std::optional<eng::Vec2> ChooseTap(int* tile) const {
         const int capacity = board_->rackCapacity();
         std::map<int, int> inRack;
         int empty = 0;
@@ -184,7 +264,7 @@ class Player {
             }
         }
         struct Move {
-            int tile, kind, tier, tiles;
+            int tile, kind, tier, tiles, bomb;
         };
         std::vector<Move> moves;
         std::map<int, int> freeOfKind;
@@ -199,26 +279,38 @@ class Player {
             }
             const int kind = board_->kindOf(k);
             const int c = inRack[kind];
-            moves.push_back({k, kind, c >= 2 ? 0 : c == 1 ? 1 : 2, tiles});
+            const board::TileSpecials& sp = board_->model().tile(k).sp;
+            moves.push_back({k, kind,
+                             c >= 2   ? 0
+                             : c == 1 ? 1
+                                      : 2,
+                             tiles, sp.bombShown ? int(sp.bomb) : 1000});
             ++freeOfKind[kind];
         }
         if (moves.empty()) return std::nullopt;
         // A pair needs two slots unless it completes a triple.
         auto fits = [&](const Move& m) { return m.tiles == 1 || m.tier == 0 || empty >= 2; };
+        // A bomb about to go off is taken first (the lower its count, the sooner).
         std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
             if (fits(a) != fits(b)) return fits(a);
+            if ((a.bomb <= 2 || b.bomb <= 2) && a.bomb != b.bomb) return a.bomb < b.bomb;
             if (a.tier != b.tier) return a.tier < b.tier;
             if (freeOfKind[a.kind] != freeOfKind[b.kind])
                 return freeOfKind[a.kind] > freeOfKind[b.kind];
             return a.tile > b.tile;
         });
         for (const Move& m : moves) {
-            if (auto p = TapPointFor(m.tile)) return p;
+            if (auto p = TapPointFor(m.tile)) {
+                *tile = m.tile;
+                return p;
+            }
         }
         return std::nullopt;
     }
 
     Options options_;
+    double start_ = 0;
+    std::vector<double>* steps_ = nullptr;
     std::unique_ptr<eng::testing::Driver> driver_;
     Tile_PlayArea* board_ = nullptr;
 };

@@ -1,16 +1,21 @@
 // autoplay: plays levels headless through taps on free tiles with a greedy rule.
 //
-//   autoplay --levels 1-300 --seed 7 [--frame 0.05]
+//   autoplay --levels 1-300 --seed 7 [--frame 0.05] [--model]
 //
 // Prints one line "level L won|lost MOVES" per level, then "won W of N". A level that does not
 // end (no tile can be taken, or the time limit) is reported as lost, with a note on stderr, and
 // makes the exit status 2.
+//
+// --model replays each level's taps on the board model alone, with the screen's timing, and adds
+// "model won|lost MOVES" to the level's line (and a note on stderr when the model refused a
+// tap), then "model agrees on A of N".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "tools/autoplay/AutoPlayer.h"
+#include "tools/autoplay/ModelReplay.h"
 
 namespace {
 
@@ -26,7 +31,7 @@ bool ParseRange(const char* text, int& first, int& last) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: autoplay --levels A[-B] [--seed S] [--frame SECONDS]\n");
+    std::fprintf(stderr, "usage: autoplay --levels A[-B] [--seed S] [--frame SECONDS] [--model]\n");
     return 1;
 }
 
@@ -35,6 +40,7 @@ int Usage() {
 int main(int argc, char** argv) {
     int first = 1, last = 300;
     autoplay::Options options;
+    bool model = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--levels") == 0 && hasValue) {
@@ -44,23 +50,38 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--frame") == 0 && hasValue) {
             options.frame = std::strtof(argv[++i], nullptr);
             if (!(options.frame > 0.f && options.frame <= 0.1f)) return Usage();
+        } else if (std::strcmp(argv[i], "--model") == 0) {
+            model = true;
         } else {
             return Usage();
         }
     }
     autoplay::Player player(options);
-    int won = 0, played = 0, hung = 0;
+    int won = 0, played = 0, hung = 0, agree = 0;
     for (int level = first; level <= last; ++level) {
         const autoplay::Result r = player.Play(level);
         ++played;
         won += r.won ? 1 : 0;
-        if (!r.ended) {
+        if (!r.blockedBy.empty()) {
+            std::fprintf(stderr, "level %d lost: every free tile is kept by %s\n", level,
+                         r.blockedBy.c_str());
+        } else if (!r.ended) {
             ++hung;
             std::fprintf(stderr, "level %d did not end: %s\n", level, r.problem.c_str());
         }
-        std::printf("level %d %s %d\n", level, r.won ? "won" : "lost", r.moves);
+        if (model) {
+            const autoplay::ModelOutcome m = autoplay::ModelReplay::Play(level, r.dealSeed, r);
+            if (!m.problem.empty())
+                std::fprintf(stderr, "level %d: %s\n", level, m.problem.c_str());
+            agree += (m.won == r.won && m.moves == r.moves && m.problem.empty()) ? 1 : 0;
+            std::printf("level %d %s %d model %s %d\n", level, r.won ? "won" : "lost", r.moves,
+                        m.won ? "won" : "lost", m.moves);
+        } else {
+            std::printf("level %d %s %d\n", level, r.won ? "won" : "lost", r.moves);
+        }
         std::fflush(stdout);
     }
     std::printf("won %d of %d\n", won, played);
+    if (model) std::printf("model agrees on %d of %d\n", agree, played);
     return hung > 0 ? 2 : 0;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "game/board/BoardGeometry.h"
 #include "game/levels/LevelTables.h"
 
 namespace design {
@@ -43,8 +44,10 @@ class Rng {
 
 // Board geometry the rules rely on.
 constexpr int kStepX = 78, kStepY = 72;  // one grid step; half a step between layers
-constexpr int kHalfW = 39, kHalfH = 36;  // half the tile box
-constexpr int kReleaseDrop = 72;         // a released maker tile sits one row below its stack
+// Half the tile box, as the board's rules have it.
+constexpr int kHalfW = int(board::kTileHalfWidth), kHalfH = int(board::kTileHalfHeight);
+static_assert(kHalfW == board::kTileHalfWidth && kHalfH == board::kTileHalfHeight);
+constexpr int kReleaseDrop = 72;  // a released maker tile sits one row below its stack
 
 // Shape of the piles over the whole set of designed layouts.
 constexpr int kHeightJitter = 25;         // tile counts by which the height order may swap
@@ -60,13 +63,10 @@ bool CellsOverlap(int ax, int ay, int bx, int by) {
     return std::abs(ax - bx) < kStepX && std::abs(ay - by) < kStepY;
 }
 
-// The free-tile rule: a higher tile's box, grown by one unit with rounded corners, holds the
-// lower tile's centre.
+// The free-tile rule, the board's own: a higher tile's box, grown by one unit with rounded
+// corners, holds the lower tile's centre.
 bool Covers(int upperX, int upperY, int lowerX, int lowerY) {
-    const int dx = std::abs(lowerX - upperX), dy = std::abs(lowerY - upperY);
-    if (dx > kHalfW + 1 || dy > kHalfH + 1) return false;
-    if (dx <= kHalfW || dy <= kHalfH) return true;
-    return (dx - kHalfW) * (dx - kHalfW) + (dy - kHalfH) * (dy - kHalfH) <= 1;
+    return board::Covers({float(upperX), float(upperY)}, {float(lowerX), float(lowerY)});
 }
 
 }  // namespace
@@ -1164,22 +1164,18 @@ Board StartBoard(int tiles, const std::vector<LayoutEntry>& entries,
 
 // Neighbours as the probes find them: probe A reaches the tiles left and right, probe B those
 // above and below (boxes meeting, the tile's own point excluded).
-constexpr int kProbeAHalfW = 48, kProbeAHalfH = 8;  // 120 x 20 at scale 0.8
-constexpr int kProbeBHalfW = 8, kProbeBHalfH = 48;  // 20 x 120 at scale 0.8
-
-bool ProbeMeets(const Board& b, int z, int u, int hw, int hh) {
-    const int dx = std::abs(b.x[size_t(u)] - b.x[size_t(z)]);
-    const int dy = std::abs(b.y[size_t(u)] - b.y[size_t(z)]);
-    if (dx == 0 && dy == 0) return false;
-    return dx <= hw + kHalfW && dy <= hh + kHalfH;
+bool ProbeMeets(const Board& b, int z, int u, float hw, float hh) {
+    if (b.x[size_t(u)] == b.x[size_t(z)] && b.y[size_t(u)] == b.y[size_t(z)]) return false;
+    return board::ProbeMeetsTile({float(b.x[size_t(z)]), float(b.y[size_t(z)])}, hw, hh,
+                                 {float(b.x[size_t(u)]), float(b.y[size_t(u)])});
 }
 
 int Neighbours(const Board& b, int z, bool sideOnly) {
     int n = 0;
     for (int u = 1; u <= b.n; ++u) {
         if (u == z || b.stacked[size_t(u)]) continue;
-        if (ProbeMeets(b, z, u, kProbeAHalfW, kProbeAHalfH) ||
-            (!sideOnly && ProbeMeets(b, z, u, kProbeBHalfW, kProbeBHalfH))) {
+        if (ProbeMeets(b, z, u, board::kProbeAHalfWidth, board::kProbeAHalfHeight) ||
+            (!sideOnly && ProbeMeets(b, z, u, board::kProbeBHalfWidth, board::kProbeBHalfHeight))) {
             ++n;
         }
     }

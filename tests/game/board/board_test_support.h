@@ -91,12 +91,14 @@ class BoardTest : public game_test::GameTest {
 
     // A fixture board: the top tiles, one per entry of `kinds`, are laid out side by side (all
     // free) with those kinds; every other tile is moved far off the board, where it covers
-    // nothing. Returns the laid-out tile numbers in entry order.
+    // nothing. Every tile keeps its glue and no other special. Returns the laid-out tile numbers
+    // in entry order.
     std::vector<int> LayOut(const std::vector<int>& kinds) {
         std::vector<int> tiles;
         const int n = board->tileCount();
         for (int k = 1; k <= n; ++k) {
             board->tileSprite(k)->setPosition(4000.f + 100.f * float(k), 4000.f);
+            board->PlainTileByHand(k);
         }
         for (size_t i = 0; i < kinds.size(); ++i) {
             const int k = n - int(i);
