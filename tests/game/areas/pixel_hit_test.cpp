@@ -192,4 +192,37 @@ TEST_F(PixelHitTest, ALongPressThatOpensAPanelThenAOneFingerDragPans) {
     d().touchUp({560, 250});
 }
 
+// A finger pressed on a renovated item, then a second one: a pinch, not a long press.
+TEST_F(PixelHitTest, ASecondFingerCallsOffTheLongPressOfTheFirst) {
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    const Vec2 press = WorldOf(area->itemNodes(kItem).newPic, {0.75f, 0.75f});
+    auto intersects = [this] {
+        int n = 0;
+        for (const std::string& line : d().logLines()) n += line.find("intersect:14") != line.npos;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        bool second;
+        int intersects;  // armed, and again when the check opens the design
+    };
+    for (const Case& c : {Case{"one finger", false, 2}, Case{"a second finger", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        if (!area->designMode()) EnterDesign();
+        const int before = intersects();
+        d().touchDown(press, 0);
+        ASSERT_TRUE(area->longPressPending());
+        if (c.second) {
+            d().touchDown({300, 150}, 1);
+            d().touchMove(press + Vec2{2, 2}, 0);  // the pinch begins: the first finger still on it
+        }
+        d().advance(1.1);
+        EXPECT_EQ(intersects() - before, c.intersects);
+        if (c.second) d().touchUp({300, 150}, 1);
+        d().touchUp(press + Vec2{2, 2}, 0);
+        d().advance(0.3);
+    }
+}
+
 }  // namespace
