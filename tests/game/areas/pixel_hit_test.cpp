@@ -75,8 +75,7 @@ class PixelHitTest : public AreaTest {
             0, 0, 0,   0,   220, 40, 40, 255,  // top row
             0, 0, 255, 255, 200, 0,  0,  128,  // bottom row
         };
-        picture_ = pack_.file("PA1_Item_14_1.png");
-        ASSERT_NE(stbi_write_png(picture_.c_str(), 2, 2, 4, pixels, 8), 0);
+        picture_ = WritePicture("PA1_Item_14_1.png", 2, 2, pixels);
         catalog.setPackDir(pack_.path());
         Persist::WriteBool(ItemDone(kItem), true);
     }
@@ -96,6 +95,12 @@ class PixelHitTest : public AreaTest {
         {"opaque blue", {0.25f, 0.25f}, false},
         {"half-transparent red", {0.75f, 0.25f}, true},
     };
+    // A picture of w x h RGBA pixels (rows from the top) in the fixture's pack.
+    std::string WritePicture(const std::string& name, int w, int h, const unsigned char* rgba) {
+        const std::string path = pack_.file(name);
+        EXPECT_NE(stbi_write_png(path.c_str(), w, h, 4, rgba, w * 4), 0) << name;
+        return path;
+    }
     Vec2 WorldOf(const eng::Sprite* pic, Vec2 share) const {
         const eng::Size s = pic->getContentSize();
         return pic->convertToWorldSpace({share.x * s.width, share.y * s.height});
@@ -223,6 +228,33 @@ TEST_F(PixelHitTest, ASecondFingerCallsOffTheLongPressOfTheFirst) {
         d().touchUp(press + Vec2{2, 2}, 0);
         d().advance(0.3);
     }
+}
+
+// A bought item's old picture stays visible at opacity 0 over the room: it draws nothing, so a
+// press through it reaches the renovated item beneath (the wing chair, item 10, under the
+// teapoy's right end).
+TEST_F(PixelHitTest, ABoughtItemsOldPictureAtOpacity0DoesNotHideTheItemBeneath) {
+    const unsigned char clear[] = {0, 0, 0, 0};
+    const unsigned char red[] = {220, 40, 40, 255};
+    WritePicture("PA1_Item_14_1.png", 1, 1, clear);
+    WritePicture("PA1_Item_14_0.png", 1, 1, red);
+    WritePicture("PA1_Item_10_1.png", 1, 1, red);
+    Persist::WriteBool(ItemDone(10), true);
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    const eng::Sprite* old14 = area->itemNodes(kItem).oldPic;
+    ASSERT_TRUE(old14->isVisible());
+    ASSERT_EQ(old14->getOpacity(), 0);
+    const Vec2 inRoom{1076, 400};
+    ASSERT_TRUE(old14->getBoundingBox().containsPoint(inRoom));
+    ASSERT_TRUE(area->itemNodes(10).newPic->getBoundingBox().containsPoint(inRoom));
+    EXPECT_FALSE(PixelCollision::getInstance()->collidesWithPoint(old14, inRoom));
+
+    const Vec2 world = area->room()->convertToWorldSpace(inRoom);
+    d().touchDown(world);
+    EXPECT_TRUE(area->longPressPending());
+    EXPECT_EQ(area->longPressItem(), 10);
+    d().touchUp(world);
 }
 
 }  // namespace
