@@ -117,7 +117,9 @@ class EventDispatcher {
     void takeOver(int touchId, TouchListener* by);
     size_t listenerCount() const { return listeners_.size(); }
     void clear();
-    // Events dropped because the switch was off (for tests and the stats overlay).
+    // Events dropped because the switch was off (for tests and the stats overlay). A listener
+    // that keeps touches of its own (a pinch) compares it with the count it last saw: a change
+    // means a touch may have moved or ended without it being told.
     size_t droppedCount() const { return dropped_; }
 
   private:

@@ -23,8 +23,14 @@ bool AreaScreen::onTouchesBegan(eng::Touch& touch) {
     if (dailyBonusHint_) return true;
     if (GameGlobals::isPlayAreaOpen) return true;
     if (TutorialTouchBegan()) return true;
-    // Only the first finger can arm a long press.
-    if (beganCount_++ > 0) return true;
+    // Only the first finger can arm a long press. A second finger makes the touch a pinch of the
+    // room: the first finger's press is called off, so the design chooser does not open under a
+    // zoom that lasts a second.
+    if (beganCount_++ > 0) {
+        unschedule("TouchCheckMethod");
+        unschedule("TouchCheckMethod2");
+        return true;
+    }
     if (GameGlobals::isPanelOpen || longPressPending_ || !designMode_) return true;
 
     probe_->setPosition(touchPoint_);

@@ -11,5 +11,9 @@ PixelCollision* PixelCollision::getInstance() {
 }
 
 bool PixelCollision::collidesWithPoint(const eng::Sprite* picture, eng::Vec2 point) const {
-    return PixelProbe::RedAt(picture, point, PixelProbe::Children::Ignored);
+    if (!picture) return false;
+    const eng::Color4B drawn = PixelProbe::DrawnAt(picture, point, PixelProbe::Children::Ignored);
+    // The picture draws at its opacity: at 0 (a bought item's old picture) it leaves nothing.
+    const int red = (drawn.r * picture->getDisplayedOpacity() + 127) / 255;
+    return red != 0;
 }
