@@ -113,6 +113,7 @@ constexpr const char* kClaimHold = "Claim";
 constexpr const char* kTitleKey = "TitleAnimtion";
 constexpr int kPulseTag = 77;
 constexpr eng::Color4B kStepBrown{127, 40, 29, 255};
+constexpr eng::Color4B kAmountGold{255, 226, 140, 255};  // bright on the prize panel's dim
 
 eng::ActionPtr Seq(std::vector<eng::ActionPtr> steps) {
     return eng::Sequence::create(std::move(steps));
@@ -371,7 +372,7 @@ void Sequence_Popup::AfterWatchAd() {
     prizeIcon_->runAction(Kit::PopIn(1.0f, 0.5f));
     amountLabel_ =
         eng::Label::createWithTTF("x" + std::to_string(prize_.amount), events::kRewardFont, 30);
-    amountLabel_->setTextColor(events::kHeaderBrown);
+    amountLabel_->setTextColor(kAmountGold);
     amountLabel_->setPosition(42, -20);
     prizeIcon_->addChild(amountLabel_);
     claim_ = AddItem(
