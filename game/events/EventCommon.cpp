@@ -6,6 +6,7 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "engine/services/Settings.h"
 #include "game/frame/GameGlobals.h"
 
 namespace events {
@@ -67,6 +68,13 @@ eng::Vec2 RewardHeader::TargetOf(const Prize& prize) const {
 
 void Grant(const Prize& prize) {
     Inventory::add(prize.counter, prize.amount);
+}
+
+void GrantWithStep(const Prize& prize, const char* stepKey, int step) {
+    // The step is set without a flush; the grant's flush commits the two together.
+    eng::SettingsStore::instance().setInteger(stepKey, step);
+    Inventory::reload(prize.counter);
+    Grant(prize);
 }
 
 int LaunchIcon(eng::Node* owner, const Prize& prize, eng::Vec2 from, const RewardHeader& header) {

@@ -55,6 +55,11 @@ struct RewardHeader {
 // Pays a prize into the Inventory (mirror, key, flush).
 void Grant(const Prize& prize);
 
+// A ladder's step and its prize in one commit of the settings store: `stepKey` = `step`, then
+// the prize is paid from the counter's stored value. A game ended at any moment keeps both or
+// neither, so a step is never paid twice and a paid step is never offered again.
+void GrantWithStep(const Prize& prize, const char* stepKey, int step);
+
 // Launches one flying icon of `prize` from `from` on `owner` (scale 0.6, z 100): it moves to its
 // panel in 1.5 s (ease back out) and removes itself. Returns what the flight count grows by: 1
 // for a coin or diamond icon, 11 for a booster's one icon.

@@ -1,7 +1,9 @@
 #include "game/events/EventRoutes.h"
 
 #include "game/events/Daily_Reward.h"
+#include "game/events/Halloween_Popup.h"
 #include "game/events/LevelScreen_Buttons.h"
+#include "game/events/Sequence_Popup.h"
 #include "game/events/Spin_Screen.h"
 #include "game/frame/Router.h"
 
@@ -13,6 +15,12 @@ void RegisterEventRoutes() {
     });
     Router::RegisterPopup(PopupRoute::Spin, [](eng::Node* opener, int z) -> eng::Node* {
         return Screen::OpenPopup<Spin_Screen>(opener, z);
+    });
+    Router::RegisterPopup(PopupRoute::BoxLadder, [](eng::Node* opener, int z) -> eng::Node* {
+        return Screen::OpenPopup<Halloween_Popup>(opener, z);
+    });
+    Router::RegisterPopup(PopupRoute::ClaimLadder, [](eng::Node* opener, int z) -> eng::Node* {
+        return Screen::OpenPopup<Sequence_Popup>(opener, z);
     });
     Router::RegisterPopup(PopupRoute::EventBar, [](eng::Node* opener, int z) -> eng::Node* {
         return Screen::OpenPopup<LevelScreen_Buttons>(opener, z);

@@ -28,6 +28,8 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/chooser/Theme_Selection.h"
+#include "game/events/Halloween_Popup.h"
+#include "game/events/Sequence_Popup.h"
 #include "game/frame/AdBreak.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
@@ -237,6 +239,48 @@ std::vector<Shot> Shots() {
              d.run(MiniGame_PlayArea::createScene());
              d.advance(2.0);
              OpenOn<MiniGame_GiftOpen>(d, TopLayer(d), 3.0);
+         }},
+        {"box_ladder", "Box ladder, no box open yet",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Halloween_Popup>(d, TopLayer(d), 3.0);
+         }},
+        {"box_ladder_opening", "Box ladder, box 3 opening (its coins flying)",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::SelectedHalloween, 3);
+             RunArea(d);
+             OpenOn<Halloween_Popup>(d, TopLayer(d), 3.0);
+             if (auto* p = d.findOf<Halloween_Popup>()) p->AfterWatchAd();
+             d.advance(1.6);
+         }},
+        {"box_ladder_done", "Box ladder, the day's four boxes open",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::SelectedHalloween, 5);
+             RunArea(d);
+             OpenOn<Halloween_Popup>(d, TopLayer(d), 3.0);
+         }},
+        {"claim_ladder", "Claim ladder, layout 1, step 4 current (a video step)",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::SelectedSequenceType, 1);
+             Persist::WriteInt(Keys::SelectedSequenceNo, 4);
+             RunArea(d);
+             OpenOn<Sequence_Popup>(d, TopLayer(d), 6.5);
+         }},
+        {"claim_ladder_prize", "Claim ladder, layout 3, a claimed step's prize panel",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::SelectedSequenceType, 3);
+             Persist::WriteInt(Keys::SelectedSequenceNo, 4);
+             RunArea(d);
+             OpenOn<Sequence_Popup>(d, TopLayer(d), 4.0);
+             if (auto* p = d.findOf<Sequence_Popup>()) p->onButtonClick(4);
+             d.advance(2.2);
+         }},
+        {"claim_ladder_done", "Claim ladder, all eight steps taken",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::SelectedSequenceType, 2);
+             Persist::WriteInt(Keys::SelectedSequenceNo, 9);
+             RunArea(d);
+             OpenOn<Sequence_Popup>(d, TopLayer(d), 6.5);
          }},
         {"ad_break", "Ad break",
          [](Driver& d) {

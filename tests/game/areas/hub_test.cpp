@@ -7,6 +7,8 @@
 #include "engine/services/Audio.h"
 #include "game/areas/Scroll_Scale.h"
 #include "game/chooser/Theme_Selection.h"
+#include "game/events/Halloween_Popup.h"
+#include "game/events/Sequence_Popup.h"
 #include "game/events/Spin_Screen.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
@@ -83,20 +85,22 @@ TEST_F(AreaTest, ThemeOpensItsPopupOverTheArea) {
     EXPECT_EQ(SceneName(), "PlayArea_1");
 }
 
-TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
+TEST_F(AreaTest, TheLadderButtonsOpenTheirLaddersOverTheArea) {
     struct Case {
-        int level;
         const char* what;
         std::function<eng::Node*(PlayArea_1*)> button;
+        std::function<eng::Node*()> popup;
     };
     const Case cases[] = {
-        {20, "the box ladder", [](PlayArea_1* a) { return a->halloweenSprite(1); }},
-        {20, "the claim ladder", [](PlayArea_1* a) { return a->carnivalSprite(1); }},
+        {"the box ladder", [](PlayArea_1* a) { return a->halloweenSprite(1); },
+         [this]() -> eng::Node* { return d().findOf<Halloween_Popup>(); }},
+        {"the claim ladder", [](PlayArea_1* a) { return a->carnivalSprite(1); },
+         [this]() -> eng::Node* { return d().findOf<Sequence_Popup>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start({});
-        Persist::WriteInt(Keys::Level_Open, c.level);
+        Persist::WriteInt(Keys::Level_Open, 20);
         // Keep the first opens of the events and today's daily reward out of the way.
         for (const char* k :
              {Keys::FirstTimeSpinOpen, Keys::FirstTimeHalloweenOpen, Keys::FirstTimeCarnivalOpen})
@@ -106,7 +110,12 @@ TEST_F(AreaTest, ButtonsOfScreensStillToComeLogAndGiveTheInputBack) {
         PlayArea_1* area = OpenArea();
         Tap(c.button(area));
         d().advance(0.3);
-        EXPECT_TRUE(d().logContains(std::string(c.what) + " is not part of the game yet"));
+        eng::Node* popup = c.popup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getParent(), area);
+        EXPECT_EQ(popup->getLocalZOrder(), kPopupDepth);
+        // The ladder's own opening gives the input back.
+        d().advance(1.0);
         EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
         EXPECT_EQ(SceneName(), "PlayArea_1");
     }
