@@ -9,7 +9,9 @@
 #include "engine/core/ParticleSystem.h"
 #include "engine/run/Director.h"
 #include "game/areas/Scroll_Scale.h"
+#include "game/events/Daily_Reward.h"
 #include "game/events/LevelScreen_Buttons.h"
+#include "game/events/Spin_Screen.h"
 #include "game/frame/GameGlobals.h"
 #include "later_areas_support.h"
 
@@ -201,6 +203,50 @@ TEST_F(LaterAreaTest, OpeningTakesTheEventBarAndItsOwnHubPlaces) {
         // No tutorial, no daily-bonus pointer, no theme news: areas 2 and 3 stay silent.
         EXPECT_EQ(eng::Audio::instance().playCount("tap button.mp3"), 0);
     }
+}
+
+TEST_F(LaterAreaTest, TheDailyRewardOpensDirectlyAndANewDayRotatesTheSharedLadders) {
+    // The first reward due: the popup at once, no pointer, no key written.
+    Persist::WriteInt(Keys::Level_Open, 10);
+    Persist::WriteBool(Keys::DailyRewardFirstTime, false);
+    Persist::WriteInt(Keys::SelectedSequenceType, 2);
+    AreaScreen* area = Open(2, 0.0);
+    auto* reward = d().findOf<Daily_Reward>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->getParent(), area);
+    EXPECT_EQ(reward->getLocalZOrder(), Daily_Reward::kDepth);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(area->bonusSprite(k)->getOpacity(), 0);
+    EXPECT_EQ(Int(Keys::SelectedSequenceType), 2);
+
+    // A new day in area 3: the ladders start again, the sequence type moves on.
+    Start({});
+    Persist::WriteInt(Keys::Level_Open, 20);
+    Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+    Persist::WriteInt(Keys::DailyRewardDate, 9);
+    Persist::WriteInt(Keys::SelectedHalloween, 5);
+    Persist::WriteInt(Keys::SelectedSequenceNo, 4);
+    Persist::WriteInt(Keys::SelectedSequenceType, 2);
+    Open(3, 0.0);
+    EXPECT_NE(d().findOf<Daily_Reward>(), nullptr);
+    EXPECT_EQ(Int(Keys::SelectedHalloween), 1);
+    EXPECT_EQ(Int(Keys::SelectedSequenceNo), 1);
+    EXPECT_EQ(Int(Keys::SelectedSequenceType), 3);
+}
+
+TEST_F(LaterAreaTest, TheEventBarOpensTheWheelOnceAtLevelThirteen) {
+    Persist::WriteInt(Keys::Level_Open, 13);
+    RewardTakenToday();
+    Open(2, 0.0);
+    auto* bar = d().findOf<LevelScreen_Buttons>();
+    ASSERT_NE(bar, nullptr);
+    auto* wheel = d().findOf<Spin_Screen>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->getParent(), bar);
+    EXPECT_TRUE(Bool(Keys::FirstTimeSpinOpen));
+    // The key is shared: area 3 at the same level shows only the button.
+    Open(3, 0.0);
+    EXPECT_EQ(d().findOf<Spin_Screen>(), nullptr);
+    EXPECT_TRUE(d().findOf<LevelScreen_Buttons>()->wheelPicture(1)->isVisible());
 }
 
 TEST_F(LaterAreaTest, TheLayoutsTakeTheEventBarAlong) {
