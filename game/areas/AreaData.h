@@ -50,6 +50,39 @@ struct RenovationItem {
     const char* name = "";
     int price = 0;
     RevealStyle reveal;
+    // The purchase: how the bought item comes in (before its design chooser opens).
+    float oldFadeDelay = 0.f;  // the old picture vanishes this long after the purchase
+    float newShowDelay = 0.f;  // the new picture shows this long after the purchase
+    bool grows = false;        // the new picture grows from nothing (0.3 s wait, 1.0 s)
+    // Bought without the design chooser: the area's overlay is swept away (area 3's dust).
+    bool sweepsOverlay = false;
+    // The renovated picture's opacity once bought (below 255 it takes no long press).
+    int doneOpacity = 255;
+    // Once bought, the renovated picture loops three frames of its design.
+    bool looping = false;
+};
+
+// A picture laid over the room, by the room's own build order (see AreaDescriptor::layers).
+enum class LayerRole {
+    UpperCopy,  // a second copy of the room picture, over the full-room items (area 1)
+    Overlay,    // the area's overlay, switched by one item (area 2's curtain, area 3's dust)
+    Fixed,      // always shown, never referenced again (area 3's upper part)
+};
+
+struct RoomLayer {
+    LayerRole role = LayerRole::Fixed;
+    const char* picture = "";  // UpperCopy: the room picture
+    int z = 0;
+    int afterBuilt = 0;  // added once this many items have been built
+    bool visible = true;
+    // Overlay: the item whose purchase switches it (to the other visibility).
+    int item = 0;
+};
+
+// A particle system that a sweep starts in the room (room units).
+struct SweepParticles {
+    const char* file;
+    eng::Vec2 pos;
 };
 
 // One flat: the items offered together, in item order.
@@ -86,8 +119,15 @@ struct AreaDescriptor {
     // Ambient particles in the room holder; empty: none.
     const char* ambientParticles = "";
     eng::Vec2 ambientPos;     // screen design units
-    float markerScale = 1.f;  // times the fit scale
+    float markerScale = 1.f;  // times the fit scale (when markerFits)
+    bool markerFits = true;   // the marker ring takes the fit scale (area 1)
     ItemPlacement placement = ItemPlacement::Centre;
+    // Area 1 builds its item 2 before item 1; the others build in item order.
+    bool secondBuiltFirst = false;
+    // Pictures over the room, each added when its number of items has been built.
+    std::span<const RoomLayer> layers;
+    // The particles of the overlay's sweep.
+    std::span<const SweepParticles> sweep;
     std::span<const RenovationItem> items;  // item n at items[n - 1]
     std::span<const Flat> flats;
     // Settings keys (printf formats with the item number, then the design).
@@ -113,6 +153,13 @@ struct AreaDescriptor {
     int refillHearts = 3;  // hearts that fly to the life panel after a refill
     int itemCount() const { return static_cast<int>(items.size()); }
     const RenovationItem& item(int n) const { return items[static_cast<size_t>(n - 1)]; }
+    int flatCount() const { return static_cast<int>(flats.size()); }
+    // The overlay layer, or null.
+    const RoomLayer* overlay() const {
+        for (const RoomLayer& l : layers)
+            if (l.role == LayerRole::Overlay) return &l;
+        return nullptr;
+    }
 };
 
 // The "gift counter" all three areas share.
@@ -120,6 +167,10 @@ inline constexpr const char* kGiftCounterKey = "PA1_UpgradeCNT";
 inline constexpr int kGiftTarget = 6;
 
 const AreaDescriptor& Area1Descriptor();
+const AreaDescriptor& Area2Descriptor();
+const AreaDescriptor& Area3Descriptor();
+// By area number (1 to 3); null for any other.
+const AreaDescriptor* AreaDescriptorOf(int number);
 
 // Area 1's water (the decorations of its item 2).
 std::span<const WaterDirt> Area1WaterDirt();
@@ -131,3 +182,5 @@ std::string ItemDesignPicture(const AreaDescriptor& a, int n, int v);  // "PA1_I
 std::string ItemIconPicture(const AreaDescriptor& a, int n);           // "PA1_Flat_Icon_%d.png"
 std::string ItemThumbnail(const AreaDescriptor& a, int n,
                           int v);  // "LS_PA1_SmallTexture_%d_%d.png"
+std::string ItemLoopFrame(const AreaDescriptor& a, int n, int v,
+                          int frame);  // "PA3_Item_Ani_%d_%d_%d.png"

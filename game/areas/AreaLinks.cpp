@@ -59,8 +59,5 @@ bool OpenDailyReward(eng::Node* area) {
 bool OpenGiftBox(eng::Node*) {
     return false;
 }
-bool OpenAreaDone(eng::Node*) {
-    return false;
-}
 
 }  // namespace AreaLinks

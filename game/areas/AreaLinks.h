@@ -25,5 +25,4 @@ bool OpenHalloween(eng::Node* area);
 bool OpenSequence(eng::Node* area);
 bool OpenDailyReward(eng::Node* area);
 bool OpenGiftBox(eng::Node* area);
-bool OpenAreaDone(eng::Node* area);
 }  // namespace AreaLinks

@@ -6,6 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/core/Label.h"
+#include "engine/core/ParticleSystem.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Audio.h"
@@ -13,6 +14,7 @@
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
 #include "game/areas/AreaScreen.h"
+#include "game/areas/PlayArea_Done_Popup.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
@@ -33,7 +35,18 @@ void AreaScreen::InitTextureItem() {
         ItemNodes& it = items_[static_cast<size_t>(n)];
         it.oldPic->setOpacity(0);
         it.newPic->setVisible(true);
+        it.newPic->setOpacity(static_cast<uint8_t>(area().item(n).doneOpacity));
+        OverlayForItem(n, true);
     }
+}
+
+void AreaScreen::OverlayForItem(int n, bool always) {
+    const RoomLayer* layer = area().overlay();
+    if (!overlay_ || !layer || layer->item != n) return;
+    if (!Persist::ReadBool(Persist::Key(area().doneKey, n))) return;
+    // An overlay that comes with its item shows at once; one that goes (the dust) is swept
+    // away by the purchase and only found gone at the next opening.
+    if (!layer->visible || always) overlay_->setVisible(!layer->visible);
 }
 
 // The tap on a visible price panel.
@@ -81,12 +94,65 @@ void AreaScreen::PurchaseTap(int i, eng::Vec2 screenPoint) {
 
 void AreaScreen::PurchaseItemMethod(int i) {
     if (i < 1 || i > ItemCNT) return;
+    const RenovationItem& row = area().item(i);
     ItemNodes& it = items_[static_cast<size_t>(i)];
     longPressItem_ = i;
     selectedVariant_ = 1;
-    it.newPic->setVisible(true);
-    it.oldPic->runAction(eng::FadeTo::create(0.f, 0));
+    if (row.sweepsOverlay) {
+        SweepOverlay(i);
+        return;
+    }
+    // The new picture: at once, a moment later, or growing from nothing.
+    if (row.newShowDelay > 0) {
+        it.newPic->runAction(
+            eng::Sequence::create({eng::DelayTime::create(row.newShowDelay), eng::Show::create()}));
+    } else {
+        it.newPic->setVisible(true);
+    }
+    if (row.grows) {
+        it.newPic->setScale(0);
+        it.newPic->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.3f), eng::ScaleTo::create(1.0f, FitScaleX(), FitScaleY())}));
+    }
+    if (row.oldFadeDelay > 0) {
+        it.oldPic->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(row.oldFadeDelay), eng::FadeTo::create(0.f, 0)}));
+    } else {
+        it.oldPic->runAction(eng::FadeTo::create(0.f, 0));
+    }
     ShowPanelObject(i);
+}
+
+void AreaScreen::SweepOverlay(int i) {
+    // The item itself was stored at the tap; this only shows the sweep.
+    const eng::Vec2 lift{0, 60};
+    for (const SweepParticles& p : area().sweep) {
+        eng::ParticleSystem* dust = eng::ParticleSystem::create(p.file);
+        dust->setPosition(p.pos);
+        room_->addChild(dust, 50);
+        dust->runAction(eng::MoveBy::create(1.5f, lift));
+    }
+    if (overlay_) {
+        overlay_->runAction(eng::MoveBy::create(1.5f, lift));
+        overlay_->runAction(
+            eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeOut::create(2.0f)}));
+    }
+    scheduleOnce(
+        [this, i](float) {
+            ItemNodes& it = items_[static_cast<size_t>(i)];
+            const int opacity = area().item(i).doneOpacity;
+            it.oldPic->setOpacity(0);
+            it.newPic->setVisible(true);
+            it.newPic->setOpacity(static_cast<uint8_t>(opacity));
+        },
+        1.0f, "SweepShowsItem");
+    scheduleOnce(
+        [this](float) {
+            HidePanelObject();
+            ShowFlatIcon();
+        },
+        2.0f, "SweepDone");
+    HoldInputFor(2.0f, kTouchEnableKey);
 }
 
 int AreaScreen::StoredGiftCount() {
@@ -148,10 +214,21 @@ void AreaScreen::GiftStep() {
 
 // --- flats --------------------------------------------------------------------------------------
 
+int AreaScreen::FlatCounter() {
+    const int flats = area().flatCount();
+    const int c = Persist::ReadInt(area().flatCounterKey);
+    if (c >= 0 && c <= flats) return c;
+    eng::logf(eng::LogLevel::Warning,
+              "%s: stored \"%s\" %d is not 0 to %d; counting the finished flats again",
+              area().className, area().flatCounterKey, c, flats);
+    Persist::WriteInt(area().flatCounterKey, 0);
+    return 0;
+}
+
 void AreaScreen::ShowFlatIcon() {
-    const int flats = static_cast<int>(area().flats.size());
+    const int flats = area().flatCount();
     for (int k = 0; k < flats; ++k) {
-        if (Persist::ReadInt(area().flatCounterKey) != k) continue;
+        if (FlatCounter() != k) continue;
         flatPending_ = false;
         for (int i : area().flats[static_cast<size_t>(k)].items) {
             if (i < 1 || i > ItemCNT) continue;
@@ -160,23 +237,19 @@ void AreaScreen::ShowFlatIcon() {
             items_[static_cast<size_t>(i)].price.panel->setVisible(false);
             flatPending_ = true;
         }
-        if (!flatPending_)
-            Persist::WriteInt(area().flatCounterKey, Persist::ReadInt(area().flatCounterKey) + 1);
+        if (!flatPending_) Persist::WriteInt(area().flatCounterKey, FlatCounter() + 1);
     }
     CheckAreaComplete();
 }
 
 void AreaScreen::CheckAreaComplete() {
-    const int flats = static_cast<int>(area().flats.size());
-    if (Persist::ReadInt(area().flatCounterKey) != flats) return;
+    if (FlatCounter() != area().flatCount()) return;
     if (Persist::ReadInt(Keys::MS_LevelOpen) != area().number) return;
-    // The area-done popup moves the area progress on when it opens; until it is part of the
-    // game the key stays, so the next call catches up.
-    if (!AreaLinks::OpenAreaDone(this))
-        eng::logf(eng::LogLevel::Info,
-                  "%s: every flat is done; the area-done popup is not part "
-                  "of the game yet",
-                  area().className);
+    // The next area opens (the chooser's card unlocks) before anything is shown, once.
+    Persist::WriteInt(Keys::MS_LevelOpen, area().number + 1);
+    eng::logf(eng::LogLevel::Info, "%s: every flat is done; area %d opens", area().className,
+              area().number + 1);
+    Screen::OpenPopup<PlayArea_Done_Popup>(this, kPopupDepth);
 }
 
 // --- the design chooser -------------------------------------------------------------------------
@@ -229,8 +302,23 @@ void AreaScreen::HidePanelObject() {
 void AreaScreen::ChangeTexture() {
     for (int n = 1; n <= ItemCNT; ++n) {
         items_[static_cast<size_t>(n)].newPic->setPicture(StoredDesignPicture(n));
+        OverlayForItem(n, false);
+        StartItemLoop(n);
         ChangeTextureExtras(n);
     }
+}
+
+void AreaScreen::StartItemLoop(int n) {
+    if (!area().item(n).looping) return;
+    if (!Persist::ReadBool(Persist::Key(area().doneKey, n))) return;
+    eng::Sprite* pic = items_[static_cast<size_t>(n)].newPic;
+    int v = Persist::ReadInt(Persist::Key(area().designKey, n));
+    if (v < 1 || v > 3) v = 1;  // StoredDesignPicture has logged it
+    eng::Animation frames;
+    for (int f = 1; f <= 3; ++f) frames.frames.push_back(ItemLoopFrame(area(), n, v, f));
+    frames.delayPerFrame = 0.2f;
+    pic->stopAllActions();
+    pic->runAction(eng::RepeatForever::create(eng::Animate::create(frames)));
 }
 
 void AreaScreen::SelectVariant(int variant) {

@@ -18,6 +18,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/Router.h"
 #include "host/ObjClass.h"
 
 namespace {
@@ -88,6 +89,34 @@ bool AreaScreen::build() {
     return true;
 }
 
+// --- the event bar of areas 2 and 3 -----------------------------------------------------------
+
+eng::Node* AreaScreen::eventBar() const {
+    eng::Node* bar = area_.number == 3 ? GameGlobals::LB3 : GameGlobals::LB2;
+    // Only a bar of this screen counts (another area may have left its own behind).
+    return bar && bar->getParent() == this ? bar : nullptr;
+}
+
+void AreaScreen::BuildEventButtons() {
+    // The bar reads the level to play (SelectedPlayArea, just reloaded) and runs the spin
+    // cooldown and the first opens on its own buttons.
+    eng::Node* bar = Router::OpenPopup(PopupRoute::EventBar, this, kPopupDepth);
+    if (!bar) {
+        eng::logf(eng::LogLevel::Info, "%s: the event bar is not part of the game yet",
+                  area_.className);
+        return;
+    }
+    (area_.number == 3 ? GameGlobals::LB3 : GameGlobals::LB2) = bar;
+}
+
+void AreaScreen::EventButtonsIn() {
+    if (auto* bar = dynamic_cast<EventBarPanel*>(eventBar())) bar->PanelIn();
+}
+
+void AreaScreen::EventButtonsOut() {
+    if (auto* bar = dynamic_cast<EventBarPanel*>(eventBar())) bar->PanelOut();
+}
+
 // --- the room --------------------------------------------------------------------------------
 
 void AreaScreen::BuildRoom() {
@@ -131,24 +160,38 @@ void AreaScreen::BuildRoom() {
 
     ItemCNT = area_.itemCount();
     items_.assign(static_cast<size_t>(ItemCNT) + 1, ItemNodes{});
-    // The full-room items first (2, then 1), then the upper copy of the room over them and
-    // under the placed items.
-    BuildItem(2);
-    BuildItem(1);
-    if (*area_.roomPicture) {
-        eng::Sprite* upper = eng::Sprite::create(area_.roomPicture);
-        upper->setPosition(room_->getContentSize().width / 2, room_->getContentSize().height / 2);
-        room_->addChild(upper, 0);
-    }
-    for (int n = 3; n <= ItemCNT; ++n) BuildItem(n);
+    const eng::Vec2 centre{room_->getContentSize().width / 2, room_->getContentSize().height / 2};
 
-    BuildDecorations();
-
+    // The long-press probe: invisible, far away until a finger moves it.
     probe_ = eng::Sprite::create(kProbePicture);
     probe_->setOpacity(0);
     probe_->setVisible(false);
     probe_->setPosition(3035, 1688);
     room_->addChild(probe_, 3);
+
+    // The items in the area's build order; the room's layers go in between, each once its
+    // number of items stands (later nodes of equal z draw on top).
+    std::vector<int> order;
+    if (area_.secondBuiltFirst && ItemCNT >= 2) order = {2, 1};
+    for (int n = static_cast<int>(order.size()) + 1; n <= ItemCNT; ++n) order.push_back(n);
+    auto addLayers = [&](int built) {
+        for (const RoomLayer& layer : area_.layers) {
+            if (layer.afterBuilt != built) continue;
+            eng::Sprite* pic = eng::Sprite::create(layer.picture);
+            pic->setPosition(centre);
+            pic->setVisible(layer.visible);
+            room_->addChild(pic, layer.z);
+            if (layer.role == LayerRole::Overlay) overlay_ = pic;
+        }
+    };
+    addLayers(0);
+    int built = 0;
+    for (int n : order) {
+        BuildItem(n);
+        addLayers(++built);
+    }
+
+    BuildDecorations();
 
     PixelCollision::getInstance();
 }
@@ -189,7 +232,10 @@ void AreaScreen::BuildItem(int n) {
     // The marker: a ring that hops now and then, a turning spinner and the item's icon.
     eng::Sprite* ring = eng::Sprite::create(kMarkerRingPicture);
     ring->setVisible(false);
-    ring->setScale(Fx() * area_.markerScale, Fy() * area_.markerScale);
+    if (area_.markerFits)
+        ring->setScale(Fx() * area_.markerScale, Fy() * area_.markerScale);
+    else
+        ring->setScale(area_.markerScale);
     ring->setPosition(markerPos);
     room_->addChild(ring, 10);
     const float wait = 1.f + 2.f * eng::Random::float01();

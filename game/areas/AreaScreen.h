@@ -142,6 +142,10 @@ class AreaScreen : public Screen, public AreaOpener {
     eng::Node* room() const { return room_; }
     Scroll_Scale* panLayer() const { return panLayer_; }
     eng::Sprite* probe() const { return probe_; }
+    // The area's overlay (area 2's curtain, area 3's dust), or null.
+    eng::Sprite* overlay() const { return overlay_; }
+    // The event bar of areas 2 and 3 (GameGlobals::LB2 / LB3), or null.
+    eng::Node* eventBar() const;
     eng::Sprite* playButton() const { return playBtn_; }
     eng::Sprite* designButton() const { return designBtn_; }
     eng::Sprite* designBackButton() const { return designBackBtn_; }
@@ -172,8 +176,9 @@ class AreaScreen : public Screen, public AreaOpener {
     bool build() override;
 
     // --- the area's own steps (hooks; the base does what all areas share) -----------------
-    // At the opening: the event buttons, their cooldown and first opens.
-    virtual void BuildEventButtons() {}
+    // At the opening: the event buttons, their cooldown and first opens. By default the
+    // shared event bar does all of it on its own buttons (areas 2 and 3).
+    virtual void BuildEventButtons();
     // Decorations of the room (area 1: the water of item 2).
     virtual void BuildDecorations() {}
     // At the end of the opening: the first-run tutorial, the second banner layer, the zoom step
@@ -181,9 +186,9 @@ class AreaScreen : public Screen, public AreaOpener {
     virtual void OpeningTutorial() {}
     // Step 21's first-time branch: area 1 shows the pointer of the daily bonus.
     virtual void DailyBonusPointer() {}
-    // The event buttons follow the layouts.
-    virtual void EventButtonsIn() {}
-    virtual void EventButtonsOut() {}
+    // The event buttons follow the layouts (by default: the event bar, when there is one).
+    virtual void EventButtonsIn();
+    virtual void EventButtonsOut();
     // Hit chain group H2 (area 1: spin, Halloween, carnival, then play). Returns true when the
     // chain ends. Areas without own event buttons test play at the end of group H1 instead.
     virtual bool EventButtonsTouch(eng::Vec2 screenPoint) { return false; }
@@ -237,6 +242,8 @@ class AreaScreen : public Screen, public AreaOpener {
     void LifeCountdownAtOpening();
     void CoinCooldownAtOpening();
     void CoinCooldownStage();
+    // One tick of the coin cooldown; false when it ended on this tick (its expiry has run).
+    bool CoinTick();
     void GiftBarAtOpening();
     void AreaLifeRefill();
     void DailyRewardAtOpening();
@@ -253,6 +260,16 @@ class AreaScreen : public Screen, public AreaOpener {
     std::string StoredDesignPicture(int n) const;
     // The area completion step of ShowFlatIcon.
     void CheckAreaComplete();
+    // The flat counter as ShowFlatIcon reads it; a stored value outside 0..flats is logged and
+    // started again from 0 (the done keys hold the progress, so the walk over finished flats
+    // brings it back).
+    int FlatCounter();
+    // Area 3's item 1: the dust is swept away.
+    void SweepOverlay(int item);
+    // The overlay follows its item (shown or hidden once it is done).
+    void OverlayForItem(int item, bool now);
+    // A looping item's renovated picture plays its design's three frames.
+    void StartItemLoop(int item);
 
     const AreaDescriptor& area_;
     int ItemCNT = 0;
@@ -265,6 +282,7 @@ class AreaScreen : public Screen, public AreaOpener {
     eng::Node* roomHolder_ = nullptr;
     eng::Node* room_ = nullptr;
     eng::Sprite* probe_ = nullptr;
+    eng::Sprite* overlay_ = nullptr;
 
     eng::Sprite* playBtn_ = nullptr;
     eng::Label* levelLabel_ = nullptr;

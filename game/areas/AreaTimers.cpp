@@ -170,20 +170,26 @@ void AreaScreen::CoinCooldownAtOpening() {
     challenge_[0]->setOpacity(254);
     challenge_[7]->setPicture(kNullPicture);
     stageLabel_->setPosition(56, 17);
-    schedule([this](float) { ScheduleCoinTimeMethod(); }, "ScheduleCoinTimeMethod", 1.0f);
-    ScheduleCoinTimeMethod();
+    // The first tick runs now; only a cooldown still running after it ticks on (one that ends
+    // on this tick has run its expiry already).
+    if (CoinTick())
+        schedule([this](float) { ScheduleCoinTimeMethod(); }, "ScheduleCoinTimeMethod", 1.0f);
 }
 
-void AreaScreen::ScheduleCoinTimeMethod() {
+bool AreaScreen::CoinTick() {
     if (StampCountdown::Tick(GameGlobals::CoinTimeMinutes, GameGlobals::CoinTimeSeconds)) {
         stageLabel_->setString(
             StampCountdown::Label(GameGlobals::CoinTimeMinutes, GameGlobals::CoinTimeSeconds));
-        return;
+        return true;
     }
     DayTimeStamp::Clear(Keys::CoinStamp);
     challenge_[0]->setOpacity(255);
     CoinCooldownStage();
-    unschedule("ScheduleCoinTimeMethod");
+    return false;
+}
+
+void AreaScreen::ScheduleCoinTimeMethod() {
+    if (!CoinTick()) unschedule("ScheduleCoinTimeMethod");
 }
 
 // --- the new day --------------------------------------------------------------------------------

@@ -188,8 +188,9 @@ void PlayArea_1::SpinCooldownAtOpening() {
     StampCountdown::Begin(age.age, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
                           GameGlobals::SpinTimeSeconds);
     for (eng::Sprite* s : spin_) s->setOpacity(254);
-    schedule([this](float) { ScheduleSpinTimeMethod(); }, "ScheduleSpinTimeMethod", 1.0f);
-    ScheduleSpinTimeMethod();
+    // Ticks on only when the first tick did not end it.
+    if (SpinTick())
+        schedule([this](float) { ScheduleSpinTimeMethod(); }, "ScheduleSpinTimeMethod", 1.0f);
 }
 
 void PlayArea_1::AfterResume() {
@@ -201,15 +202,19 @@ void PlayArea_1::AfterResume() {
 }
 
 void PlayArea_1::ScheduleSpinTimeMethod() {
+    if (!SpinTick()) unschedule("ScheduleSpinTimeMethod");
+}
+
+bool PlayArea_1::SpinTick() {
     if (StampCountdown::Tick(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds)) {
         spinLabel_->setString(
             StampCountdown::Label(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds));
-        return;
+        return true;
     }
     DayTimeStamp::Clear(Keys::SpinGameStamp);
     spinLabel_->setString("Spin");
     for (eng::Sprite* s : spin_) s->setOpacity(255);
-    unschedule("ScheduleSpinTimeMethod");
+    return false;
 }
 
 void PlayArea_1::FirstOpens() {
@@ -392,7 +397,8 @@ void PlayArea_1::ChangeTextureExtras(int item) {
         if (s) s->setVisible(false);
 }
 
-// --- purchase exceptions ------------------------------------------------------------------------
+// --- the purchase of the floor
+// ------------------------------------------------------------------------
 
 void PlayArea_1::PurchaseItemMethod(int item) {
     if (item == 1) {
@@ -409,19 +415,6 @@ void PlayArea_1::PurchaseItemMethod(int item) {
             },
             0.5f, "FirstItemDone");
         HoldInputFor(0.5f, kTouchEnableKey);
-        return;
-    }
-    if (item == 8) {
-        // The carpet grows into place while the old one fades.
-        ItemNodes& it = items_[8];
-        longPressItem_ = 8;
-        selectedVariant_ = 1;
-        it.newPic->setVisible(true);
-        it.newPic->setScale(0);
-        it.newPic->runAction(
-            Seq({eng::DelayTime::create(0.3f), eng::ScaleTo::create(1.0f, Fx(), Fy())}));
-        it.oldPic->runAction(Seq({eng::DelayTime::create(0.5f), eng::FadeTo::create(0.f, 0)}));
-        ShowPanelObject(8);
         return;
     }
     AreaScreen::PurchaseItemMethod(item);

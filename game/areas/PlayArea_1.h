@@ -47,6 +47,8 @@ class PlayArea_1 : public AreaScreen {
 
   private:
     void SpinCooldownAtOpening();
+    // One tick of the spin cooldown; false when it ended on this tick (its expiry has run).
+    bool SpinTick();
     void FirstOpens();
     void EventVisibility();
     void StartEventAnimations();

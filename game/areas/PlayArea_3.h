@@ -1,10 +1,12 @@
-// Area 3 (a stand-in until the renovation area is built).
+// Area 3, the fairground: the shared area screen with area 3's data (its sky room, the dust
+// that its first purchase sweeps away, the fixed upper part, two items that loop their design)
+// and the event bar of areas 2 and 3.
 #pragma once
 
-#include "game/areas/AreaPlaceholder.h"
+#include "game/areas/AreaScreen.h"
 
-class PlayArea_3 : public AreaPlaceholder {
+class PlayArea_3 : public AreaScreen {
   public:
     TILECOVE_SCREEN(PlayArea_3)
-    PlayArea_3() : AreaPlaceholder(3) {}
+    PlayArea_3() : AreaScreen(Area3Descriptor()) {}
 };

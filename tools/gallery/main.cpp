@@ -22,9 +22,13 @@
 #include "engine/sdl/Textures.h"
 #include "engine/sdl/Window.h"
 #include "engine/services/Assets.h"
+#include "engine/services/Clock.h"
 #include "engine/testing/Driver.h"
 #include "game/GameRoutes.h"
 #include "game/areas/PlayArea_1.h"
+#include "game/areas/PlayArea_2.h"
+#include "game/areas/PlayArea_3.h"
+#include "game/areas/PlayArea_Done_Popup.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/chooser/Theme_Selection.h"
@@ -78,6 +82,28 @@ PlayArea_1* RunArea(Driver& d) {
     d.run(PlayArea_1::createScene());
     d.advance(1.5);
     return d.findOf<PlayArea_1>();
+}
+
+// Area 2 or 3 with its input on, at level 20 (the event bar shows its buttons) with the day's
+// reward taken, and its items 1 to `done` bought.
+AreaScreen* RunLaterArea(Driver& d, int number, int done) {
+    const AreaDescriptor& area = *AreaDescriptorOf(number);
+    Persist::WriteInt(Keys::Level_Open, 20);
+    Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+    Persist::WriteInt(Keys::DailyRewardDate, eng::Clock::now().day);
+    Persist::WriteInt(Keys::Total_Coin, 5000);
+    Inventory::reloadAll();
+    for (int n = 1; n <= done; ++n) Persist::WriteBool(Persist::Key(area.doneKey, n), true);
+    GameGlobals::SelectedLevelScreen = number;
+    d.run(number == 2 ? PlayArea_2::createScene() : PlayArea_3::createScene());
+    d.advance(1.5);
+    return d.findOf<AreaScreen>();
+}
+
+// The design layout of an area, with the current flat's markers.
+void Design(Driver& d, AreaScreen* area) {
+    if (area) d.tapNode(area->designButton());
+    d.advance(0.8);
 }
 
 eng::Node* TopLayer(Driver& d) {
@@ -154,6 +180,22 @@ std::vector<Shot> Shots() {
              if (area) d.tapNode(area->designButton());
              d.advance(0.6);
          }},
+        {"area2_hub", "Area 2, hub layout (floor and wall done)",
+         [](Driver& d) { RunLaterArea(d, 2, 3); }},
+        {"area2_design", "Area 2, design layout",
+         [](Driver& d) { Design(d, RunLaterArea(d, 2, 3)); }},
+        {"area2_done", "Area 2 done: the area-done popup",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::MS_LevelOpen, 2);
+             AreaScreen* area = RunLaterArea(d, 2, 22);
+             Design(d, area);
+             d.advance(2.6);
+         }},
+        {"area3_hub", "Area 3, hub layout (dusty)", [](Driver& d) { RunLaterArea(d, 3, 0); }},
+        {"area3_design", "Area 3, design layout (swept)",
+         [](Driver& d) { Design(d, RunLaterArea(d, 3, 1)); }},
+        {"area3_restored", "Area 3, every item restored",
+         [](Driver& d) { RunLaterArea(d, 3, 24); }},
         {"chooser", "Area chooser",
          [](Driver& d) {
              d.run(Main_LevelScreen::createScene());
