@@ -102,8 +102,8 @@ bool Level_Completed::build() {
     if (won % 10 == 0) ObjClass::ReviewGame();
 
     // Progress and reward are stored now, so closing the app on this popup keeps them.
+    StoreProgress();
     GameGlobals::SelectedPlayArea = Persist::NextLevel(won);
-    Persist::WriteInt(Keys::Level_Open, GameGlobals::SelectedPlayArea);
     Inventory::reload(Inventory::Total_Coin);
     Inventory::add(Inventory::Total_Coin, kCoinReward);
 
@@ -140,6 +140,12 @@ bool Level_Completed::build() {
 
     GameGlobals::LevelDoneCNT += 1;
     return true;
+}
+
+void Level_Completed::StoreProgress() {
+    const int next = Persist::NextLevel(Persist::LevelToPlay(GameGlobals::SelectedPlayArea));
+    if (Persist::ReadInt(Keys::Level_Open) == next) return;
+    Persist::WriteInt(Keys::Level_Open, next);
 }
 
 void Level_Completed::BuildCoin() {

@@ -23,6 +23,12 @@ class Level_Completed : public VideoPopup {
     static constexpr int kCoinReward = 300;  // at opening, and again for the video
     static constexpr int kFireworkSpots = 10;
 
+    // The progress of the level just won (still in SelectedPlayArea): "Level_Open" becomes the
+    // next level, written once however often it is called for the same win. The level screen
+    // calls it when the win is decided, the key chest when it opens, this popup when it opens;
+    // SelectedPlayArea is left as it is.
+    static void StoreProgress();
+
     // The Next button: coins fly to the panel, then the level is left 2.9 s after the press.
     void NextAction();
 
