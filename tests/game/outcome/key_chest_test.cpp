@@ -56,7 +56,7 @@ TEST_F(KeyChestTest, EachPrizeIsStoredAtItsClaimThenTheWonPopupOpens) {
         SCOPED_TRACE(c.key);
         Launch({});
         GameGlobals::SelectedLevelScreen = 1;
-        Key_Collect_Gift* chest = WinWithFullJar(12);
+        Key_Collect_Gift* chest = WinWithFullJar(14);
         // The claims pop in by 2.5 s; input is on from 1 s.
         AdvanceTo(2.6);
         EXPECT_FALSE(chest->prizePanel(c.button)->isVisible());
@@ -90,7 +90,7 @@ TEST_F(KeyChestTest, EachPrizeIsStoredAtItsClaimThenTheWonPopupOpens) {
         EXPECT_GT(chest->content()->getPositionX(), 8000.f);
         EXPECT_EQ(FlyingIcons(), 0);
         // The won popup goes on with the win: its coins, then Next back to the area.
-        EXPECT_EQ(Stored("Level_Open"), 13);
+        EXPECT_EQ(Stored("Level_Open"), 15);
         EXPECT_EQ(WritesOf("Level_Open"), 0);  // stored when the chest opened
         EXPECT_EQ(Stored("Total_Coin"), (c.button == 1 ? 1450 : 650) + 300);
         d().advance(3.8);
