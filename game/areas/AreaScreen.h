@@ -22,6 +22,7 @@
 #include "game/areas/AreaData.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
+#include "game/outcome/LifeRefillCountdown.h"
 
 namespace eng {
 class Label;
@@ -274,6 +275,8 @@ class AreaScreen : public Screen, public AreaOpener {
     const AreaDescriptor& area_;
     int ItemCNT = 0;
     eng::LocalDateTime now_;
+    // The out-of-lives countdown on the life panel's label.
+    LifeRefillCountdown lifeCountdown_;
 
   protected:
     // Nodes (non-owning; the scene graph owns them). Index 0 of items_ is unused.

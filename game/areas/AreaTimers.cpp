@@ -16,6 +16,7 @@
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
+#include "game/outcome/LifeRefillCountdown.h"
 
 void AreaScreen::CoinUpdate() {
     Inventory::reload(Inventory::Total_Coin);
@@ -36,42 +37,16 @@ void AreaScreen::ShowLifeCount() {
 // --- the life countdown (out of lives) ----------------------------------------------------------
 
 void AreaScreen::LifeCountdownAtOpening() {
-    const StampAgeResult age = StampAge(Keys::GameStamp, kLifeRefillPeriod);
-    if (!age.running) {
-        DayTimeStamp::Clear(Keys::GameStamp);
-        if (GameGlobals::Total_Life <= 0) Inventory::store(Inventory::Total_Life, 5);
-        ShowLifeCount();
-        return;
-    }
-    StampCountdown::Begin(age.age, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
-                          GameGlobals::MGTimeSeconds);
-    lifeLabel_->setString(Format("%d:%d", GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
-    schedule([this](float) { ScheduleMGTimeMethod(); }, "ScheduleMGTimeMethod", 1.0f);
-    ScheduleMGTimeMethod();
+    lifeCountdown_.Attach(this, lifeLabel_);
+    lifeCountdown_.AtOpening();
 }
 
 void AreaScreen::ScheduleMGTimeMethod() {
-    if (StampCountdown::Tick(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds)) {
-        lifeLabel_->setString(
-            StampCountdown::Label(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
-        return;
-    }
-    // Thirty minutes are over: the lives come back.
-    DayTimeStamp::Clear(Keys::GameStamp);
-    if (GameGlobals::Total_Life < 1) {
-        Inventory::store(Inventory::Total_Life, 5);
-        Inventory::reload(Inventory::Total_Life);
-    }
-    ShowLifeCount();
-    unschedule("ScheduleMGTimeMethod");
+    lifeCountdown_.Tick();
 }
 
 void AreaScreen::AfterResume() {
-    if (isScheduled("ScheduleMGTimeMethod")) {
-        StampCountdown::CatchUp(Keys::GameStamp, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
-                                GameGlobals::MGTimeSeconds);
-        ScheduleMGTimeMethod();
-    }
+    lifeCountdown_.AfterResume();
     if (isScheduled("ScheduleCoinTimeMethod")) {
         StampCountdown::CatchUp(Keys::CoinStamp, kCoinCooldownPeriod, GameGlobals::CoinTimeMinutes,
                                 GameGlobals::CoinTimeSeconds);
@@ -127,7 +102,7 @@ void AreaScreen::LifeAnimation() {
             eng::RemoveSelf::create(),
         }));
     }
-    unschedule("ScheduleMGTimeMethod");
+    lifeCountdown_.Stop();
     Inventory::reload(Inventory::Total_Life);
     lifeLabel_->setString(Format("0%d", GameGlobals::Total_Life));
 }

@@ -23,6 +23,9 @@ namespace {}  // namespace
 void Tile_PlayArea::CheckLevelComplete() {
     // Every tile "Done": the model's end-of-level latch takes the win once.
     if (model_.CheckWin().end != board::EndState::Won) return;
+    // The win counts from here: an app that ends before the won popup (or on the key chest)
+    // keeps it.
+    Level_Completed::StoreProgress();
     Touch_Disable();
     Kit::PlayOnce(kWinSound);
     scheduleOnce([this](float) { CallLevelComplete(); }, 1.0f, "CallLevelComplete");

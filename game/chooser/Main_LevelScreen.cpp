@@ -18,7 +18,6 @@
 #include "game/frame/PopupKit.h"
 #include "game/frame/Router.h"
 #include "game/frame/Setting_Popup.h"
-#include "game/frame/Stamps.h"
 
 namespace {
 
@@ -146,56 +145,20 @@ void Main_LevelScreen::FirstScroll() {
 // --- life countdown -----------------------------------------------------------------------------
 
 void Main_LevelScreen::StartLifeCountdown() {
-    const StampAgeResult stamp = StampAge(Keys::GameStamp, kLifeRefillPeriod);
-    if (!stamp.running) {
-        LifeCountdownOver();
-        return;
-    }
-    // Shown whatever the number of lives.
-    StampCountdown::Begin(stamp.age, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
-                          GameGlobals::MGTimeSeconds);
-    lifeLabel_->setString(
-        StampCountdown::Label(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
-    ScheduleMGTimeMethod();
-    // A countdown that ended on its first tick is over: no tick is left to schedule, so the
-    // stamp is cleared and the lives refilled only once.
-    if (GameGlobals::MGTimeMinutes > 0 || GameGlobals::MGTimeSeconds > 0)
-        schedule([this](float) { ScheduleMGTimeMethod(); }, kLifeTickKey, 1.0f);
+    lifeCountdown_.Attach(this, lifeLabel_);
+    lifeCountdown_.AtOpening();
 }
 
 void Main_LevelScreen::ScheduleMGTimeMethod() {
-    if (StampCountdown::Tick(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds)) {
-        lifeLabel_->setString(
-            StampCountdown::Label(GameGlobals::MGTimeMinutes, GameGlobals::MGTimeSeconds));
-        return;
-    }
-    unschedule(kLifeTickKey);
-    LifeCountdownOver();
+    lifeCountdown_.Tick();
 }
 
 void Main_LevelScreen::AfterResume() {
-    if (!isLifeCountdownRunning()) return;
-    StampCountdown::CatchUp(Keys::GameStamp, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
-                            GameGlobals::MGTimeSeconds);
-    ScheduleMGTimeMethod();
+    lifeCountdown_.AfterResume();
 }
 
 bool Main_LevelScreen::isLifeCountdownRunning() const {
-    return isScheduled(kLifeTickKey);
-}
-
-void Main_LevelScreen::LifeCountdownOver() {
-    DayTimeStamp::Clear(Keys::GameStamp);
-    // The mirror was read when the screen opened; a refill bought since then wrote the key only.
-    if (GameGlobals::Total_Life < 1) Inventory::store(Inventory::Total_Life, Inventory::kMaxLives);
-    ShowLivesLabel();
-}
-
-void Main_LevelScreen::ShowLivesLabel() {
-    if (GameGlobals::Total_Life >= Inventory::kMaxLives)
-        lifeLabel_->setString("Full");
-    else
-        lifeLabel_->setString(Format("0%d", GameGlobals::Total_Life));
+    return lifeCountdown_.running();
 }
 
 // --- cards ---------------------------------------------------------------------------------------
@@ -273,9 +236,9 @@ void Main_LevelScreen::onTouchesEnded(eng::Touch& touch) {
 void Main_LevelScreen::OpenLifePanel() {
     if (GameGlobals::isPlayAreaOpen) return;
     if (GameGlobals::Total_Life >= 1) return;
-    // The out-of-lives popup is not in the game yet.
-    eng::logf(eng::LogLevel::Info,
-              "area chooser: no lives left; the out-of-lives popup would open");
+    // The out-of-lives popup; it calls nothing back here (the countdown above goes on).
+    if (!Router::OpenPopup(PopupRoute::RefillLife, this, kPopupDepth))
+        eng::logf(eng::LogLevel::Warning, "area chooser: the out-of-lives popup could not open");
 }
 
 void Main_LevelScreen::OpenSettings() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "game/frame/Screen.h"
+#include "game/outcome/LifeRefillCountdown.h"
 
 namespace eng {
 class Label;
@@ -76,7 +77,7 @@ class Main_LevelScreen : public Screen {
     static constexpr float kScrollWidth = 1500, kScrollHeight = 550;
     static constexpr float kHintSeconds = 5.0f;
     // Timer key of the life countdown, action tag of the hint animation.
-    static constexpr const char* kLifeTickKey = "ScheduleMGTimeMethod";
+    static constexpr const char* kLifeTickKey = LifeRefillCountdown::kTickKey;
     static constexpr int kHintActionTag = 61;
 
   protected:
@@ -87,9 +88,6 @@ class Main_LevelScreen : public Screen {
     void BuildCards();
     void FirstScroll();
     void StartLifeCountdown();
-    // The end of the countdown, or a stamp found expired: stamp cleared, no lives become five.
-    void LifeCountdownOver();
-    void ShowLivesLabel();
     void ShowHint(int n);
     void PressLockedCard(eng::Node* card);
     void EnterArea(int n);
@@ -109,4 +107,6 @@ class Main_LevelScreen : public Screen {
     // Card layout: running x, common y, inner container size.
     int layoutX_ = 0, layoutY_ = 0;
     eng::Size innerSize_{0, 0};
+    // The out-of-lives countdown on the life panel's label.
+    LifeRefillCountdown lifeCountdown_;
 };

@@ -38,6 +38,14 @@ bool WriteBool(const std::string& key, bool value) {
     return saved;
 }
 
+bool WriteIntsTogether(std::initializer_list<IntValue> values) {
+    auto& store = eng::SettingsStore::instance();
+    for (const IntValue& v : values) store.setInteger(v.key, v.value);
+    const bool saved = store.flush();
+    TellIfNotSaved();
+    return saved;
+}
+
 namespace {
 
 constexpr const char* kNoticeName = "SaveNotice";

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace eng {
@@ -107,6 +108,14 @@ bool ReadBool(const std::string& key);
 // file; the value still reads back for this run, and the player is told (TellIfNotSaved).
 bool WriteInt(const std::string& key, int32_t value);
 bool WriteBool(const std::string& key, bool value);
+// Several int keys that only make sense together (the four keys of a time stamp): every value is
+// set and then one flush commits them at once, so a process stopped in between leaves either all
+// of them or none. False when the commit did not reach the store's file.
+struct IntValue {
+    std::string key;
+    int32_t value;
+};
+bool WriteIntsTogether(std::initializer_list<IntValue> values);
 
 // When the store has stopped saving (a file that can't be written, a full disk, another copy
 // of the game), shows the player a short notice over whatever screen runs, once each time.

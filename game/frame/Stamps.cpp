@@ -18,17 +18,18 @@ DayTimeStamp DayTimeStamp::Read(const std::string& prefix) {
 
 void DayTimeStamp::Write(const std::string& prefix) {
     const eng::LocalDateTime now = eng::Clock::now();
-    Persist::WriteInt(DateKey(prefix), now.day);
-    Persist::WriteInt(HoursKey(prefix), now.hour);
-    Persist::WriteInt(MinutesKey(prefix), now.minute);
-    Persist::WriteInt(SecondsKey(prefix), now.second);
+    // One commit: a stamp made of this day and another stamp's time would judge a wrong age.
+    Persist::WriteIntsTogether({{DateKey(prefix), now.day},
+                                {HoursKey(prefix), now.hour},
+                                {MinutesKey(prefix), now.minute},
+                                {SecondsKey(prefix), now.second}});
 }
 
 void DayTimeStamp::Clear(const std::string& prefix) {
-    Persist::WriteInt(DateKey(prefix), 0);
-    Persist::WriteInt(HoursKey(prefix), 0);
-    Persist::WriteInt(MinutesKey(prefix), 0);
-    Persist::WriteInt(SecondsKey(prefix), 0);
+    Persist::WriteIntsTogether({{DateKey(prefix), 0},
+                                {HoursKey(prefix), 0},
+                                {MinutesKey(prefix), 0},
+                                {SecondsKey(prefix), 0}});
 }
 
 StampAgeResult StampAge(const std::string& prefix, int period) {

@@ -36,9 +36,10 @@ struct DayTimeStamp {
     // Reads the stored stamp of a family.
     static DayTimeStamp Read(const std::string& prefix);
     // Stamp(family): reads the local time once and writes Date, Hours, Minutes, Seconds in this
-    // order, each followed by a flush.
+    // order, committed together by one flush (a process stopped meanwhile keeps the old stamp
+    // whole).
     static void Write(const std::string& prefix);
-    // Clear(family): 0 to the same four keys in the same order, each flushed.
+    // Clear(family): 0 to the same four keys in the same order, committed together.
     static void Clear(const std::string& prefix);
 };
 

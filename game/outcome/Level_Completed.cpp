@@ -7,6 +7,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "engine/core/ParticleSystem.h"
+#include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Random.h"
 #include "game/frame/AdBreak.h"
@@ -16,6 +17,7 @@
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
+#include "game/outcome/LevelMilestoneBar.h"
 #include "game/outcome/OutcomeCommon.h"
 #include "host/ObjClass.h"
 
@@ -42,6 +44,11 @@ constexpr int kVideoFromNextLevel = 4;
 constexpr const char* kFireworkTimer = "CallParticles";
 constexpr const char* kCountUpTimer = "CoinAnimation";
 constexpr const char* kLeaveTimer = "NextLeave";
+constexpr const char* kRevealTimer = "OpenGiftScreen";
+
+constexpr eng::Color4B kBarOutline{80, 51, 13, 255};
+// The milestone reveal sits over the popup's pieces.
+constexpr int kRevealDepth = 10;
 
 }  // namespace
 
@@ -68,6 +75,8 @@ bool Level_Completed::build() {
     coinPanelLabel_->setPosition(96, 25);
     coinPanelLabel_->setTextColor(kPanelLabelColour);
     coinPanel_->addChild(coinPanelLabel_);
+
+    BuildBar();
 
     // The title, letter by letter: a bounce each, then a slow breathing jump for ever.
     for (int i = 1; i <= 8; ++i) {
@@ -100,10 +109,11 @@ bool Level_Completed::build() {
     BuildButtons();
 
     if (won % 10 == 0) ObjClass::ReviewGame();
+    StartBar(won);
 
     // Progress and reward are stored now, so closing the app on this popup keeps them.
+    StoreProgress();
     GameGlobals::SelectedPlayArea = Persist::NextLevel(won);
-    Persist::WriteInt(Keys::Level_Open, GameGlobals::SelectedPlayArea);
     Inventory::reload(Inventory::Total_Coin);
     Inventory::add(Inventory::Total_Coin, kCoinReward);
 
@@ -122,6 +132,7 @@ bool Level_Completed::build() {
         eng::DelayTime::create(0.5f),
         eng::CallFunc::create([] { Kit::PlayOnce("LevelComplte_Sound.mp3"); }),
     }));
+    barBg_->runAction(Kit::PopIn(1.5f, 0.2f));
     watchButton_->setScale(0);
     nextButton_->setScale(0);
     if (GameGlobals::SelectedPlayArea > kVideoFromNextLevel) {
@@ -141,6 +152,102 @@ bool Level_Completed::build() {
     GameGlobals::LevelDoneCNT += 1;
     return true;
 }
+
+void Level_Completed::StoreProgress() {
+    const int next = Persist::NextLevel(Persist::LevelToPlay(GameGlobals::SelectedPlayArea));
+    if (Persist::ReadInt(Keys::Level_Open) == next) return;
+    Persist::WriteInt(Keys::Level_Open, next);
+}
+
+// --- the milestone bar and its reveal -------------------------------------------------------
+
+void Level_Completed::BuildBar() {
+    barBg_ = AddSprite(content(), "LCS_ProgressBG.png", {0, -45});
+    barBg_->setScale(0);
+    const eng::Size size = barBg_->getContentSize();
+    const eng::Vec2 centre{size.width / 2, size.height / 2};
+
+    itemTag_ = AddSprite(barBg_, "LCS_Item_Tag.png", {size.width / 2, 8}, -1);
+
+    barFill_ = eng::ProgressBar::create("LCS_Progress.png");
+    barFill_->setType(eng::ProgressBar::Type::Bar);
+    barFill_->setMidpoint({0, 0.5f});
+    barFill_->setBarChangeRate({1, 0});
+    barFill_->setPercentage(0);
+    barFill_->setPosition(centre);
+    barBg_->addChild(barFill_);
+
+    barLabel_ = eng::Label::createWithTTF(Format("%d/%d", 5, 10), outcome::kBoldFont, 20);
+    barLabel_->enableOutline(kBarOutline, 2);
+    barLabel_->setPosition(centre);
+    barBg_->addChild(barLabel_);
+
+    giftIcon_ = AddSprite(barBg_, "LCS_GB_Icon.png", {253, 26});
+}
+
+void Level_Completed::StartBar(int wonLevel) {
+    const MilestoneSegment* segment = LevelMilestoneBar::SegmentOf(wonLevel);
+    if (!segment) {
+        barBg_->setPosition(Kit::FarAway());
+        return;
+    }
+    barLabel_->setString(
+        Format("%d/%d", LevelMilestoneBar::Step(wonLevel, *segment), segment->levels()));
+    const auto from = static_cast<float>(LevelMilestoneBar::FillFrom(wonLevel, *segment));
+    const auto to = static_cast<float>(LevelMilestoneBar::FillTo(wonLevel, *segment));
+    barFill_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(1.6f),
+        eng::ProgressFromTo::create(1.0f, from, to),
+    }));
+    if (wonLevel == segment->last) {
+        const int picture = segment->picture;
+        scheduleOnce([this, picture](float) { OpenGiftScreen(picture); }, 2.6f, kRevealTimer);
+    }
+}
+
+void Level_Completed::OpenGiftScreen(int picture) {
+    // Everything of the popup vanishes at once, its buttons included.
+    content()->setScale(0);
+
+    MakeBackdrop(this, 240, FitPos(568, 320), kRevealDepth);
+    eng::ParticleSystem* sparkle = eng::ParticleSystem::create("bg_sparkle.plist");
+    sparkle->setPosition(FitPos(568, 320));
+    addChild(sparkle, kRevealDepth);
+    revealContent_ = eng::Node::create();
+    revealContent_->setPosition(FitPos(568, 320));
+    revealContent_->setScale(FitScaleX(), FitScaleY());
+    addChild(revealContent_, kRevealDepth + 1);
+
+    revealPicture_ = AddSprite(revealContent_, Format("LCS_P_Obj_%d.png", picture), {-3, -78});
+    revealPicture_->setScale(0);
+    revealGift_ = AddSprite(revealContent_, "LCS_p_Gift_1.png", {28, 413});
+    revealNext_ = AddItem(revealContent_, "LCS_NextBtn.png", {0, -193},
+                          [this](eng::MenuItem*) { NextAction(); });
+    revealNext_->setScale(0);
+
+    // The gift drops and bounces, then opens.
+    revealGift_->runAction(eng::Sequence::create({
+        eng::EaseBounceOut::create(eng::JumpBy::create(1.5f, {0, -400}, 0, 1)),
+        eng::CallFuncN::create(
+            [](eng::Node* n) { static_cast<eng::Sprite*>(n)->setPicture("LCS_p_Gift_2.png"); }),
+    }));
+    // The picture rises out of it.
+    revealPicture_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(1.6f),
+        eng::Spawn::create({
+            eng::EaseBackOut::create(eng::MoveTo::create(1.5f, {31, 180})),
+            eng::ScaleTo::create(1.0f, 1.0f),
+        }),
+    }));
+    revealNext_->runAction(eng::Sequence::create({eng::DelayTime::create(2.5f), Kit::Bounce()}));
+}
+
+void Level_Completed::onTouchesMoved(eng::Touch& touch) {
+    Screen::onTouchesMoved(touch);
+    if (itemTag_) itemTag_->setPosition(barBg_->convertToNodeSpace(touch.getLocation()));
+}
+
+// --- the coin and the buttons -----------------------------------------------------------------
 
 void Level_Completed::BuildCoin() {
     eng::Node* panel = content();

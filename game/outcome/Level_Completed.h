@@ -1,6 +1,7 @@
 // The popup that closes a won level: stores the next level and the 300-coin reward when it
-// opens, offers a video for 300 more, fires fireworks and, on Next, leaves the level (to the
-// ad break on every second win of a run from level 6 on, otherwise back to the area).
+// opens, offers a video for 300 more, shows the milestone bar of the level's group (and the
+// group's gift picture on its last level), fires fireworks and, on Next, leaves the level (to
+// the ad break on every second win of a run from level 6 on, otherwise back to the area).
 //
 // Opened by the level screen (or the key chest popup) as its child at z 1000, while
 // SelectedPlayArea still holds the level just won. It calls nothing on its opener.
@@ -12,6 +13,7 @@ namespace eng {
 class Label;
 class MenuItemImage;
 class Node;
+class ProgressBar;
 class Sprite;
 }  // namespace eng
 
@@ -22,6 +24,12 @@ class Level_Completed : public VideoPopup {
 
     static constexpr int kCoinReward = 300;  // at opening, and again for the video
     static constexpr int kFireworkSpots = 10;
+
+    // The progress of the level just won (still in SelectedPlayArea): "Level_Open" becomes the
+    // next level, written once however often it is called for the same win. The level screen
+    // calls it when the win is decided, the key chest when it opens, this popup when it opens;
+    // SelectedPlayArea is left as it is.
+    static void StoreProgress();
 
     // The Next button: coins fly to the panel, then the level is left 2.9 s after the press.
     void NextAction();
@@ -34,10 +42,31 @@ class Level_Completed : public VideoPopup {
     // Fireworks still on screen.
     int fireworksAlive() const;
 
+    // The milestone reveal of gift picture `picture` (the bar opens it on a group's last level):
+    // the popup's pieces vanish, a gift drops, opens and shows the picture, and a Next of its own
+    // runs NextAction.
+    void OpenGiftScreen(int picture);
+
+    // The milestone bar and the reveal, for tests.
+    eng::Sprite* barBackground() const { return barBg_; }
+    eng::Sprite* itemTag() const { return itemTag_; }
+    eng::ProgressBar* barFill() const { return barFill_; }
+    eng::Label* barLabel() const { return barLabel_; }
+    eng::Node* revealContent() const { return revealContent_; }
+    eng::Sprite* revealGift() const { return revealGift_; }
+    eng::Sprite* revealPicture() const { return revealPicture_; }
+    eng::MenuItemImage* revealNextButton() const { return revealNext_; }
+
+    // A moved touch that reaches the popup's own listener drags the bar's item tag along (the
+    // dim backdrop takes every touch it covers before that).
+    void onTouchesMoved(eng::Touch& touch) override;
+
   protected:
     bool build() override;
 
   private:
+    void BuildBar();
+    void StartBar(int wonLevel);
     void BuildCoin();
     void BuildButtons();
     void VideoReward();
@@ -57,4 +86,15 @@ class Level_Completed : public VideoPopup {
     eng::MenuItemImage* watchButton_ = nullptr;
     eng::MenuItemImage* nextButton_ = nullptr;
     eng::Vec2 fireworkSpots_[kFireworkSpots + 1];  // 1-based
+    // The milestone bar.
+    eng::Sprite* barBg_ = nullptr;
+    eng::Sprite* itemTag_ = nullptr;
+    eng::ProgressBar* barFill_ = nullptr;
+    eng::Label* barLabel_ = nullptr;
+    eng::Sprite* giftIcon_ = nullptr;
+    // The milestone reveal (made by OpenGiftScreen).
+    eng::Node* revealContent_ = nullptr;
+    eng::Sprite* revealGift_ = nullptr;
+    eng::Sprite* revealPicture_ = nullptr;
+    eng::MenuItemImage* revealNext_ = nullptr;
 };

@@ -53,6 +53,7 @@
 #include "game/outcome/Level_Failed.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
 #include "game/outcome/Quit_Level.h"
+#include "game/outcome/Refil_Life_Popup.h"
 #include "game/outcome/WatchAds_Popup.h"
 #include "tests/support/TestHost.h"
 
@@ -229,7 +230,19 @@ std::vector<Shot> Shots() {
         {"popup_key_chest", "Key chest",
          [](Driver& d) {
              RunLevel(d, 12, 1.0);
-             OpenOn<Key_Collect_Gift>(d, TopLayer(d), 2.0);
+             OpenOn<Key_Collect_Gift>(d, TopLayer(d), 2.6);
+         }},
+        {"popup_milestone_reveal", "Level won, the gift of a group's last level",
+         [](Driver& d) {
+             RunLevel(d, 12, 1.0);
+             OpenOn<Level_Completed>(d, TopLayer(d), 6.0);
+         }},
+        {"popup_refill_life", "Out of lives",
+         [](Driver& d) {
+             RunArea(d);
+             GameGlobals::MGTimeMinutes = 12;
+             GameGlobals::MGTimeSeconds = 34;
+             OpenOn<Refil_Life_Popup>(d, TopLayer(d), 3.6);
          }},
         {"popup_level_lost", "Level lost",
          [](Driver& d) {

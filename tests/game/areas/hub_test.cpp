@@ -12,6 +12,7 @@
 #include "game/events/Spin_Screen.h"
 #include "game/frame/Setting_Popup.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
+#include "game/outcome/Refil_Life_Popup.h"
 
 namespace {
 
@@ -43,14 +44,24 @@ TEST_F(AreaTest, NoInputReachesTheAreaInItsFirstSecond) {
     EXPECT_EQ(SceneName(), "Tile_PlayArea");
 }
 
-TEST_F(AreaTest, PlayWithoutLivesStartsNoLevel) {
+TEST_F(AreaTest, PlayWithoutLivesOpensTheRefillPopupNotALevel) {
     PlayArea_1* area = OpenArea();
     Inventory::store(Inventory::Total_Life, 0);
+    // The popup shows the countdown's time left (at 0:00 it would close by itself).
+    GameGlobals::MGTimeMinutes = 20;
     Tap(area->playButton());
     d().advance(0.3);
     EXPECT_EQ(SceneName(), "PlayArea_1");
-    EXPECT_TRUE(d().logContains("the refill life popup is not part of the game yet"));
-    // The area is usable again.
+    auto* popup = d().findOf<Refil_Life_Popup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getParent(), area);
+    // Closed again, the area is usable.
+    d().advance(3.5);
+    popup = d().findOf<Refil_Life_Popup>();
+    ASSERT_NE(popup, nullptr);
+    d().tapNode(popup->closeButton());
+    d().advance(0.5);
+    EXPECT_EQ(d().findOf<Refil_Life_Popup>(), nullptr);
     Tap(area->designButton());
     d().advance(0.3);
     EXPECT_TRUE(area->designMode());

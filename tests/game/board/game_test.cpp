@@ -287,7 +287,7 @@ TEST_F(GameTest, PauseOpensTheLeavePopupAndRemoveViewLeaves) {
     d().step();
 }
 
-TEST_F(GameTest, WinningNeverTouchesCoinsLivesOrProgress) {
+TEST_F(GameTest, WinningStoresTheProgressOnceAndNeverTouchesCoinsOrLives) {
     Persist::WriteBool(Keys::Tile_PlayAreaFirstIndication, true);
     ASSERT_TRUE(OpenSettled(1));
     eng::SettingsStore::instance().clearLog();
@@ -302,12 +302,16 @@ TEST_F(GameTest, WinningNeverTouchesCoinsLivesOrProgress) {
         TapTile(pick);
     }
     d().advance(1.05);
-    // Up to the popup the level wrote nothing of those.
+    // The win is stored when it is decided (an app that ends before the popup keeps it), once
+    // although the popup stores it too; coins and lives are the popups' to pay.
+    int progressWrites = 0;
     for (const auto& w : d().settingsLog()) {
         EXPECT_NE(w.key, Keys::Total_Coin);
         EXPECT_NE(w.key, Keys::Total_Life);
-        EXPECT_NE(w.key, Keys::Level_Open);
+        if (w.key == Keys::Level_Open) ++progressWrites;
     }
+    EXPECT_EQ(progressWrites, 1);
+    EXPECT_EQ(Persist::ReadInt(Keys::Level_Open), 2);
 }
 
 }  // namespace

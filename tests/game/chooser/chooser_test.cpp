@@ -22,6 +22,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Setting_Popup.h"
+#include "game/outcome/Refil_Life_Popup.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/TestHost.h"
 
@@ -318,7 +319,14 @@ TEST_F(ChooserTest, LifePanelAsksForTheRefillOnlyWithoutLives) {
         d().tapNode(screen->lifePanel());
         EXPECT_EQ(Plays("tap button.mp3"), 1);
         d().advance(0.25);
-        EXPECT_EQ(d().logContains("out-of-lives popup"), c.asks);
+        auto* popup = d().findOf<Refil_Life_Popup>();
+        EXPECT_EQ(popup != nullptr, c.asks);
+        if (popup) {
+            EXPECT_EQ(popup->getParent(), screen);
+            EXPECT_EQ(popup->getLocalZOrder(), 1000);
+        }
+        // Input is on again: at once, or once the popup's opening second is over.
+        d().advance(1.0);
         EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
     }
 }
@@ -409,7 +417,7 @@ TEST_F(ChooserTest, ExpiredStampGivesFiveLivesOnce) {
         // With lives back, the life panel opens nothing.
         d().tapNode(screen->lifePanel());
         d().advance(0.25);
-        EXPECT_FALSE(d().logContains("out-of-lives popup"));
+        EXPECT_EQ(d().findOf<Refil_Life_Popup>(), nullptr);
     }
 }
 

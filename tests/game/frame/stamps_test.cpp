@@ -74,18 +74,29 @@ TEST_F(FrameTest, NoStampIsExpiredAndClearWritesZeros) {
     eng::SettingsStore::instance().clearLog();
     DayTimeStamp::Clear("Coin");
     EXPECT_FALSE(StampAge("Coin", 600).running);
-    // Four keys in order, each with its own flush.
+    // Four keys in order, committed by one flush after the last: a process stopped between
+    // them can't leave a stamp that is half old and half new.
     std::vector<std::string> keys;
     const auto& log = eng::SettingsStore::instance().log();
-    for (size_t i = 0; i < log.size(); ++i) {
-        if (log[i].isFlush) continue;
+    ASSERT_EQ(log.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(log[i].isFlush);
         keys.push_back(log[i].key);
         EXPECT_EQ(log[i].value, 0);
-        ASSERT_LT(i + 1, log.size());
-        EXPECT_TRUE(log[i + 1].isFlush);
     }
+    EXPECT_TRUE(log[4].isFlush);
     EXPECT_EQ(keys,
               (std::vector<std::string>{"CoinDate", "CoinHours", "CoinMinutes", "CoinSeconds"}));
+}
+
+TEST_F(FrameTest, AStampIsWrittenInOneCommit) {
+    eng::Clock::setManual({2026, 7, 21, 9, 8, 7});
+    eng::SettingsStore::instance().clearLog();
+    DayTimeStamp::Write("Game");
+    const auto& log = eng::SettingsStore::instance().log();
+    ASSERT_EQ(log.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(log[i].isFlush) << log[i].key;
+    EXPECT_TRUE(log[4].isFlush);
 }
 
 TEST_F(FrameTest, StampWritesTheLocalTime) {

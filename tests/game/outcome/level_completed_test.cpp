@@ -8,7 +8,6 @@
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "game/frame/GameGlobals.h"
-#include "game/outcome/Key_Collect_Gift.h"
 #include "game/outcome/Level_Completed.h"
 #include "outcome_test_support.h"
 
@@ -326,20 +325,6 @@ TEST_F(LevelCompletedTest, FireworksGoWhenTheyHaveBurntOut) {
         EXPECT_GT(popup->fireworksAlive(), 0);
         EXPECT_LE(popup->fireworksAlive(), 6);
     }
-}
-
-TEST_F(LevelCompletedTest, KeyChestStandInGoesOnToTheWonPopup) {
-    GameGlobals::SelectedPlayArea = 12;
-    eng::Layer* opener = RunPlainOpener();
-    Key_Collect_Gift* gift = Open<Key_Collect_Gift>(opener);
-    ASSERT_NE(gift, nullptr);
-    auto* won = d().findOf<Level_Completed>();
-    ASSERT_NE(won, nullptr);
-    EXPECT_EQ(won->getParent(), gift);
-    EXPECT_EQ(Stored("Level_Open"), 13);
-    d().advance(3.8);
-    d().tap(kNextLeft);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 3.0));
 }
 
 }  // namespace
