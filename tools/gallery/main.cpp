@@ -34,6 +34,8 @@
 #include "game/chooser/Theme_Selection.h"
 #include "game/events/Halloween_Popup.h"
 #include "game/events/Sequence_Popup.h"
+#include "game/events/Daily_Reward.h"
+#include "game/events/Spin_Screen.h"
 #include "game/frame/AdBreak.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/GameGlobals.h"
@@ -269,6 +271,16 @@ std::vector<Shot> Shots() {
          [](Driver& d) {
              RunArea(d);
              OpenOn<Not_Enough_Coins_Popup>(d, TopLayer(d), 1.5);
+         }},
+        {"daily_reward", "Daily card reward, the cards dealt",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Daily_Reward>(d, TopLayer(d), 3.0, 1000000);
+         }},
+        {"lucky_wheel", "Lucky wheel",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Spin_Screen>(d, TopLayer(d), 2.5);
          }},
         {"popup_theme", "Theme popup",
          [](Driver& d) {
