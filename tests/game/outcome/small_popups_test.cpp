@@ -186,7 +186,8 @@ TEST_F(WatchAdsTest, AVideoGrantsTheBoosterOrTheExtraSlot) {
     for (const Case& c :
          std::vector<Case>{{1, "TotalHint"}, {3, "TotalShuffle"}, {6, "TotalThreeUndo"}, {7, ""}}) {
         SCOPED_TRACE(c.code);
-        Tile_PlayArea* level = RunLevel(2);
+        // The extra slot is offered from level 12 on.
+        Tile_PlayArea* level = RunLevel(c.code == 7 ? 12 : 2);
         GameGlobals::WatchAdsSelected = c.code;
         const int before = *c.counter ? Stored(c.counter) : 0;
         WatchAds_Popup* offer = Open<WatchAds_Popup>(level, kNoticeDepth);
