@@ -352,7 +352,11 @@ void Tile_PlayArea::CallUndoMethod(int step) {
 void Tile_PlayArea::ShuffleAllObject() {
     const MoveResult r = model_.Shuffle();
     if (!r.ok()) return;
-    ShowChanges(r);
+    // A result lists a limited number of changes: every board tile takes its kind from the
+    // model, however many changed.
+    for (int k = 1; k <= tileCount_; ++k) {
+        if (!board::IsDone(model_.stateOf(k))) SyncTile(k);
+    }
     for (int k = 1; k <= tileCount_; ++k) {
         Sprite* t = parts(k).tile;
         if (!t->isVisible() || board::IsDone(model_.stateOf(k))) continue;

@@ -231,6 +231,25 @@ TEST_F(BoosterTest, TheShuffleKeepsTheKindsAndIsPaidOnTheTap) {
     EXPECT_EQ(board->NodesDisagree(), "");
 }
 
+// On the 144-tile level a shuffle changes more kinds than one result lists: every tile still
+// shows the kind the model gave it.
+TEST_F(BoosterTest, AShuffleOfTheLargestBoardShowsEveryNewKind) {
+    Inventory::store(Inventory::TotalShuffle, 1);
+    ASSERT_TRUE(OpenSettled(128));
+    ASSERT_EQ(board->tileCount(), 144);
+    d().advance(2.0);  // the bombs' introduction
+    WaitForInput();
+    std::vector<int> before;
+    for (int k = 1; k <= 144; ++k) before.push_back(board->kindOf(k));
+    TapButton(board->shuffleButton());
+    EXPECT_EQ(Persist::ReadInt(Keys::TotalShuffle), 0);
+    d().advance(1.1);
+    int changed = 0;
+    for (int k = 1; k <= 144; ++k) changed += board->kindOf(k) != before[size_t(k - 1)] ? 1 : 0;
+    EXPECT_GT(changed, board::kResultChanges);
+    EXPECT_EQ(board->NodesDisagree(), "");
+}
+
 // --- run out, locked, extra slot, the offer's grant ---------------------------------------------
 
 TEST_F(BoosterTest, ABoosterThatRanOutOpensItsOffer) {
