@@ -7,6 +7,7 @@
 
 #include "engine/core/Label.h"
 #include "game/frame/BoosterCodes.h"
+#include "game/outcome/Level_Failed.h"
 #include "game/outcome/WatchAds_Popup.h"
 #include "tests/game/board/board_test_support.h"
 
@@ -248,6 +249,35 @@ TEST_F(BoosterTest, AShuffleOfTheLargestBoardShowsEveryNewKind) {
     for (int k = 1; k <= 144; ++k) changed += board->kindOf(k) != before[size_t(k - 1)] ? 1 : 0;
     EXPECT_GT(changed, board::kResultChanges);
     EXPECT_EQ(board->NodesDisagree(), "");
+}
+
+// After a continue the shuffle turns the board over; the free-tile pass waits until it ends, and
+// the blocked overlays say what the model says on every frame.
+TEST_F(BoosterTest, TheContinuesFreeTilePassFollowsItsShuffle) {
+    // Seven kinds fill the rack; an eighth pair lies on the board, one over the other.
+    const std::vector<int> tiles = Fixture({A, B, C, D, E, F, G, 8, 8}, {});
+    board->tileSprite(tiles[8])->setPosition(board->tileSprite(tiles[7])->getPosition());
+    board->HideBlackImages();
+    for (int i = 0; i < 7; ++i) {
+        WaitForInput();
+        TapTile(tiles[size_t(i)]);
+    }
+    Level_Failed* lost = nullptr;
+    for (double t = 0; t < 8 && !lost; t += 1.0 / 60) {
+        d().step();
+        for (eng::Node* n : board->getChildren()) {
+            if (auto* p = dynamic_cast<Level_Failed*>(n)) lost = p;
+        }
+    }
+    ASSERT_NE(lost, nullptr);
+    board->AfterWatchVideo();
+    lost->removeFromParent();
+    const double start = d().now();
+    while (d().now() - start < 2.0) {
+        d().step();
+        ASSERT_EQ(board->NodesDisagree(), "") << "at " << d().now() - start << " s";
+    }
+    EXPECT_TRUE(board->parts(tiles[8]).black->isVisible()) << "still covered";
 }
 
 // --- run out, locked, extra slot, the offer's grant ---------------------------------------------
