@@ -120,6 +120,43 @@ void BM_ModelSetup144(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelSetup144)->Unit(benchmark::kMicrosecond);
 
+// A start of the largest level with `singles` tiles of different kinds in the rack.
+board::BoardModel RackOfSingles(int singles) {
+    board::BoardModel m = Start(false);
+    for (int k = m.tileCount(); k >= 1 && m.rackCount() < singles; --k) {
+        if (!m.isTakeable(k)) continue;
+        bool inRack = false;
+        for (int s = 1; s <= m.rackCapacity(); ++s) inRack = inRack || m.rackKind(s) == m.kindOf(k);
+        if (!inRack) m.Take(k);
+    }
+    return m;
+}
+
+// The magnet's search on the largest level. Arg 0: six singles and one free slot, so every
+// slot is searched over the whole board and nothing moves (the model is not touched, no copy);
+// arg 1: two singles, the first completed from a copy of the position (the copy included).
+// Target: under 50 us.
+void BM_Magnet144(benchmark::State& state) {
+    const bool pulls = state.range(0) != 0;
+    const board::BoardModel start = RackOfSingles(pulls ? 2 : 6);
+    if (start.rackCount() != (pulls ? 2 : 6)) {
+        state.SkipWithError("no rack of singles");
+        return;
+    }
+    board::BoardModel m = start;
+    for (auto _ : state) {
+        if (pulls) m = start;
+        board::MoveResult r = m.Magnet();
+        benchmark::DoNotOptimize(r);
+        if (r.ok() != pulls) {
+            state.SkipWithError("the magnet did not do what the rack asks");
+            return;
+        }
+    }
+    state.counters["tiles"] = start.tileCount();
+}
+BENCHMARK(BM_Magnet144)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The level whose record dresses the most tiles with specials.
 int MostSpecialsLevel() {
     int best = 1;

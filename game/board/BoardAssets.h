@@ -68,6 +68,11 @@ inline constexpr const char* kKeyMark = "PA_Key_Tile.png";
 // Wild card, creatures, key jar.
 inline constexpr const char* kWildCardUsable = "PA_Wild_Card.png";
 inline constexpr const char* kWildCardDimmed = "PA_Wild_Card2.png";
+inline constexpr const char* kWildCardBig = "PA_WildCardBig.png";
+inline constexpr const char* kWildCardTile = "PA_WildCard_Tile.png";
+// A booster granted by an offer.
+inline constexpr const char* kStarBurst = "starBlast.plist";
+inline constexpr const char* kBoosterGrantSound = "Hint_Get.mp3";
 inline constexpr const char* kRedBug1 = "PA_Jumping_Element_Ani_1.png";
 inline constexpr const char* kRedBugFormat = "PA_Jumping_Element_Ani_%d.png";  // 1..3
 inline constexpr const char* kSheep1 = "PA_Sheep_Ani_1.png";

@@ -44,6 +44,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     static constexpr uint32_t kShownSpecials = board::kAllSpecials;
     // The input hold of a continue, while the returned tiles settle.
     static constexpr const char* kContinueHold = "Continue";
+    // How long the shuffle's turn-over of the board tiles lasts.
+    static constexpr float kShuffleSeconds = 0.6f;
 
     // Every node that belongs to one tile. All but the probes are children of the tile (the
     // maker count of the badge, the bomb counter of the bomb); the probes are children of the
@@ -123,14 +125,16 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void CallUndoMethod(int step);
     void ShuffleAllObject();
     void CallHintMethod();
-    void CallHint2Method(int count, int anchor, int slot);
+    // Shows a magnet's pulls (the model's Magnet or AutoMagnet made them).
+    void CallHint2Method(const board::MoveResult& r);
     void CallHintAfterAdsMethod();
 
     // --- wild card ------------------------------------------------------------------------
     void WildCardAnimation();
     void CheckWildCardEnable();
     void ClickOnWildCard();
-    void CallWildHintMethod(int count, int anchor, int slot);
+    // Shows the card's tile (the model's WildCard took it).
+    void CallWildHintMethod(const board::MoveResult& r);
 
     // --- obstacles: set-up ----------------------------------------------------------------
     void GumHideMethod(int a, int b, int pair);
@@ -212,6 +216,14 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     float moveTime() const { return moveTime_; }
     int firstLevelTarget() const { return firstTarget_; }
     eng::Sprite* pauseButton() const { return pauseButton_; }
+    eng::Sprite* undoButton() const { return undoButton_; }
+    eng::Sprite* shuffleButton() const { return shuffleButton_; }
+    eng::Sprite* magnetButton() const { return magnetButton_; }
+    eng::Sprite* threeUndoButton() const { return threeUndoButton_; }
+    eng::Sprite* extraSlotButton() const { return extraSlotButton_; }
+    eng::Sprite* wildCardButton() const { return wildCardButton_; }
+    eng::Sprite* freeTagOf(OfferCode code) const;
+    eng::Label* countLabelOf(OfferCode code) const;
     eng::Sprite* continueButton() const { return continueButton_; }
     eng::Label* jarCountLabel() const { return jarLabel_; }
     eng::Sprite* sheepSprite() const { return sheep_[0]; }
@@ -280,6 +292,16 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // Runs an action of the board's own on a tile (the hand-layout check tells them apart).
     void RunTileAction(eng::Node* tile, std::shared_ptr<eng::Action> action);
     bool AnyRackSlotEmpty() const;
+    // The booster bar.
+    void UnlockTutorialTap();
+    void EndUnlockTutorial();
+    void UndoAction();
+    void ThreeUndoAction();
+    void ShuffleAction();
+    void MagnetAction();
+    void SpendBooster(int counter, eng::Label* label);
+    void Offer(OfferCode code, int depth);
+    void LockedMessage(const eng::Node* button, const char* text);
 
     // Touch point, in board coordinates.
     eng::Vec2 touchPoint_;

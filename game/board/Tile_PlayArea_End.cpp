@@ -109,8 +109,10 @@ void Tile_PlayArea::AfterWatchVideo() {
     // The latch clears and up to three tiles leave the rack, the rightmost first, each back to
     // the point it left from, covering what lies beneath it at once.
     ShowReturned(model_.Continue());
-    scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+    // The shuffle turns every board tile over for 0.6 s; the free-tile pass follows once the
+    // tiles are at rest again.
     scheduleOnce([this](float) { ShuffleAllObject(); }, 1.0f, "ShuffleAllObject");
+    scheduleOnce([this](float) { HideBlackImages(); }, 1.0f + kShuffleSeconds, "HideBlackImages");
     scheduleOnce([this](float) { CallHintAfterAdsMethod(); }, 1.5f, "CallHintAfterAdsMethod");
     // Input stays off while the board settles (the undo steps' re-enables fall due inside
     // the hold and do nothing); the automatic magnet switches it back on.

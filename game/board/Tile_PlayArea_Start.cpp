@@ -82,7 +82,10 @@ void Tile_PlayArea::ApplyLevelSpecials() {
             }
         }
     }
-    if (s.wildCard) wildCardLevel_ = true;
+    if (s.wildCard) {
+        wildCardLevel_ = true;
+        model_.setWildCardLevel();
+    }
 }
 
 void Tile_PlayArea::LevelStartStep() {

@@ -101,11 +101,14 @@ bool WatchAds_Popup::build() {
     return true;
 }
 
-void WatchAds_Popup::Grant(int code) {
+bool WatchAds_Popup::Grant(int code) {
     const Offer* offer = FindOffer(code);
-    if (!offer || offer->counter < 0) return;
-    Inventory::add(static_cast<Inventory::Counter>(offer->counter), 1);
-    if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterAdEffect(code);
+    if (!offer || offer->counter < 0) return false;
+    // From the stored count: the level may have spent one since the mirror was last read.
+    const auto counter = static_cast<Inventory::Counter>(offer->counter);
+    Inventory::reload(counter);
+    Inventory::add(counter, 1);
+    return true;
 }
 
 void WatchAds_Popup::Finish() {
@@ -115,7 +118,8 @@ void WatchAds_Popup::Finish() {
 }
 
 void WatchAds_Popup::BuyAction() {
-    if (!BeginClose()) return;
+    // One purchase: input stays off from the press to the close.
+    if (paid_ || !BeginClose()) return;
     video_.Stop();
     Kit::PlayOnce(kTapSound);
     if (GameGlobals::Total_Diamond < kPrice) {
@@ -123,28 +127,65 @@ void WatchAds_Popup::BuyAction() {
         removeFromParent();
         return;
     }
+    const int code = GameGlobals::WatchAdsSelected;
     Inventory::add(Inventory::Total_Diamond, -kPrice);
-    Grant(GameGlobals::WatchAdsSelected);
-    buyButton_->runAction(eng::Sequence::create(
-        {Kit::Wobble(buyButton_), eng::CallFunc::create([this] { Finish(); })}));
+    Grant(code);
+    RunHeld(buyButton_, Kit::Wobble(buyButton_), [this, code] {
+        if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterAdEffect(code);
+        Finish();
+    });
 }
 
 void WatchAds_Popup::VideoReward() {
-    if (!BeginClose()) return;
+    // Pays once, and only while the offer stands (a close stops the poll before it begins).
+    if (paid_ || isClosing()) return;
+    paid_ = true;
     const int code = GameGlobals::WatchAdsSelected;
+    content()->setScale(0);
+    if (backdrop()) backdrop()->setScale(0);
     if (code == Code(OfferCode::ExtraSlot)) {
-        // The eighth slot opens; the offer folds away and stays, unseen, with the level.
-        content()->setScale(0);
-        if (backdrop()) backdrop()->setScale(0);
+        // The eighth slot opens; the offer stays, unseen, with the level.
+        BeginClose();
         if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterWatchAdTile();
         return;
     }
+    OpenAfterReward(code);
+}
+
+void WatchAds_Popup::OpenAfterReward(int code) {
+    const Offer* offer = FindOffer(code);
+    if (!offer || offer->counter < 0) {
+        eng::logf(eng::LogLevel::Warning, "WatchAds_Popup: no reward for code %d", code);
+        Finish();
+        return;
+    }
+    rewardPanel_ = eng::Node::create();
+    rewardPanel_->setPosition(content()->getPosition());
+    rewardPanel_->setScale(FitScaleX(), FitScaleY());
+    addChild(rewardPanel_, 5);
+    MakeBackdrop(rewardPanel_, 230, {0, 0});
+    eng::Sprite* rays = AddSprite(rewardPanel_, "AfterAds_Ray.png", {0, 75});
+    rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(7.0f, 720.f)));
+    AddSprite(rewardPanel_, offer->item, {0, 75});
+    eng::Label* amount = eng::Label::createWithTTF("x1", outcome::kBoldFont, 30);
+    amount->setPosition(0, -27);
+    rewardPanel_->addChild(amount);
+    claimButton_ = AddItem(
+        rewardPanel_, "Daily_Reward_Claim.png", {0, -127},
+        [this](eng::MenuItem*) { ClaimAction(); }, "Daily_Reward_Claim.png");
+}
+
+void WatchAds_Popup::ClaimAction() {
+    if (!BeginClose()) return;
+    Kit::PlayOnce(kTapSound);
+    const int code = GameGlobals::WatchAdsSelected;
     Grant(code);
-    Finish();
+    if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterAdEffect(code);
+    RunHeld(claimButton_, Kit::Pulse(claimButton_), [this] { Finish(); });
 }
 
 void WatchAds_Popup::CloseAction() {
-    if (!BeginClose()) return;
+    if (paid_ || !BeginClose()) return;
     video_.Stop();
     closeButton_->runAction(Kit::Wobble(closeButton_));
     RunHeld(content(),

@@ -46,6 +46,30 @@ TEST(AutoplayTest, EveryLevelEndsAndTheWinRateIsRecorded) {
     EXPECT_GT(won, 30);
 }
 
+// With the booster bar in use every level still ends with the nodes agreeing with the model,
+// the player taps the bar, and it clears more levels than without.
+TEST(AutoplayTest, BoostersPlayThroughAndClearMoreLevels) {
+    autoplay::Options plain;
+    plain.seed = 2;
+    autoplay::Options boosted = plain;
+    boosted.boosters = true;
+    autoplay::Player without(plain), with(boosted);
+    int wonWithout = 0, wonWith = 0, used = 0;
+    for (int level = 2; level <= 101; ++level) {
+        const autoplay::Result a = without.Play(level);
+        const autoplay::Result b = with.Play(level);
+        EXPECT_TRUE(b.ended || !b.blockedBy.empty())
+            << "level " << level << " did not end: " << b.problem;
+        wonWithout += a.won ? 1 : 0;
+        wonWith += b.won ? 1 : 0;
+        used += b.boostersUsed;
+    }
+    std::printf("autoplay seed 2, levels 2-101: won %d without boosters, %d with (%d uses)\n",
+                wonWithout, wonWith, used);
+    EXPECT_GT(used, 0);
+    EXPECT_GT(wonWith, wonWithout);
+}
+
 TEST(AutoplayTest, TheSameSeedPlaysTheSameGames) {
     autoplay::Options options;
     options.seed = 9;

@@ -3,6 +3,11 @@
 // until the level-won or level-lost popup opens. After every move the level screen's nodes must
 // say what its board model holds, or the run stops with the difference as its problem. Used by
 // the autoplay tool and by its test.
+//
+// With boosters on, the player starts each level holding a few of each and taps the bar's
+// buttons as a player would: the wild card whenever it lights, the magnet when no tap
+// completes a kind and the rack runs short of room (or no tile can be taken), the shuffle when
+// no tap matches anything in a nearly full rack. Off by default, so clear rates can be compared.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include "game/board/BoardAssets.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/outcome/Key_Collect_Gift.h"
 #include "game/outcome/Level_Completed.h"
@@ -36,6 +42,9 @@ struct Options {
     double limitSeconds = 1800;
     // Game seconds without any possible tap (input on, no popup) after which it counts as stuck.
     double stuckSeconds = 20;
+    // Use the booster bar (each level starts with this many of each booster).
+    bool boosters = false;
+    int boosterStock = 3;
 };
 
 // One tap of a run: the tile aimed at, the engine step whose input it was, and the board as the
@@ -52,6 +61,7 @@ struct Result {
     bool won = false;
     bool ended = false;  // a won or lost popup opened
     int moves = 0;
+    int boostersUsed = 0;   // taps on the booster bar and the wild card
     uint32_t dealSeed = 0;  // the seed the level screen dealt from
     uint32_t specials = 0;  // the special tiles the screen set up (bits of board::SpecialKind)
     double gameSeconds = 0;
@@ -84,6 +94,12 @@ class Player {
         RegisterGameRoutes();
         FirstRun::RunBlocks();
         MarkAidsShown();
+        if (options_.boosters) {
+            for (auto c : {Inventory::TotalHint, Inventory::TotalUndo, Inventory::TotalShuffle,
+                           Inventory::TotalThreeUndo}) {
+                Inventory::store(c, options_.boosterStock);
+            }
+        }
         GameGlobals::SelectedPlayArea = level;
         driver_->run(Tile_PlayArea::createScene());
         board_ = driver_->findOf<Tile_PlayArea>();
@@ -119,6 +135,16 @@ class Player {
             }
             int tile = 0;
             std::optional<eng::Vec2> tap = ChooseTap(&tile);
+            if (options_.boosters) {
+                if (std::optional<eng::Vec2> b = ChooseBooster(tap.has_value())) {
+                    driver_->tap(*b);
+                    r.steps.push_back(driver_->now() - start);
+                    ++r.boostersUsed;
+                    idle = 0;
+                    Step(options_.frame);
+                    continue;
+                }
+            }
             if (!tap) {
                 idle += options_.frame;
                 if (idle > options_.stuckSeconds) {
@@ -248,6 +274,38 @@ class Player {
                 if (!covered) return board_->boardNode()->convertToWorldSpace(p);
             }
         }
+        return std::nullopt;
+    }
+
+    // A booster button to tap now, or none. `canTap`: some tile can be taken.
+    std::optional<eng::Vec2> ChooseBooster(bool canTap) const {
+        auto at = [this](const eng::Node* button) {
+            return board_->boardNode()->convertToWorldSpace(button->getPosition());
+        };
+        const eng::Sprite* card = board_->wildCardButton();
+        if (card->isVisible() && card->getOpacity() == 255 && card->getPositionX() < 5000.f)
+            return at(card);
+        const board::BoardModel& m = board_->model();
+        const int room = board_->rackCapacity() - m.rackCount();
+        bool completes = false;  // a free tile makes a triple
+        bool matches = false;    // a free tile joins a kind of the rack
+        for (int k = 1; k <= board_->tileCount(); ++k) {
+            if (!board_->isTakeable(k)) continue;
+            int inRack = 0;
+            for (int s = 1; s <= board_->rackCapacity(); ++s)
+                inRack += board_->rackKind(s) == board_->kindOf(k) ? 1 : 0;
+            completes = completes || inRack >= 2;
+            matches = matches || inRack >= 1;
+        }
+        if (completes) return std::nullopt;
+        if ((room <= 2 || !canTap) && GameGlobals::TotalHint > 0 &&
+            board_->magnetButton()->getOpacity() == 255) {
+            board::BoardModel trial = m;
+            if (trial.Magnet().placedCount > 0) return at(board_->magnetButton());
+        }
+        if (canTap && !matches && room <= 2 && GameGlobals::TotalShuffle > 0 &&
+            board_->shuffleButton()->getOpacity() == 255)
+            return at(board_->shuffleButton());
         return std::nullopt;
     }
 

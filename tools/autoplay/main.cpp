@@ -1,6 +1,6 @@
 // autoplay: plays levels headless through taps on free tiles with a greedy rule.
 //
-//   autoplay --levels 1-300 --seed 7 [--frame 0.05] [--model]
+//   autoplay --levels 1-300 --seed 7 [--frame 0.05] [--model | --boosters]
 //
 // Prints one line "level L won|lost MOVES" per level, then "won W of N". A level that does not
 // end (no tile can be taken, or the time limit) is reported as lost, with a note on stderr, and
@@ -9,6 +9,10 @@
 // --model replays each level's taps on the board model alone, with the screen's timing, and adds
 // "model won|lost MOVES" to the level's line (and a note on stderr when the model refused a
 // tap), then "model agrees on A of N".
+//
+// --boosters starts each level with three of each booster and lets the player use the booster
+// bar and the wild card; each line then ends in "boosters U" (the uses), to compare clear rates
+// with and without them. The model replay covers tile taps only, so the two do not combine.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +35,9 @@ bool ParseRange(const char* text, int& first, int& last) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: autoplay --levels A[-B] [--seed S] [--frame SECONDS] [--model]\n");
+    std::fprintf(
+        stderr,
+        "usage: autoplay --levels A[-B] [--seed S] [--frame SECONDS] [--model | --boosters]\n");
     return 1;
 }
 
@@ -52,10 +58,13 @@ int main(int argc, char** argv) {
             if (!(options.frame > 0.f && options.frame <= 0.1f)) return Usage();
         } else if (std::strcmp(argv[i], "--model") == 0) {
             model = true;
+        } else if (std::strcmp(argv[i], "--boosters") == 0) {
+            options.boosters = true;
         } else {
             return Usage();
         }
     }
+    if (model && options.boosters) return Usage();
     autoplay::Player player(options);
     int won = 0, played = 0, hung = 0, agree = 0;
     for (int level = first; level <= last; ++level) {
@@ -76,6 +85,9 @@ int main(int argc, char** argv) {
             agree += (m.won == r.won && m.moves == r.moves && m.problem.empty()) ? 1 : 0;
             std::printf("level %d %s %d model %s %d\n", level, r.won ? "won" : "lost", r.moves,
                         m.won ? "won" : "lost", m.moves);
+        } else if (options.boosters) {
+            std::printf("level %d %s %d boosters %d\n", level, r.won ? "won" : "lost", r.moves,
+                        r.boostersUsed);
         } else {
             std::printf("level %d %s %d\n", level, r.won ? "won" : "lost", r.moves);
         }

@@ -206,6 +206,15 @@ std::vector<Shot> Shots() {
          }},
         {"level_1", "Level 1", [](Driver& d) { RunLevel(d, 1); }},
         {"level_12", "Level 12", [](Driver& d) { RunLevel(d, 12); }},
+        {"level_3_locked_booster", "Level 3: a tap on the locked shuffle",
+         [](Driver& d) {
+             RunLevel(d, 3);
+             if (auto* level = d.findOf<Tile_PlayArea>()) {
+                 const eng::Sprite* b = level->shuffleButton();
+                 d.tap(level->boardNode()->convertToWorldSpace(b->getPosition()));
+             }
+             d.advance(0.6);
+         }},
     };
     for (const LevelIntroduction& intro : LevelIntroductions()) {
         const char* feature = FeatureName(intro.feature);
@@ -261,11 +270,45 @@ std::vector<Shot> Shots() {
              RunLevel(d, 9, 1.0);
              OpenOn<Booster_UnLock>(d, TopLayer(d), 1.5, kNoticeDepth);
          }},
-        {"popup_booster_offer", "Booster offer",
+        {"popup_booster_offer", "Booster offer: magnet",
          [](Driver& d) {
              RunLevel(d, 15, 1.0);
              GameGlobals::WatchAdsSelected = 1;
              OpenOn<WatchAds_Popup>(d, TopLayer(d), 1.5, kNoticeDepth);
+         }},
+        {"popup_booster_offer_reward", "Booster offer: the reward after a video (undo)",
+         [](Driver& d) {
+             RunLevel(d, 15, 1.0);
+             GameGlobals::WatchAdsSelected = 2;
+             WatchAds_Popup* offer = Screen::OpenPopup<WatchAds_Popup>(TopLayer(d), kNoticeDepth);
+             d.advance(1.5);
+             if (offer) offer->Replace_Video();
+             GameGlobals::isVideoRunning = true;
+             d.advance(1.0);
+         }},
+        {"popup_booster_offer_undo", "Booster offer: undo",
+         [](Driver& d) {
+             RunLevel(d, 15, 1.0);
+             GameGlobals::WatchAdsSelected = 2;
+             OpenOn<WatchAds_Popup>(d, TopLayer(d), 1.5, kNoticeDepth);
+         }},
+        {"popup_booster_offer_shuffle", "Booster offer: shuffle",
+         [](Driver& d) {
+             RunLevel(d, 15, 1.0);
+             GameGlobals::WatchAdsSelected = 3;
+             OpenOn<WatchAds_Popup>(d, TopLayer(d), 1.5, kNoticeDepth);
+         }},
+        {"popup_booster_offer_three_undo", "Booster offer: three-undo",
+         [](Driver& d) {
+             RunLevel(d, 15, 1.0);
+             GameGlobals::WatchAdsSelected = 6;
+             OpenOn<WatchAds_Popup>(d, TopLayer(d), 1.5, kNoticeDepth);
+         }},
+        {"popup_booster_offer_extra_slot", "Booster offer: extra slot",
+         [](Driver& d) {
+             RunLevel(d, 15, 1.0);
+             GameGlobals::WatchAdsSelected = 7;
+             OpenOn<WatchAds_Popup>(d, TopLayer(d), 1.5, kPopupDepth);
          }},
         {"popup_not_enough_coins", "Not enough coins",
          [](Driver& d) {

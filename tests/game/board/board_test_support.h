@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +110,16 @@ class BoardTest : public game_test::GameTest {
         }
         board->HideBlackImages();
         return tiles;
+    }
+
+    // Every tile but `tiles` takes `kind` (one the fixture's rack never holds, so that no magnet
+    // finds a third tile off the board).
+    void OthersTakeKind(const std::vector<int>& tiles, int kind = 23) {
+        for (int k = 1; k <= board->tileCount(); ++k) {
+            if (std::find(tiles.begin(), tiles.end(), k) == tiles.end())
+                board->parts(k).icon->setTag(kind);
+        }
+        board->HideBlackImages();
     }
 
     Tile_PlayArea* board = nullptr;

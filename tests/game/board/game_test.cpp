@@ -206,10 +206,15 @@ TEST_F(GameTest, AFullRackLosesToTheLostPopupAndAContinuePlaysOn) {
         if (t->getName() == kDone) continue;
         EXPECT_EQ(t->getPosition(), TilePOS[size_t(k)]) << "tile " << k << " is back";
     }
-    // Input comes back when the automatic magnet's 1.5 s are over, 3.0 s after the continue.
+    // Input comes back when the automatic magnet's 1.5 s are over: 3.0 s after the continue,
+    // later when it completed a kind and ran again.
     d().advance(1.8);
     EXPECT_FALSE(InputOn());
-    WaitForInput(0.5);
+    while (board->isHoldingInput("AutoMagnet")) {
+        EXPECT_FALSE(InputOn());
+        d().step();
+    }
+    d().step();
     ASSERT_TRUE(InputOn());
     // Play goes on: a returned tile can be taken again.
     ASSERT_FALSE(FreeTiles().empty());
@@ -217,7 +222,7 @@ TEST_F(GameTest, AFullRackLosesToTheLostPopupAndAContinuePlaysOn) {
     TapTile(next);
     EXPECT_EQ(board->tileSprite(next)->getName(), kDone);
     EXPECT_EQ(
-        DoneCount(), 4 + 1 + [&] {
+        DoneCount(), board->model().rackCount() + [&] {
             int cleared = 0;
             for (int k = 1; k <= n; ++k) cleared += board->tileSprite(k)->isVisible() ? 0 : 1;
             return cleared;

@@ -105,6 +105,9 @@ TEST_F(InputLockTest, AContinueWithTheExtraSlotOpenLeavesFiveTilesInTheRack) {
 
 TEST_F(InputLockTest, TheContinueHoldsInputOffUntilTheAutomaticMagnetEnds) {
     const std::vector<int> tiles = SixInTheRack();
+    // Every tile off the board takes a kind the rack never holds, so the automatic magnet
+    // finds nothing to complete and runs once.
+    OthersTakeKind(tiles);
     TapTile(tiles[6]);
     while (ChildPopup<Level_Failed>() == nullptr && d().now() < 20.0) d().step();
     Level_Failed* lost = ChildPopup<Level_Failed>();

@@ -71,6 +71,8 @@ TEST_F(ReturnTest, ATileTheContinueReturnsCoversAtOnce) {
     ASSERT_TRUE(OpenSettled(3));
     // Seven kinds; the sixth tile is a pile's top, the seventh lies under it.
     tiles = LayOut({1, 2, 3, 4, 5, 6, 7, 8});
+    // No third tile of a rack kind anywhere: the automatic magnet takes nothing.
+    OthersTakeKind(tiles);
     top = tiles[5];
     under = tiles[6];
     board->tileSprite(under)->setPosition(board->tileSprite(top)->getPosition());

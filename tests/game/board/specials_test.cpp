@@ -260,6 +260,8 @@ TEST_F(SpecialsTest, ABombAtZeroOnTheTapThatFillsTheRackEndsTheLevelOnce) {
         if (dynamic_cast<Level_Failed*>(n)) n->removeFromParent();
     }
     d().advance(3.5);
+    while (board->isHoldingInput("AutoMagnet") && d().now() < 30) d().step();
+    d().step();
     EXPECT_TRUE(InputOn());
     EXPECT_FALSE(FreeTiles().empty());
 }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Audio.h"
+#include "game/frame/BoosterCodes.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Stamps.h"
 #include "game/outcome/Booster_UnLock.h"
@@ -178,34 +180,128 @@ TEST_F(WatchAdsTest, BuyForThirtyDiamonds) {
     }
 }
 
-TEST_F(WatchAdsTest, AVideoGrantsTheBoosterOrTheExtraSlot) {
-    struct Case {
+// Each booster code through the video: earned (the reward panel, then the claim grants one),
+// failed (the 10 s time-out: nothing granted, the offer stays) and none (the host has no video:
+// the same).
+TEST_F(WatchAdsTest, AVideoEarnedFailedOrMissingForEachBooster) {
+    struct Code {
         int code;
-        const char* counter;  // empty for the extra slot
+        const char* counter;
     };
-    for (const Case& c :
-         std::vector<Case>{{1, "TotalHint"}, {3, "TotalShuffle"}, {6, "TotalThreeUndo"}, {7, ""}}) {
-        SCOPED_TRACE(c.code);
-        Tile_PlayArea* level = RunLevel(2);
-        GameGlobals::WatchAdsSelected = c.code;
-        const int before = *c.counter ? Stored(c.counter) : 0;
-        WatchAds_Popup* offer = Open<WatchAds_Popup>(level, kNoticeDepth);
-        d().advance(1.1);
-        d().tap(c.code == 7 ? kOfferVideoAlone : kOfferVideo);
-        EXPECT_EQ(th->count("showReward"), 1);
-        th->reportReward();
-        d().step();
-        if (*c.counter) {
-            EXPECT_EQ(Stored(c.counter), before + 1);
-            EXPECT_EQ(offer->getParent(), nullptr);
-        } else {
-            EXPECT_EQ(offer->buyButton(), nullptr);
-            EXPECT_TRUE(level->extraSlotOpen());
-            EXPECT_EQ(offer->getParent(), level);  // folded away, stays with the level
-            EXPECT_EQ(offer->content()->getScale(), 0.f);
+    enum class Video { Earned, Failed, None };
+    for (const Code& c : std::vector<Code>{
+             {1, "TotalHint"}, {2, "TotalUndo"}, {3, "TotalShuffle"}, {6, "TotalThreeUndo"}}) {
+        for (Video v : {Video::Earned, Video::Failed, Video::None}) {
+            SCOPED_TRACE(::testing::Message() << "code " << c.code << " video " << int(v));
+            Tile_PlayArea* level = RunLevel(2);
+            if (v == Video::None) th->removeMethod("showReward");
+            GameGlobals::WatchAdsSelected = c.code;
+            const int before = Stored(c.counter);
+            WatchAds_Popup* offer = Open<WatchAds_Popup>(level, kNoticeDepth);
+            d().advance(1.1);
+            d().tap(kOfferVideo);
+            if (v == Video::Earned) {
+                th->reportReward();
+                d().step();
+                ASSERT_NE(offer->rewardPanel(), nullptr);
+                EXPECT_EQ(offer->content()->getScale(), 0.f) << "the offer vanishes";
+                EXPECT_EQ(Stored(c.counter), before) << "paid at the claim";
+                d().tapNode(offer->claimButton());
+                d().tapNode(offer->claimButton());
+                EXPECT_EQ(Stored(c.counter), before + 1);
+                d().advance(0.3);
+                EXPECT_EQ(offer->getParent(), nullptr);
+                EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
+                // The level pops the granted booster back onto its button.
+                EXPECT_GT(level->countLabelOf(static_cast<OfferCode>(c.code))
+                              ->getParent()
+                              ->getNumberOfRunningActions(),
+                          0u);
+            } else {
+                d().advance(10.1);
+                EXPECT_FALSE(offer->video().overlayShown());
+                EXPECT_EQ(offer->rewardPanel(), nullptr);
+                EXPECT_EQ(Stored(c.counter), before);
+                d().tap(kOfferClose);
+                d().advance(0.45);
+                EXPECT_EQ(offer->getParent(), nullptr);
+                EXPECT_EQ(Stored(c.counter), before);
+            }
+            EXPECT_EQ(Stored("Total_Diamond"), 20);
+            if (v == Video::None) th->restoreMethod("showReward");
         }
-        EXPECT_EQ(Stored("Total_Diamond"), 20);
     }
+}
+
+TEST_F(WatchAdsTest, TheExtraSlotVideoOpensTheEighthSlot) {
+    Tile_PlayArea* level = RunLevel(12);
+    GameGlobals::WatchAdsSelected = 7;
+    WatchAds_Popup* offer = Open<WatchAds_Popup>(level, kPopupDepth);
+    d().advance(1.1);
+    EXPECT_EQ(offer->buyButton(), nullptr);
+    d().tap(kOfferVideoAlone);
+    EXPECT_EQ(th->count("showReward"), 1);
+    th->reportReward();
+    d().step();
+    EXPECT_TRUE(level->extraSlotOpen());
+    EXPECT_EQ(level->extraSlotButton()->getOpacity(), 0);
+    EXPECT_EQ(offer->rewardPanel(), nullptr);
+    EXPECT_EQ(offer->getParent(), level);  // folded away, stays with the level
+    EXPECT_EQ(offer->content()->getScale(), 0.f);
+    EXPECT_EQ(WritesOf("TotalHint") + WritesOf("TotalUndo"), 0);
+}
+
+// A second tap on buy during its wobble charges nothing more: one purchase per popup.
+TEST_F(WatchAdsTest, ADoubleTapOnBuyChargesOnce) {
+    Tile_PlayArea* level = RunLevel(2);
+    Inventory::store(Inventory::Total_Diamond, 100);
+    Inventory::store(Inventory::TotalShuffle, 0);
+    GameGlobals::WatchAdsSelected = 3;
+    WatchAds_Popup* offer = Open<WatchAds_Popup>(level, kNoticeDepth);
+    d().advance(1.1);
+    d().tap(kOfferBuy);
+    EXPECT_FALSE(eng::Director::instance().getEventDispatcher().isEnabled())
+        << "input is off from the press";
+    d().advance(0.1);
+    d().tap(kOfferBuy);
+    d().advance(0.4);
+    EXPECT_EQ(offer->getParent(), nullptr);
+    EXPECT_EQ(Stored("Total_Diamond"), 70);
+    EXPECT_EQ(Stored("TotalShuffle"), 1);
+    EXPECT_EQ(WritesOf("Total_Diamond"), 2);  // the store above and the one purchase
+}
+
+// A reward that lands while the offer closes builds no reward panel and pays nothing.
+TEST_F(WatchAdsTest, ARewardDuringTheCloseBuildsNothing) {
+    Tile_PlayArea* level = RunLevel(2);
+    GameGlobals::WatchAdsSelected = 1;
+    const int before = Stored("TotalHint");
+    WatchAds_Popup* offer = Open<WatchAds_Popup>(level, kNoticeDepth);
+    d().advance(1.1);
+    d().tap(kOfferVideo);
+    d().advance(10.1);  // timed out: the offer is usable again
+    d().tap(kOfferClose);
+    d().step();
+    th->reportReward();
+    d().advance(0.5);
+    EXPECT_EQ(offer->getParent(), nullptr);
+    EXPECT_EQ(offer->rewardPanel(), nullptr);
+    EXPECT_EQ(Stored("TotalHint"), before);
+}
+
+// The three-undo is counted from the stored value, not from a mirror the offer never reloaded.
+TEST_F(WatchAdsTest, TheThreeUndoGrantCountsFromTheStoredValue) {
+    Tile_PlayArea* level = RunLevel(2);
+    Inventory::store(Inventory::Total_Diamond, 30);
+    Persist::WriteInt(Keys::TotalThreeUndo, 4);  // written elsewhere; the mirror still says 0
+    GameGlobals::TotalThreeUndo = 0;
+    GameGlobals::WatchAdsSelected = 6;
+    Open<WatchAds_Popup>(level, kNoticeDepth);
+    d().advance(1.1);
+    d().tap(kOfferBuy);
+    d().advance(0.4);
+    EXPECT_EQ(Stored("TotalThreeUndo"), 5);
+    EXPECT_EQ(GameGlobals::TotalThreeUndo, 5);
 }
 
 TEST_F(WatchAdsTest, CloseGrantsNothing) {
