@@ -150,7 +150,7 @@ TEST_F(AudioTest, VolumeIsTheEffectVolumeTimesTheGain) {
         EXPECT_EQ(Mix_Volume(channel, -1), c.channelVolume) << c.effects << " x " << c.gain;
         backend_->stopAll();
     }
-    // A later change of the effect volume reaches sounds that are already playing.
+    // Changing the effect volume afterwards reaches sounds that are already playing.
     backend_->setEffectsVolume(1.f);
     unsigned h = backend_->play("tap button.mp3", true, 1, 0, 1);
     backend_->setEffectsVolume(0.5f);

@@ -228,7 +228,7 @@ TEST(LevelLayouts, DepthFiguresHold) {
     EXPECT_EQ(byLayers[1], 1);
     EXPECT_EQ(byLayers[2], 1);
     EXPECT_LE(byLayers[3], 6);
-    // Within a tenth of the figures of the game's own levels.
+    // Within a tenth of the figures the level tables give.
     auto near = [](int got, int want) { return std::abs(got - want) * 10 <= want; };
     EXPECT_TRUE(near(uncovered, 3067)) << uncovered;
     EXPECT_TRUE(near(diagonal, 6406)) << diagonal;
