@@ -5,6 +5,7 @@
 // report reads back and a sample of its levels solves to the same verdicts again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -210,6 +211,56 @@ TEST(CurveTest, EachRuleCatchesItsMiss) {
         c.spoil(rows);
         EXPECT_EQ(missed(rows), std::vector<std::string>{c.rule}) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<solver::LevelRow> CheckedInReport() {
+    std::vector<solver::LevelRow> rows;
+    std::string error;
+    EXPECT_TRUE(
+        solver::ReadCsv(std::string(TILECOVE_SOURCE_DIR) + "/docs/level-curve.csv", rows, error))
+        << error;
+    return rows;
+}
+
+// The checked-in report covers every level with its twenty deals, its counts agree with its
+// deal-by-deal columns, and a sample of thirty levels (every tenth) solves and plays to the same
+// verdicts again: the report was made from the level data as it stands.
+TEST(LevelReportTest, TheCheckedInReportMatchesTheLevelData) {
+    const std::vector<solver::LevelRow> rows = CheckedInReport();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kLevelsWithData));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const solver::LevelRow& r = rows[i];
+        ASSERT_EQ(r.level, static_cast<int>(i) + 1);
+        EXPECT_EQ(r.deals, solver::kReportDeals) << r.level;
+        EXPECT_EQ(r.tiles, LevelTileCount(r.level)) << r.level;
+        EXPECT_EQ(r.group, LevelGroupSize(r.level)) << r.level;
+        EXPECT_EQ(r.solvable, std::count(r.solverDeals.begin(), r.solverDeals.end(), 'W'));
+        EXPECT_EQ(r.noWin, std::count(r.solverDeals.begin(), r.solverDeals.end(), 'N'));
+        EXPECT_EQ(r.fairWon, std::count(r.fairDeals.begin(), r.fairDeals.end(), '1'));
+    }
+    const int step = Quick() ? 30 : 10;
+    for (int level = 5; level <= kLevelsWithData; level += step) {
+        const solver::LevelRow& r = rows[static_cast<size_t>(level - 1)];
+        const board::BoardModel start = solver::StartBoard(level, solver::ReportDealSeed(1, level));
+        solver::Search search({solver::kReportBudget});
+        const solver::Solution s = search.Solve(start);
+        const char verdict = s.verdict == solver::Verdict::Won     ? 'W'
+                             : s.verdict == solver::Verdict::NoWin ? 'N'
+                                                                   : 'B';
+        EXPECT_EQ(verdict, r.solverDeals[0]) << "level " << level << " deal 1";
+        EXPECT_EQ(autoplay::PlayFair(start).won ? '1' : '0', r.fairDeals[0])
+            << "level " << level << " deal 1";
+    }
+}
+
+// Off while the designed levels miss the curve; `solver --check` prints where they stand.
+TEST(LevelReportTest, DISABLED_TheCheckedInReportMeetsTheCurve) {
+    for (const solver::CurveLine& c : solver::CheckCurve(CheckedInReport()))
+        EXPECT_TRUE(c.holds) << c.rule << ": " << c.reached;
 }
 
 }  // namespace

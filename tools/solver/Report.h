@@ -21,6 +21,10 @@
 
 namespace solver {
 
+// The report's budget per deal: a node count, so a report reads the same on any machine.
+inline constexpr int64_t kReportBudget = 200000;
+inline constexpr int kReportDeals = 20;
+
 struct LevelRow {
     int level = 0;
     int tiles = 0;

@@ -52,11 +52,13 @@ inline uint32_t ReportDealSeed(uint32_t seed, int level) {
 
 // The board as a player meets it: dealt from `dealSeed`, the entrance over and the level start
 // step run, every special acting.
-inline board::BoardModel StartBoard(int level, uint32_t dealSeed) {
+inline board::BoardModel StartBoard(int level, uint32_t dealSeed,
+                                    uint32_t specials = board::kAllSpecials) {
     board::BoardModel m;
     board::SetupOptions o;
     o.level = level;
     o.seed = dealSeed;
+    o.specials = specials;
     m.Setup(o);
     m.SettleEntrance();
     m.LevelStart();
@@ -93,13 +95,25 @@ class Search {
         const size_t depth = static_cast<size_t>(start.tileCount()) * 2 + 8;
         boards_.assign(depth + 1, board::BoardModel{});
         boards_[0] = start;
-        if (start.end() == board::EndState::Won) {
-            s.verdict = Verdict::Won;
-        } else if (Dfs(0)) {
-            s.verdict = Verdict::Won;
-            s.taps = path_;
-        } else {
-            s.verdict = exhausted_ ? Verdict::Budget : Verdict::NoWin;
+        // The first round searches in the plain order with a quarter of the budget; the rest
+        // goes in short rounds, each with its order shaken, so one bad early choice cannot use
+        // up the budget. Any round that ends before its budget has searched everything.
+        s.verdict = Verdict::Budget;
+        if (start.end() == board::EndState::Won) s.verdict = Verdict::Won;
+        for (int round = 0; s.verdict == Verdict::Budget && nodes_ < options_.budget; ++round) {
+            const int64_t share = round == 0 ? options_.budget / 10 : options_.budget / 100;
+            roundEnd_ = std::min(options_.budget, nodes_ + std::max<int64_t>(share, 1));
+            noise_ = round == 0 ? 0 : 300;
+            shake_ = 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(round + 1);
+            memo_.clear();
+            path_.clear();
+            exhausted_ = false;
+            if (Dfs(0)) {
+                s.verdict = Verdict::Won;
+                s.taps = path_;
+            } else if (!exhausted_) {
+                s.verdict = Verdict::NoWin;
+            }
         }
         s.nodes = nodes_;
         s.states = static_cast<int64_t>(memo_.size());
@@ -153,6 +167,17 @@ class Search {
     }
 
   private:
+    // Tiles that only tile k keeps covered: its leaving frees them.
+    static int Uncovers(const board::BoardModel& m, int k) {
+        const board::Point at = m.tile(k).home;
+        int n = 0;
+        for (int j = 1; j < k; ++j) {
+            const board::Tile& t = m.tile(j);
+            if (board::IsOnBoard(t.state) && t.coveredBy == 1 && board::Covers(at, t.home)) ++n;
+        }
+        return n;
+    }
+
     struct Candidate {
         int16_t tile;
         int16_t score;
@@ -190,7 +215,12 @@ class Search {
                 score = 1000;
             } else {
                 if (used + tiles >= m.rackCapacity()) continue;  // fills the rack: a loss
-                score = c * 200 + std::min(freeOf[kind], 9) * 20 - (used + tiles) * 5;
+                score = c * 200 + std::min(freeOf[kind], 9) * 20 - (used + tiles) * 5 +
+                        Uncovers(m, k) * 30;
+            }
+            if (noise_ > 0) {
+                shake_ ^= shake_ << 13, shake_ ^= shake_ >> 7, shake_ ^= shake_ << 17;
+                score += static_cast<int>(shake_ % static_cast<uint64_t>(noise_));
             }
             out[static_cast<size_t>(count++)] = {static_cast<int16_t>(k),
                                                  static_cast<int16_t>(score)};
@@ -210,7 +240,7 @@ class Search {
         std::array<Candidate, board::kModelMaxTiles> moves{};
         const int n = Order(here, moves);
         for (int i = 0; i < n; ++i) {
-            if (nodes_ >= options_.budget) {
+            if (nodes_ >= roundEnd_) {
                 exhausted_ = true;
                 return false;
             }
@@ -238,6 +268,9 @@ class Search {
     std::unordered_set<uint64_t> memo_;
     std::vector<int> path_;
     int64_t nodes_ = 0;
+    int64_t roundEnd_ = 0;
+    int noise_ = 0;
+    uint64_t shake_ = 1;
     int deepest_ = 0;
     bool exhausted_ = false;
 };

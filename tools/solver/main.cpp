@@ -4,6 +4,8 @@
 //   solver --level L --seed S [--budget N]
 //       solves the level's deal of report seed S (or, with --deal D, the deal seed D itself) and
 //       prints "level L deal D won|no-win|budget TAPS NODES", then the taps in order.
+//       --without KIND[,KIND...] leaves those specials off (glue, key, curtain, cover, grass,
+//       chain, maker, bomb, fog, redbug, sheep, mystery): which of them keeps a deal from a win.
 //   solver --report [--levels A-B] [--deals 20] [--budget N] [--jobs 8] [--csv FILE]
 //       solves and plays (by the fair rule) every deal of every level, prints a table and the
 //       curve, and writes the rows to FILE (docs/level-curve.csv of the source tree by default;
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -33,9 +36,31 @@ bool ParseRange(const char* text, int& first, int& last) {
     return true;
 }
 
+bool ParseSpecials(const char* text, uint32_t& specials) {
+    static const char* const kNames[] = {"glue",  "key",  "curtain", "cover",  "grass", "chain",
+                                         "maker", "bomb", "fog",     "redbug", "sheep", "mystery"};
+    static_assert(std::size(kNames) == board::kSpecialKinds);
+    std::string all = text;
+    size_t at = 0;
+    while (at <= all.size()) {
+        const size_t comma = std::min(all.find(',', at), all.size());
+        const std::string name = all.substr(at, comma - at);
+        bool found = false;
+        for (int k = 0; k < board::kSpecialKinds; ++k) {
+            if (name == kNames[k]) {
+                specials &= ~board::Bit(static_cast<board::SpecialKind>(k));
+                found = true;
+            }
+        }
+        if (!found) return false;
+        at = comma + 1;
+    }
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
-                 "usage: solver --level L (--seed S | --deal D) [--budget N]\n"
+                 "usage: solver --level L (--seed S | --deal D) [--budget N] [--without KINDS]\n"
                  "       solver --report [--levels A-B] [--deals N] [--budget N] [--jobs N] "
                  "[--csv FILE|-]\n"
                  "       solver --check [--csv FILE]\n");
@@ -56,11 +81,12 @@ int PrintCurve(const std::vector<solver::LevelRow>& rows) {
 
 int main(int argc, char** argv) {
     enum class Mode { None, One, Report, Check } mode = Mode::None;
-    int level = 0, first = 1, last = kLevelsWithData, deals = 20;
+    int level = 0, first = 1, last = kLevelsWithData, deals = solver::kReportDeals;
     int jobs = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-    long long budget = 200000;
+    long long budget = solver::kReportBudget;
     uint32_t seed = 1, deal = 0;
     bool haveDeal = false;
+    uint32_t specials = board::kAllSpecials;
     std::string csv = std::string(TILECOVE_SOURCE_DIR) + "/docs/level-curve.csv";
     for (int i = 1; i < argc; ++i) {
         const bool v = i + 1 < argc;
@@ -72,6 +98,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--deal") == 0 && v) {
             deal = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
             haveDeal = true;
+        } else if (std::strcmp(argv[i], "--without") == 0 && v) {
+            if (!ParseSpecials(argv[++i], specials)) return Usage();
         } else if (std::strcmp(argv[i], "--budget") == 0 && v) {
             budget = std::atoll(argv[++i]);
         } else if (std::strcmp(argv[i], "--report") == 0) {
@@ -96,7 +124,7 @@ int main(int argc, char** argv) {
         if (level < 1 || level > kLevelsWithData) return Usage();
         const uint32_t d = haveDeal ? deal : solver::ReportDealSeed(seed, level);
         solver::Search search({budget});
-        const solver::Solution s = search.Solve(solver::StartBoard(level, d));
+        const solver::Solution s = search.Solve(solver::StartBoard(level, d, specials));
         std::printf("level %d deal %u %s %zu taps, %lld nodes, %lld states, deepest %d\n", level, d,
                     solver::VerdictName(s.verdict), s.taps.size(), static_cast<long long>(s.nodes),
                     static_cast<long long>(s.states), s.deepest);
