@@ -4,11 +4,12 @@
 //
 //   1. A tile that completes a triple in the rack.
 //   2. A key on a free tile (collecting it places nothing).
-//   3. A kind with enough free copies to make a triple with what the rack holds: first the kinds
-//      the rack already holds, then the others.
-//   4. Any other tile, the kinds the rack holds first.
-// Within each step the tile that uncovers the most darkened tiles goes first, then the kind with
-// the most free copies. A tap that would fill the rack without a triple is the last choice; a
+//   3. A kind the rack holds that has enough free copies to make its triple.
+//   4. Then the tile that uncovers the most darkened tiles, and among those a kind with enough
+//      free copies for a triple, then a kind the rack holds, then the kind with the most free
+//      copies.
+// A tap that would fill the rack without a triple is the last choice, and one that leaves the
+// rack within two of full with no triple to be had among the free tiles comes just before it; a
 // bomb about to go off (two moves or fewer left) is taken before all but a triple.
 //
 // Used by the autoplayer on the level screen and by the solver's report on the board model
@@ -28,6 +29,7 @@ inline std::vector<int> FairOrder(const board::BoardModel& m) {
     struct Cand {
         int tile, tier, uncover, freeCopies, bomb;
         bool fills;
+        bool risky = false;  // leaves the rack nearly full with no triple in sight
     };
     std::array<int, board::kKindCount + 2> inRack{}, freeOf{};
     int used = 0;
@@ -76,16 +78,33 @@ inline std::vector<int> FairOrder(const board::BoardModel& m) {
                 if (board::IsOnBoard(m.stateOf(j)) && !m.isFree(j) && after.isFree(j))
                     ++cand.uncover;
             }
+            if (after.end() == board::EndState::None &&
+                after.rackCount() >= after.rackCapacity() - 2) {
+                std::array<int, board::kKindCount + 2> held{};
+                for (int s = 1; s <= after.rackCapacity(); ++s) {
+                    const int rk = after.rackKind(s);
+                    if (rk > 0 && rk <= board::kKindCount) ++held[static_cast<size_t>(rk)];
+                }
+                bool triple = false;
+                for (int j = 1; j <= after.tileCount() && !triple; ++j) {
+                    const int jk = after.kindOf(j);
+                    triple = jk > 0 && jk <= board::kKindCount &&
+                             held[static_cast<size_t>(jk)] == 2 && after.isTakeable(j);
+                }
+                cand.risky = !triple;
+            }
         }
         cands.push_back(cand);
     }
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
         if (a.fills != b.fills) return !a.fills;
+        if (a.risky != b.risky) return !a.risky;
         const bool aBomb = a.bomb <= 2 && a.tier != 0, bBomb = b.bomb <= 2 && b.tier != 0;
         if (aBomb != bBomb) return aBomb;
         if (aBomb && a.bomb != b.bomb) return a.bomb < b.bomb;
-        if (a.tier != b.tier) return a.tier < b.tier;
+        if (a.tier != b.tier && (a.tier < 3 || b.tier < 3)) return a.tier < b.tier;
         if (a.uncover != b.uncover) return a.uncover > b.uncover;
+        if (a.tier != b.tier) return a.tier < b.tier;
         if (a.freeCopies != b.freeCopies) return a.freeCopies > b.freeCopies;
         return a.tile > b.tile;
     });
