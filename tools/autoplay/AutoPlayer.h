@@ -1,6 +1,6 @@
-// The autoplayer: plays a level headless through taps on free tiles, with a simple greedy rule
-// (a tile whose kind completes a pair in the rack, else one whose kind is in the rack, else any),
-// until the level-won or level-lost popup opens. After every move the level screen's nodes must
+// The autoplayer: plays a level headless through taps on free tiles, by the fair player's rule
+// (FairRule.h) or by a plan of taps given for the level's deal (a solver's sequence), until the
+// level-won or level-lost popup opens. After every move the level screen's nodes must
 // say what its board model holds, or the run stops with the difference as its problem. Used by
 // the autoplay tool and by its test.
 //
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "game/outcome/Key_Collect_Gift.h"
 #include "game/outcome/Level_Completed.h"
 #include "game/outcome/Level_Failed.h"
+#include "tools/autoplay/FairRule.h"
 
 namespace autoplay {
 
@@ -45,6 +47,10 @@ struct Options {
     // Use the booster bar (each level starts with this many of each booster).
     bool boosters = false;
     int boosterStock = 3;
+    // A plan: given the deal seed the level screen dealt from, the tiles to tap in order. Set,
+    // the player taps these instead of following its rule, and a planned tile that cannot be
+    // tapped ends the run with that as its problem.
+    std::function<std::vector<int>(uint32_t dealSeed)> plan;
 };
 
 // One tap of a run: the tile aimed at, the engine step whose input it was, and the board as the
@@ -110,6 +116,10 @@ class Player {
         }
         r.dealSeed = board_->dealSeed();
         r.specials = Tile_PlayArea::kShownSpecials;
+        plan_.clear();
+        planned_ = 0;
+        const bool planned = static_cast<bool>(options_.plan);
+        if (planned) plan_ = options_.plan(r.dealSeed);
         const double start = driver_->now();
         start_ = start;
         steps_ = &r.steps;
@@ -134,15 +144,44 @@ class Player {
                 break;
             }
             int tile = 0;
-            std::optional<eng::Vec2> tap = ChooseTap(&tile);
-            if (options_.boosters) {
-                if (std::optional<eng::Vec2> b = ChooseBooster(tap.has_value())) {
-                    driver_->tap(*b);
-                    r.steps.push_back(driver_->now() - start);
-                    ++r.boostersUsed;
-                    idle = 0;
+            std::optional<eng::Vec2> tap;
+            if (planned) {
+                if (planned_ >= plan_.size()) {
+                    idle += options_.frame;
+                    if (idle > options_.stuckSeconds) {
+                        r.problem = "the plan ended before the level";
+                        break;
+                    }
                     Step(options_.frame);
                     continue;
+                }
+                tile = plan_[planned_];
+                if (board_->isTakeable(tile) || board_->takeableGluePartner(tile) != 0)
+                    tap = TapPointFor(tile);
+                if (!tap) {
+                    // The last move's reactions may still be on their way (a mystery box
+                    // opens after the flight): a player waits a moment for them.
+                    idle += options_.frame;
+                    if (idle > 2.0) {
+                        r.problem = "planned tap " + std::to_string(planned_ + 1) + " on tile " +
+                                    std::to_string(tile) + " cannot be made";
+                        break;
+                    }
+                    Step(options_.frame);
+                    continue;
+                }
+                ++planned_;
+            } else {
+                tap = ChooseTap(&tile);
+                if (options_.boosters) {
+                    if (std::optional<eng::Vec2> b = ChooseBooster(tap.has_value())) {
+                        driver_->tap(*b);
+                        r.steps.push_back(driver_->now() - start);
+                        ++r.boostersUsed;
+                        idle = 0;
+                        Step(options_.frame);
+                        continue;
+                    }
                 }
             }
             if (!tap) {
@@ -162,7 +201,9 @@ class Player {
             record.step = static_cast<int>(r.steps.size()) - 1;
             r.taps.push_back(std::move(record));
             ++r.moves;
-            Step(options_.frame);
+            // Planned taps come at a player's pace: the last move's reactions (the creatures'
+            // jumps, the mystery boxes) have run before the next tap.
+            Step(planned ? 0.3 : options_.frame);
         }
         if (!r.ended && r.problem.empty()) r.problem = "time limit";
         r.gameSeconds = driver_->now() - start;
@@ -309,57 +350,11 @@ class Player {
         return std::nullopt;
     }
 
-    // The point to tap and the tile it takes.
+    // The point to tap and the tile it takes: the fair rule's first choice that a tap can reach.
     std::optional<eng::Vec2> ChooseTap(int* tile) const {
-        const int capacity = board_->rackCapacity();
-        std::map<int, int> inRack;
-        int empty = 0;
-        for (int s = 1; s <= capacity; ++s) {
-            if (board_->rackKind(s) == 0) {
-                ++empty;
-            } else {
-                ++inRack[board_->rackKind(s)];
-            }
-        }
-        struct Move {
-            int tile, kind, tier, tiles, bomb;
-        };
-        std::vector<Move> moves;
-        std::map<int, int> freeOfKind;
-        for (int k = 1; k <= board_->tileCount(); ++k) {
-            int tiles = 0;
-            if (board_->isTakeable(k)) {
-                tiles = 1;
-            } else if (board_->takeableGluePartner(k) != 0) {
-                tiles = 2;
-            } else {
-                continue;
-            }
-            const int kind = board_->kindOf(k);
-            const int c = inRack[kind];
-            const board::TileSpecials& sp = board_->model().tile(k).sp;
-            moves.push_back({k, kind,
-                             c >= 2   ? 0
-                             : c == 1 ? 1
-                                      : 2,
-                             tiles, sp.bombShown ? int(sp.bomb) : 1000});
-            ++freeOfKind[kind];
-        }
-        if (moves.empty()) return std::nullopt;
-        // A pair needs two slots unless it completes a triple.
-        auto fits = [&](const Move& m) { return m.tiles == 1 || m.tier == 0 || empty >= 2; };
-        // A bomb about to go off is taken first (the lower its count, the sooner).
-        std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
-            if (fits(a) != fits(b)) return fits(a);
-            if ((a.bomb <= 2 || b.bomb <= 2) && a.bomb != b.bomb) return a.bomb < b.bomb;
-            if (a.tier != b.tier) return a.tier < b.tier;
-            if (freeOfKind[a.kind] != freeOfKind[b.kind])
-                return freeOfKind[a.kind] > freeOfKind[b.kind];
-            return a.tile > b.tile;
-        });
-        for (const Move& m : moves) {
-            if (auto p = TapPointFor(m.tile)) {
-                *tile = m.tile;
+        for (int k : FairOrder(board_->model())) {
+            if (auto p = TapPointFor(k)) {
+                *tile = k;
                 return p;
             }
         }
@@ -367,6 +362,8 @@ class Player {
     }
 
     Options options_;
+    std::vector<int> plan_;
+    size_t planned_ = 0;
     double start_ = 0;
     std::vector<double>* steps_ = nullptr;
     std::unique_ptr<eng::testing::Driver> driver_;

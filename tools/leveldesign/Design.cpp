@@ -1182,6 +1182,47 @@ int Neighbours(const Board& b, int z, bool sideOnly) {
     return n;
 }
 
+// Tiles that can leave beside tile g while g itself is free: their probe meets g, and they lie
+// neither above g (they leave before g is free) nor below it (they are not free while g stays).
+// Grass needs two such tiles and a chain one (through the sideways probe), or the tile never
+// opens and the level cannot be cleared.
+int Hitters(const Board& b, int g, bool sideOnly, const std::vector<char>& skip) {
+    const size_t n = size_t(b.n);
+    std::vector<char> related(n + 1, 0);
+    related[size_t(g)] = 1;
+    // Below g: everything g covers, and what those cover.
+    for (int t = g - 1; t >= 1; --t) {
+        for (int a = t + 1; a <= g && !related[size_t(t)]; ++a) {
+            if (related[size_t(a)] && (a == g || a < g) &&
+                Covers(b.x[size_t(a)], b.y[size_t(a)], b.x[size_t(t)], b.y[size_t(t)])) {
+                related[size_t(t)] = 1;
+            }
+        }
+    }
+    std::vector<char> above(n + 1, 0);
+    above[size_t(g)] = 1;
+    for (int a = g + 1; a <= b.n; ++a) {
+        for (int t = g; t < a && !above[size_t(a)]; ++t) {
+            if (above[size_t(t)] &&
+                Covers(b.x[size_t(a)], b.y[size_t(a)], b.x[size_t(t)], b.y[size_t(t)])) {
+                above[size_t(a)] = 1;
+            }
+        }
+    }
+    int count = 0;
+    for (int h = 1; h <= b.n; ++h) {
+        if (h == g || related[size_t(h)] || above[size_t(h)] || b.stacked[size_t(h)] ||
+            skip[size_t(h)]) {
+            continue;
+        }
+        if (ProbeMeets(b, h, g, board::kProbeAHalfWidth, board::kProbeAHalfHeight) ||
+            (!sideOnly && ProbeMeets(b, h, g, board::kProbeBHalfWidth, board::kProbeBHalfHeight))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // A bomb can be reached when its tile is free at the start or is held only by free tiles.
 bool Reachable(const Board& b, int t) {
     if (b.freeAtStart[size_t(t)]) return true;
@@ -1303,15 +1344,32 @@ class RecordBuilder {
         if (!pickTiles(s.keys, any, r.keys)) return false;
         if (!pickTiles(s.ice, any, r.ice)) return false;
         if (!pickTiles(s.gift, any, r.gift)) return false;
+        // Grass and chains open only through tiles that can leave beside them; those tiles
+        // carry neither.
+        auto keeps = [&] {
+            std::vector<char> k(size_t(b_.n + 1), 0);
+            for (int t : r.grass) k[size_t(t)] = 1;
+            for (int t : r.chain) k[size_t(t)] = 1;
+            return k;
+        };
+        auto opens = [&](int t, bool sideOnly, int need) {
+            return Hitters(b_, t, sideOnly, keeps()) >= need;
+        };
         if (!pickTiles(
-                s.grass - int(r.grass.size()), [&](int t) { return Neighbours(b_, t, false) >= 2; },
+                s.grass - int(r.grass.size()), [&](int t) { return opens(t, false, 2); },
                 r.grass)) {
             return false;
         }
         if (!pickTiles(
-                s.chain - int(r.chain.size()), [&](int t) { return Neighbours(b_, t, true) >= 1; },
-                r.chain)) {
+                s.chain - int(r.chain.size()), [&](int t) { return opens(t, true, 1); }, r.chain)) {
             return false;
+        }
+        // A tile picked later may have been counted to open an earlier one.
+        for (int t : r.grass) {
+            if (t != (mustGrass.empty() ? 0 : mustGrass[0]) && !opens(t, false, 2)) return false;
+        }
+        for (int t : r.chain) {
+            if (t != (mustChain.empty() ? 0 : mustChain[0]) && !opens(t, true, 1)) return false;
         }
         std::vector<int> bombs;
         if (!pickTiles(
