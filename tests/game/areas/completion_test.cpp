@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/run/Director.h"
+#include "game/areas/PlayArea_GiftOpen.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/frame/GameApplication.h"
-#include "game/areas/PlayArea_GiftOpen.h"
 #include "later_areas_support.h"
 
 namespace {
