@@ -82,8 +82,8 @@ void JumpOut(eng::Node* icon, float wait, float scale, eng::Vec2 to) {
     icon->runAction(eng::Sequence::create({
         eng::DelayTime::create(wait),
         eng::CallFunc::create([] { eng::Audio::instance().playEffect(kJumpSound); }),
-        eng::EaseBackIn::create(
-            eng::Spawn::create({eng::ScaleTo::create(0.5f, scale), eng::MoveTo::create(0.5f, to)})),
+        eng::Spawn::create({eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, scale)),
+                            eng::EaseBackIn::create(eng::MoveTo::create(0.5f, to))}),
     }));
 }
 
@@ -191,8 +191,8 @@ bool PlayArea_GiftOpen::build() {
 
     // The flight: to the middle, growing, then a squash, then the opening.
     box_->runAction(eng::Sequence::create({
-        eng::EaseBackInOut::create(eng::Spawn::create(
-            {eng::MoveTo::create(2.0f, {-30, 73}), eng::ScaleTo::create(2.0f, 1.f)})),
+        eng::Spawn::create({eng::EaseBackInOut::create(eng::MoveTo::create(2.0f, {-30, 73})),
+                            eng::EaseBackInOut::create(eng::ScaleTo::create(2.0f, 1.f))}),
         eng::ScaleTo::create(0.1f, 0.9f),
         eng::ScaleTo::create(0.1f, 1.f),
         eng::ScaleTo::create(0.1f, 0.9f),
@@ -278,9 +278,9 @@ void PlayArea_GiftOpen::ClaimAction() {
             fly->runAction(eng::Sequence::create({
                 eng::DelayTime::create(d),
                 eng::Show::create(),
-                eng::EaseBackOut::create(
-                    eng::Spawn::create({eng::MoveTo::create(1.0f, to->getPosition()),
-                                        eng::ScaleTo::create(1.0f, 0.2f)})),
+                eng::Spawn::create(
+                    {eng::EaseBackOut::create(eng::MoveTo::create(1.0f, to->getPosition())),
+                     eng::EaseBackOut::create(eng::ScaleTo::create(1.0f, 0.2f))}),
                 eng::RemoveSelf::create(),
             }));
         }
