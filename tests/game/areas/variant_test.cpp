@@ -1,9 +1,13 @@
 // The design chooser in the three areas: a long press on a bought item opens its designs; a box
 // previews a design, the confirm stores it (kept across a relaunch), the cancel drops the
 // preview, and a locked design is unlocked by a rewarded video paid to the chooser that asked.
+#include <algorithm>
+#include <functional>
 #include <string>
 
+#include "engine/core/ParticleSystem.h"
 #include "engine/run/Director.h"
+#include "engine/services/Audio.h"
 #include "game/frame/VideoExchange.h"
 #include "later_areas_support.h"
 
@@ -211,6 +215,95 @@ TEST_F(VariantTest, ARewardAfterTheChooserClosedPaysNobody) {
         EXPECT_TRUE(Locked(1, 5, 3));
         EXPECT_EQ(Stored(1, 5), 1);
         EXPECT_TRUE(GameGlobals::isVideoRunning.load());
+    }
+}
+
+size_t Nodes(const eng::testing::Driver& d, const std::function<bool(eng::Node*)>& match) {
+    size_t n = 0;
+    eng::testing::Driver::visit(d.scene(), [&](eng::Node* node) { n += match(node) ? 1 : 0; });
+    return n;
+}
+
+size_t Bursts(const eng::testing::Driver& d) {
+    return Nodes(d, [](eng::Node* node) {
+        auto* p = dynamic_cast<eng::ParticleSystem*>(node);
+        return p && (p->getFile() == "shine.plist" || p->getFile() == "bear.plist");
+    });
+}
+
+size_t Pictures(const eng::testing::Driver& d, const std::string& prefix) {
+    return Nodes(d, [&](eng::Node* node) {
+        auto* s = dynamic_cast<eng::Sprite*>(node);
+        return s && s->getPicture().rfind(prefix, 0) == 0;
+    });
+}
+
+int DoneSounds() {
+    int n = 0;
+    for (int k = 1; k <= 3; ++k)
+        n += eng::Audio::instance().playCount("Item_Done_Sound_" + std::to_string(k) + ".mp3");
+    return n;
+}
+
+// The reveal of a confirmed design, each kind: the shine at 0.5 s (a sound, two bursts that go
+// once they have finished), and the item's own way into the room.
+TEST_F(VariantTest, EachRevealKindPlaysAtTheConfirm) {
+    struct Case {
+        int area, item, design;
+        RevealKind kind;
+        int pieces;
+        double shown;  // the renovated picture is shown again by then
+    };
+    const Case cases[] = {
+        {1, 6, 2, RevealKind::Drop, 0, 0.2},    {1, 4, 2, RevealKind::Pieces, 3, 1.8},
+        {3, 13, 3, RevealKind::Pieces, 4, 2.0}, {1, 3, 2, RevealKind::Frames, 5, 2.4},
+        {2, 4, 2, RevealKind::None, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("area " + std::to_string(c.area) + " item " + std::to_string(c.item));
+        Start({});
+        ASSERT_EQ(Data(c.area).item(c.item).reveal.kind, c.kind);
+        AreaScreen* area = OpenWithBought(c.area, c.item);
+        LongPress(area, c.item);
+        ASSERT_EQ(area->longPressItem(), c.item);
+        TapBox(area, c.design);
+        const eng::Sprite* pic = area->itemNodes(c.item).newPic;
+        const eng::Vec2 at = pic->getPosition();
+        const std::string pieces = std::string(Data(c.area).prefix) + "_Item_Ani_" +
+                                   std::to_string(c.item) + "_" + std::to_string(c.design) + "_";
+        Tap(area->variantPanel().confirm);
+        const double t0 = d().now();
+        d().step();
+        switch (c.kind) {
+            case RevealKind::Drop:
+                EXPECT_TRUE(pic->isVisible());
+                EXPECT_EQ(pic->getOpacity(), 0);
+                EXPECT_NEAR(pic->getPositionY(), at.y + 100, 1.f);
+                break;
+            case RevealKind::Pieces:
+            case RevealKind::Frames:
+                EXPECT_FALSE(pic->isVisible());
+                EXPECT_EQ(Pictures(d(), pieces),
+                          c.kind == RevealKind::Pieces ? size_t(c.pieces) : 1u);
+                break;
+            default:
+                EXPECT_TRUE(pic->isVisible());
+                break;
+        }
+        EXPECT_EQ(Bursts(d()), 0u);
+        d().advance(0.5 - (d().now() - t0) + 0.02);
+        EXPECT_EQ(DoneSounds(), 1);
+        EXPECT_EQ(Bursts(d()), 2u);
+        d().advance(std::max(c.shown, 1.1) - (d().now() - t0) + 0.05);
+        EXPECT_TRUE(pic->isVisible());
+        EXPECT_EQ(Pictures(d(), pieces), 0u);  // pieces and frames removed themselves
+        EXPECT_NEAR(pic->getPositionX(), at.x, 0.5f);
+        EXPECT_NEAR(pic->getPositionY(), at.y, 0.5f);
+        EXPECT_FLOAT_EQ(pic->getScaleX(), 1.f);
+        // The bursts go once they have finished.
+        d().advance(5.0);
+        EXPECT_EQ(Bursts(d()), 0u);
+        EXPECT_EQ(DoneSounds(), 1);
     }
 }
 
