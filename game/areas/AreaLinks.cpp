@@ -1,5 +1,7 @@
 #include "game/areas/AreaLinks.h"
 
+#include "game/areas/PlayArea_GiftOpen.h"
+
 #include "game/frame/Router.h"
 #include "game/frame/Screen.h"
 #include "game/frame/Setting_Popup.h"
@@ -56,8 +58,8 @@ bool OpenSequence(eng::Node* area) {
 bool OpenDailyReward(eng::Node* area) {
     return Open(PopupRoute::DailyReward, area);
 }
-bool OpenGiftBox(eng::Node*) {
-    return false;
+bool OpenGiftBox(eng::Node* area) {
+    return Screen::OpenPopup<PlayArea_GiftOpen>(area, kPopupDepth) != nullptr;
 }
 
 }  // namespace AreaLinks

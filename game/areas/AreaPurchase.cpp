@@ -199,10 +199,8 @@ void AreaScreen::GiftStep() {
             }
             HidePanelObject();
             ShowFlatIcon();
-            // The counter starts again only as the box is handed over, so a stop while the bar
-            // fills keeps the box due for the next confirmed purchase.
-            giftCount_ = 0;
-            Persist::WriteInt(Keys::PA1_UpgradeCNT, 0);
+            // The box stays owed ("PA1_UpgradeCNT" at six) until its claim starts the count
+            // again and rolls the next one: a game ended before the claim keeps it due.
             if (!AreaLinks::OpenGiftBox(this)) NotBuiltYet("the gift box");
             gift_.fill->runAction(eng::Sequence::create({
                 eng::DelayTime::create(0.5f),
@@ -266,27 +264,10 @@ std::string AreaScreen::StoredDesignPicture(int n) const {
     return ItemDesignPicture(area(), n, v);
 }
 
-void AreaScreen::ShowPanelObject(int item) {
-    // Until the design chooser is part of the game, the item is taken in its stored design at
-    // once, as if that design had been confirmed.
-    longPressItem_ = item;
-    eng::logf(eng::LogLevel::Info,
-              "%s: the design chooser for item %d is not part of the game "
-              "yet; item %d keeps its stored design",
-              area().className, item, item);
-    selectedVariant_ = std::clamp(Persist::ReadInt(Persist::Key(area().designKey, item)), 1, 3);
-    ChangeTexture();
-    ItemAnimation(item, selectedVariant_);
-    if (newPurchase_) {
-        GiftStep();
-    } else {
-        HidePanelObject();
-        ShowFlatIcon();
-    }
-}
-
 void AreaScreen::HidePanelObject() {
     PanelIn();
+    // A closed panel asks for nothing: a reward arriving later belongs to nobody here.
+    video_.Stop();
     variant_.video->setVisible(false);
     longPressPending_ = false;
     GameGlobals::isPanelOpen = false;
@@ -320,22 +301,3 @@ void AreaScreen::StartItemLoop(int n) {
     pic->stopAllActions();
     pic->runAction(eng::RepeatForever::create(eng::Animate::create(frames)));
 }
-
-void AreaScreen::SelectVariant(int variant) {
-    selectedVariant_ = variant;
-}
-
-void AreaScreen::ConfirmVariant() {}
-
-void AreaScreen::CancelVariant() {
-    HidePanelObject();
-    ShowFlatIcon();
-}
-
-void AreaScreen::WatchVideoForVariant() {}
-
-void AreaScreen::ItemUnLock() {}
-
-void AreaScreen::ItemAnimation(int, int) {}
-
-void AreaScreen::GenerateShineParticles(int) {}

@@ -281,6 +281,7 @@ void AreaScreen::BuildVariantPanel() {
     v.holder->setScale(Fx(), Fy());
     addChild(v.holder, 0);
     const float y = FitPos(0, -255).y;
+    boxY_ = y;
     auto add = [&](const std::string& pic, float x, bool visible) {
         eng::Sprite* s = eng::Sprite::create(pic);
         s->setPosition(x, y);
@@ -299,14 +300,8 @@ void AreaScreen::BuildVariantPanel() {
 }
 
 void AreaScreen::BuildVideoOverlay() {
-    videoDim_ = MakeBackdrop(this, 200, FitPos(568, 320), 0);
-    videoDim_->setVisible(false);
-    videoSpinner_ = eng::Sprite::create(kSpinnerPicture);
-    videoSpinner_->setPosition(FitPos(568, 320));
-    videoSpinner_->setScale(Fx(), Fy());
-    videoSpinner_->setVisible(false);
-    addChild(videoSpinner_, 0);
-    videoSpinner_->runAction(eng::RepeatForever::create(eng::RotateBy::create(2.f, 720.f)));
+    // The full-screen dim and the spinner over everything while a video is asked for.
+    video_.Attach(this, this, [this] { ItemUnLock(); });
 }
 
 // --- shared pieces ------------------------------------------------------------------------------

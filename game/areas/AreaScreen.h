@@ -22,6 +22,7 @@
 #include "game/areas/AreaData.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
+#include "game/frame/VideoExchange.h"
 #include "game/outcome/LifeRefillCountdown.h"
 
 namespace eng {
@@ -118,6 +119,12 @@ class AreaScreen : public Screen, public AreaOpener {
     void ConfirmVariant();
     void CancelVariant();
     void WatchVideoForVariant();
+    // The stored design of an item (1 to 3; a value out of range reads 1).
+    int StoredDesign(int item) const;
+    bool DesignLocked(int item, int variant) const;
+    // The area's rewarded-video exchange (the variant panel's video button).
+    const VideoExchange& video() const { return video_; }
+    int selectedVariant() const { return selectedVariant_; }
     void ItemAnimation(int item, int variant);
     void GenerateShineParticles(int item);
 
@@ -239,6 +246,10 @@ class AreaScreen : public Screen, public AreaOpener {
     void BuildItem(int n);
     void BuildVariantPanel();
     void BuildVideoOverlay();
+    void ShowConfirmOrVideo(bool locked);
+    // A piece or frame picture of an item's reveal: "PA1_Item_Ani_%d_%d_%d.png" (item, design, k).
+    std::string RevealPicture(int item, int variant, int k) const;
+    void HighlightBox(int variant);
     void PlaceHubHidden();
     void LifeCountdownAtOpening();
     void CoinCooldownAtOpening();
@@ -308,8 +319,12 @@ class AreaScreen : public Screen, public AreaOpener {
     std::array<eng::Sprite*, 2> themeNews_{};
     GiftProgressBar gift_;
     VariantPanel variant_;
-    eng::MenuItemImage* videoDim_ = nullptr;
-    eng::Sprite* videoSpinner_ = nullptr;
+    float boxY_ = 0;  // the boxes' place once risen (holder space)
+    static constexpr int kPanelShowTag = 5106;
+    VideoExchange video_;
+    // The design the running video request pays for.
+    int videoItem_ = 0;
+    int videoVariant_ = 0;
 
     // Touch state.
     eng::Vec2 touchPoint_;  // room space

@@ -12,6 +12,19 @@ namespace {
 constexpr int kOverlayDepth = 100000;
 }  // namespace
 
+VideoExchange* VideoExchange::outstanding_ = nullptr;
+
+VideoExchange::~VideoExchange() {
+    if (outstanding_ == this) outstanding_ = nullptr;
+}
+
+void VideoExchange::stopPolling() {
+    if (owner_) {
+        owner_->unschedule(kPollKey);
+        owner_->unschedule(kTimeoutKey);
+    }
+}
+
 void VideoExchange::Attach(eng::Node* owner, eng::Node* overlayParent, std::function<void()> pay,
                            uint8_t backdropOpacity) {
     owner_ = owner;
@@ -42,6 +55,8 @@ void VideoExchange::Replace_Video() {
     if (!owner_) return;
     // A reward left over from an earlier video does not pay for this one.
     GameGlobals::isVideoRunning.store(false);
+    // This start owns the request from now on: an earlier exchange still polling is not paid.
+    outstanding_ = this;
     ObjClass::rewardAd();
     showOverlay(true);
     state_ = State::Waiting;
@@ -57,23 +72,26 @@ void VideoExchange::Video_NotAvailable() {
 }
 
 void VideoExchange::update(float) {
+    if (outstanding_ != this) {
+        // Another screen asked for a video since: the reward is its own. This poll ends.
+        stopPolling();
+        showOverlay(false);
+        if (state_ == State::Waiting || state_ == State::TimedOut) state_ = State::Idle;
+        return;
+    }
     // One atomic exchange: a reward set by the host's thread between a read and a clear can't be
     // lost, and several rewards before one poll pay once.
     if (!GameGlobals::isVideoRunning.exchange(false)) return;
-    if (owner_) {
-        owner_->unschedule(kPollKey);
-        owner_->unschedule(kTimeoutKey);
-    }
+    stopPolling();
+    outstanding_ = nullptr;
     showOverlay(false);
     state_ = State::Paid;
     if (pay_) pay_();
 }
 
 void VideoExchange::Stop() {
-    if (owner_) {
-        owner_->unschedule(kPollKey);
-        owner_->unschedule(kTimeoutKey);
-    }
+    stopPolling();
+    if (outstanding_ == this) outstanding_ = nullptr;
     showOverlay(false);
     if (state_ == State::Waiting || state_ == State::TimedOut) state_ = State::Idle;
 }

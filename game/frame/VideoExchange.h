@@ -16,6 +16,11 @@
 // reward reported later still pays. Poll (update): takes the flag with one atomic exchange;
 // when it was set: poll and time-out stopped, overlay hidden, then the pay callback runs once.
 // Leaving or closing the owner ends the poll with it.
+//
+// One request is outstanding at a time, and it has an owner: the exchange that started last.
+// Only that exchange is paid; an exchange whose request was taken over by a later start (the
+// gift box after a timed-out variant panel, say) stops polling the next frame and leaves the
+// flag to its new owner. Stop() and the exchange's destruction give the request up.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +49,11 @@ class VideoExchange {
     void Attach(eng::Node* owner, eng::Node* overlayParent, std::function<void()> pay,
                 uint8_t backdropOpacity = 200);
 
+    VideoExchange() = default;
+    VideoExchange(const VideoExchange&) = delete;
+    VideoExchange& operator=(const VideoExchange&) = delete;
+    ~VideoExchange();
+
     void Replace_Video();
     void Video_NotAvailable();
     void update(float dt);
@@ -52,12 +62,19 @@ class VideoExchange {
     void Stop();
 
     State state() const { return state_; }
+    // True while this exchange owns the outstanding request (started, not yet paid or stopped).
+    bool ownsRequest() const { return outstanding_ == this; }
+    // The exchange that owns the outstanding request, or null.
+    static const VideoExchange* Outstanding() { return outstanding_; }
     bool overlayShown() const;
     eng::MenuItemImage* videoBackdrop() const { return backdrop_; }
     eng::Sprite* spinner() const { return spinner_; }
 
   private:
     void showOverlay(bool on);
+    void stopPolling();
+
+    static VideoExchange* outstanding_;
 
     eng::Node* owner_ = nullptr;
     eng::MenuItemImage* backdrop_ = nullptr;

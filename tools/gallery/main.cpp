@@ -29,6 +29,7 @@
 #include "game/areas/PlayArea_2.h"
 #include "game/areas/PlayArea_3.h"
 #include "game/areas/PlayArea_Done_Popup.h"
+#include "game/areas/PlayArea_GiftOpen.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/chooser/Theme_Selection.h"
@@ -199,6 +200,40 @@ std::vector<Shot> Shots() {
          [](Driver& d) { Design(d, RunLaterArea(d, 3, 1)); }},
         {"area3_restored", "Area 3, every item restored",
          [](Driver& d) { RunLaterArea(d, 3, 24); }},
+        {"area1_variant", "Area 1, the design chooser of the bed (design 2 previewed)",
+         [](Driver& d) {
+             Persist::WriteBool(Persist::Key(Keys::Item_done, 5), true);
+             PlayArea_1* area = RunArea(d);
+             Design(d, area);
+             area->ShowPanelObject(5);
+             d.advance(1.2);
+             area->SelectVariant(2);
+             d.advance(0.5);
+         }},
+        {"area2_variant_locked", "Area 2, the design chooser on a locked design (video button)",
+         [](Driver& d) {
+             AreaScreen* area = RunLaterArea(d, 2, 5);
+             Design(d, area);
+             area->ShowPanelObject(5);
+             d.advance(1.2);
+         }},
+        {"gift_box_flying", "Gift box, flying in from the gift bar",
+         [](Driver& d) {
+             PlayArea_1* area = RunArea(d);
+             OpenOn<PlayArea_GiftOpen>(d, area, 1.2);
+         }},
+        {"gift_box_open", "Gift box, open with its coins, diamonds and booster",
+         [](Driver& d) {
+             PlayArea_1* area = RunArea(d);
+             OpenOn<PlayArea_GiftOpen>(d, area, 6.6);
+         }},
+        {"gift_box_doubled", "Gift box, after the video: the rewards doubled",
+         [](Driver& d) {
+             PlayArea_1* area = RunArea(d);
+             OpenOn<PlayArea_GiftOpen>(d, area, 6.6);
+             if (auto* box = d.findOf<PlayArea_GiftOpen>()) box->VideoReward();
+             d.advance(0.3);
+         }},
         {"chooser", "Area chooser",
          [](Driver& d) {
              d.run(Main_LevelScreen::createScene());

@@ -16,6 +16,7 @@
 #include "engine/services/Settings.h"
 #include "engine/testing/Driver.h"
 #include "engine/testing/TempDir.h"
+#include "game/areas/AreaScreen.h"
 #include "game/areas/PlayArea_1.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
@@ -58,6 +59,31 @@ class AreaTest : public game_test::GameTest {
         if (!Area()->designMode()) EnterDesign();
         Tap(Area()->itemNodes(n).marker);
         Tap(Area()->itemNodes(n).price.panel);
+    }
+
+    // Waits for the design chooser a purchase opens (2.2 s after the tap; it takes touches 1.0 s
+    // later) and confirms a design: the stored one, or the first unlocked one when that is locked.
+    void ConfirmDesign() {
+        AreaScreen* area = driver->findOf<AreaScreen>();
+        const VariantPanel& p = area->variantPanel();
+        auto& dispatcher = eng::Director::instance().getEventDispatcher();
+        for (int k = 0; k < 400 && !(p.cancel->isVisible() && dispatcher.isEnabled()); ++k)
+            d().step();
+        d().step();
+        ASSERT_TRUE(p.cancel->isVisible());
+        if (!p.confirm->isVisible()) {
+            for (int v = 1; v <= 3; ++v) {
+                if (area->DesignLocked(area->longPressItem(), v)) continue;
+                Tap(p.frames[static_cast<size_t>(v - 1)]);
+                break;
+            }
+        }
+        ASSERT_TRUE(p.confirm->isVisible());
+        Tap(p.confirm);
+    }
+    void BuyAndConfirm(int n) {
+        BuyItem(n);
+        ConfirmDesign();
     }
 
     static int Int(const std::string& key) { return Persist::ReadInt(key); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/run/Director.h"
+#include "game/areas/PlayArea_GiftOpen.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/frame/GameApplication.h"
 #include "later_areas_support.h"
@@ -107,7 +108,8 @@ TEST_F(LaterAreaTest, TheLastFlatOpensTheNextAreaOnce) {
     AreaScreen* area = Open(2);
     Buy(area, 22);
     // Buying the last item moves nothing by itself; the gift step's ShowFlatIcon does.
-    d().advance(2.3);
+    ConfirmDesign();
+    d().advance(0.1);
     EXPECT_EQ(Int(Keys::FlatDoneCNT_PA2), 7);
     EXPECT_EQ(Int(Keys::MS_LevelOpen), 2);
     d().advance(3.1);
@@ -198,12 +200,31 @@ class AreasEndToEnd : public LaterAreaTest {
             ASSERT_TRUE(area->itemNodes(n).price.panel->isVisible());
             Tap(area->itemNodes(n).price.panel);
             ASSERT_TRUE(Bool(Done(number, n)));
-            d().advance(2.2 + 3.3);
+            // Area 1's floor and area 3's dust open no design chooser.
+            if ((number == 1 && n == 1) || Data(number).item(n).sweepsOverlay) {
+                d().advance(2.2 + 3.3);
+                continue;
+            }
+            ConfirmDesign();
+            d().advance(3.3);
+            // Every sixth purchase: the gift box, claimed, and the area is built again.
+            if (auto* box = d().findOf<PlayArea_GiftOpen>()) {
+                boxCoins_ += box->boxCoins();
+                ++boxes_;
+                d().advance(6.5);
+                d().tapNode(box->claimButton());
+                d().advance(2.9 + 0.5 + 1.1);  // the claim, the fade, the area's opening
+                area = Current();
+                ASSERT_NE(area, nullptr);
+                ASSERT_EQ(d().findOf<PlayArea_GiftOpen>(), nullptr) << SceneNow();
+            }
         }
         EXPECT_EQ(Int(Data(number).flatCounterKey), Data(number).flatCount());
         EXPECT_EQ(Int(Keys::MS_LevelOpen), number + 1);
         EXPECT_EQ(Popups(d()), 1);
     }
+    int boxCoins_ = 0;  // coins of the gift boxes claimed on the way
+    int boxes_ = 0;
     // The claim of the area-done popup, into the chooser, then the card of area `next`.
     void ClaimAndEnter(int next) {
         auto* popup = d().findOf<PlayArea_Done_Popup>();
@@ -243,7 +264,9 @@ TEST_F(AreasEndToEnd, ThreeAreasRestoredFromAnEmptyStoreAndKeptAcrossARelaunch) 
     EXPECT_TRUE(Bool(Done(3, 1)));
     EXPECT_EQ(Int(Keys::FlatDoneCNT_PA3), 1);
     const int coins = Int(Keys::Total_Coin);
-    EXPECT_EQ(coins, 100000 - (5 * 600 + 5 * 900 + 12 * 1200) - 23 * 1200);
+    // Every sixth of the 45 purchases earned a box.
+    EXPECT_EQ(boxes_, 7);
+    EXPECT_EQ(coins, 100000 - (5 * 600 + 5 * 900 + 12 * 1200) - 23 * 1200 + boxCoins_);
 
     // A relaunch: the title goes to area 3, which shows everything as it was left.
     Start({.storePath = dir.store()});

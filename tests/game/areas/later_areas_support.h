@@ -50,7 +50,8 @@ class LaterAreaTest : public AreaTest {
     // Buys item n and waits until the area takes touches again with the next markers up.
     void BuyAndSettle(AreaScreen* area, int n) {
         Buy(area, n);
-        d().advance(2.2 + 3.3);
+        ConfirmDesign();
+        d().advance(3.3);
     }
 };
 

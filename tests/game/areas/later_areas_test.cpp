@@ -285,7 +285,8 @@ TEST_F(LaterAreaTest, PurchasesStoreTheAreasOwnKeysAtTheTap) {
         EXPECT_EQ(eng::Audio::instance().playCount("tap button.mp3"), 0);
         d().advance(2.3);
         EXPECT_TRUE(area->itemNodes(2).newPic->isVisible());
-        // Area 2's curtain comes in with its floor.
+        // Area 2's curtain comes in with its floor, as its design is confirmed.
+        ConfirmDesign();
         if (number == 2) {
             EXPECT_TRUE(area->overlay()->isVisible());
         }
@@ -308,7 +309,8 @@ TEST_F(LaterAreaTest, ItemsFourAndFiveComeInLate) {
         d().advance(0.5);
         EXPECT_EQ(four.oldPic->getOpacity(), 0);
         // Item 5: the old one at once, the new one a second later.
-        d().advance(3.0);
+        ConfirmDesign();
+        d().advance(3.3);
         Buy(area, 5);
         d().advance(2.25);
         const ItemNodes& five = area->itemNodes(5);

@@ -179,7 +179,7 @@ TEST_F(PixelHitTest, ALongPressThatOpensAPanelThenAOneFingerDragPans) {
     d().advance(1.1);
     EXPECT_TRUE(d().logContains("intersect:14"));
     d().touchUp(press, 1);
-    d().advance(0.5);
+    d().advance(1.0);  // the design chooser takes touches 1.0 s after it opens
     // Back to the design layout as a player would get there.
     if (area->variantPanel().cancel->isVisible()) Tap(area->variantPanel().cancel);
     if (!area->designMode()) EnterDesign();
@@ -226,7 +226,10 @@ TEST_F(PixelHitTest, ASecondFingerCallsOffTheLongPressOfTheFirst) {
         EXPECT_EQ(intersects() - before, c.intersects);
         if (c.second) d().touchUp({300, 150}, 1);
         d().touchUp(press + Vec2{2, 2}, 0);
-        d().advance(0.3);
+        d().advance(1.0);
+        // The design chooser the long press opened is cancelled as a player would.
+        if (area->variantPanel().cancel->isVisible()) Tap(area->variantPanel().cancel);
+        d().advance(0.6);
     }
 }
 

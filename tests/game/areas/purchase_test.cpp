@@ -179,18 +179,16 @@ namespace {
 using areas_test::AreaTest;
 using areas_test::TempDir;
 
-// The gift step runs once the bought item is shown (2.2 s after the tap).
-constexpr double kShown = 2.25;
-
+// The gift step runs at the confirm of the bought item's design.
 TEST_F(AreaTest, AConfirmedPurchaseFillsTheGiftBarOneStep) {
     Persist::WriteBool(ItemDone(1), true);
     PlayArea_1* area = OpenArea();
-    BuyItem(2);
-    d().advance(kShown + 1.3);
+    BuyAndConfirm(2);
+    d().advance(1.3);
     EXPECT_FLOAT_EQ(area->giftBar().background->getPositionY(), 603);
     d().advance(1.3);
     EXPECT_FLOAT_EQ(area->giftBar().fill->getPercentage(), 16.f);
-    d().advance(0.7);  // 3.2 s after the step began
+    d().advance(0.7);  // 3.3 s after the step began
     EXPECT_FLOAT_EQ(area->giftBar().background->getPositionY(), 753);
     EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
     EXPECT_FALSE(GameGlobals::isPanelOpen);
@@ -201,55 +199,19 @@ TEST_F(AreaTest, AConfirmedPurchaseFillsTheGiftBarOneStep) {
     EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 1);
 }
 
-// The purchase's own wait ends at 2.2 s, when the gift bar starts to fill; no touch gets
-// through until the bar has filled and gone (3.0 s later).
+// No touch gets through from the confirm until the bar has filled and gone (3.0 s later).
 TEST_F(AreaTest, TheGiftBarHoldsInputUntilItHasFilled) {
     Persist::WriteBool(ItemDone(1), true);
     OpenArea();
-    BuyItem(2);
+    BuyAndConfirm(2);
     auto& dispatcher = eng::Director::instance().getEventDispatcher();
-    const double bought = d().now();
-    while (d().now() < bought + 5.15) {
+    const double confirmed = d().now();
+    while (d().now() < confirmed + 2.95) {
         d().step();
-        ASSERT_FALSE(dispatcher.isEnabled()) << "input on " << d().now() - bought << " s after";
+        ASSERT_FALSE(dispatcher.isEnabled()) << "input on " << d().now() - confirmed << " s after";
     }
     d().advance(0.15);
     EXPECT_TRUE(dispatcher.isEnabled());
-}
-
-TEST_F(AreaTest, TheSixthPurchaseOpensTheGiftBoxAndStartsTheCountAgain) {
-    Persist::WriteBool(ItemDone(1), true);
-    Persist::WriteInt(Keys::PA1_UpgradeCNT, 5);
-    PlayArea_1* area = OpenArea();
-    BuyItem(2);
-    d().advance(kShown + 2.6);
-    EXPECT_FLOAT_EQ(area->giftBar().fill->getPercentage(), 100.f);
-    EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 6);  // not yet: the box is still due
-    d().advance(0.5);
-    EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 0);
-    EXPECT_TRUE(d().logContains("the gift box is not part of the game yet"));
-    EXPECT_FALSE(GameGlobals::isPlayAreaPnlOpen);  // back in the hub layout
-    d().advance(0.6);
-    EXPECT_FLOAT_EQ(area->giftBar().fill->getPercentage(), 0.f);
-}
-
-TEST_F(AreaTest, AStopWhileTheGiftBarFillsKeepsTheBoxDue) {
-    TempDir dir;
-    Start({.storePath = dir.store()});
-    Persist::WriteBool(ItemDone(1), true);
-    Persist::WriteInt(Keys::PA1_UpgradeCNT, 5);
-    OpenArea();
-    BuyItem(2);
-    d().advance(kShown + 2.0);
-    Start({.storePath = dir.store()});
-    EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 6);
-    // The next purchase hands the box over.
-    Persist::WriteInt(Keys::Total_Coin, 5000);
-    OpenArea();
-    BuyItem(3);
-    d().advance(kShown + 3.1);
-    EXPECT_TRUE(d().logContains("the gift box is not part of the game yet"));
-    EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 0);
 }
 
 }  // namespace

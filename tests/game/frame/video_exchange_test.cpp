@@ -202,4 +202,43 @@ TEST_F(VideoTest, ClosingThePopupEndsItsPoll) {
     EXPECT_TRUE(GameGlobals::isVideoRunning.load());
 }
 
+// Two screens ask for videos in turn: the reward belongs to the one that asked last, and the
+// earlier one, timed out but still polling, stops and is paid nothing, whenever it arrives.
+TEST_F(VideoTest, OnlyTheLastRequesterIsPaid) {
+    struct Case {
+        double rewardAfter;  // seconds after the second start
+    };
+    for (const Case& c : {Case{0.0}, Case{2.0}, Case{11.0}}) {
+        SCOPED_TRACE(c.rewardAfter);
+        SetUp();
+        pressVideo();
+        d().advance(10.5);  // timed out; its poll goes on
+        Video_Popup* first = popup;
+        Video_Popup* second = Screen::OpenPopup<Video_Popup>(base);
+        d().advance(1.5);
+        second->video.Replace_Video();
+        EXPECT_TRUE(second->video.ownsRequest());
+        EXPECT_FALSE(first->video.ownsRequest());
+        d().step();
+        EXPECT_EQ(first->video.state(), VideoExchange::State::Idle);
+        d().advance(c.rewardAfter);
+        th->reportReward();
+        d().advance(0.5);
+        EXPECT_EQ(first->paid, 0);
+        EXPECT_EQ(second->paid, 1);
+        EXPECT_EQ(VideoExchange::Outstanding(), nullptr);
+    }
+}
+
+TEST_F(VideoTest, AClosedRequesterGivesTheRequestUp) {
+    pressVideo();
+    EXPECT_EQ(VideoExchange::Outstanding(), &popup->video);
+    popup->video.Stop();
+    EXPECT_EQ(VideoExchange::Outstanding(), nullptr);
+    pressVideo();
+    popup->removeFromParent();
+    d().step();
+    EXPECT_EQ(VideoExchange::Outstanding(), nullptr);
+}
+
 }  // namespace
