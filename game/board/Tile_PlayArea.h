@@ -229,6 +229,12 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* sheepSprite() const { return sheep_[0]; }
     bool unlockTutorialActive() const { return unlockActive_; }
     bool unlockPointerShown() const { return unlockPointerShown_; }
+    // The unlock tutorial's pointer: the bobbing arrow and the bubble with its text.
+    eng::Sprite* unlockArrow() const { return arrow_; }
+    eng::Sprite* unlockBubble() const { return secondBubble_; }
+    eng::Label* unlockBubbleLabel() const { return secondBubbleLabel_; }
+    // The button the unlock tutorial points at, or null when there is no tutorial.
+    eng::Sprite* unlockTutorialButton() const;
     // A design (world) point on tile k's centre, where a player taps it.
     eng::Vec2 tileTapPoint(int tile) const;
 
@@ -277,6 +283,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void FlyIntoSlot(int tile, int slot, float moveTime);
     void ScheduleWinTestAndBombs(float moveTime);
     void PlaceUndoPointer();
+    // The unlock tutorial's arrow, circling arrow and bubble (with `text`) at a button's point.
+    void PlaceUnlockPointer(eng::Vec2 button, const char* text);
     void LossFall(eng::Node* node, float delay);
     void JumpBack(eng::Node* node);
     // The view of the model's results.

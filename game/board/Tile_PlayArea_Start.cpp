@@ -1,10 +1,14 @@
 // What happens around the start of a level: the first-level tutorial, the booster notices and
 // the start-of-level offer, the first-time introductions, the level's special tiles and the
 // level start step after the entrance.
+#include "engine/action/Actions.h"
+#include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "game/board/BoardAssets.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/levels/LevelData.h"
+#include "game/outcome/Booster_UnLock.h"
 
 using namespace eng;
 
@@ -24,14 +28,80 @@ void Tile_PlayArea::FirstLevelTutorialSetup() {
     }
 }
 
+namespace {
+
+// The booster notices: each shows on the first play of its level only (its key is kept from
+// the set-up on, so a notice left unfinished does not come back).
+struct UnlockNotice {
+    int level;
+    const char* key;
+    UnlockedBooster booster;
+    const char* text;
+    bool pointerAtSetup;  // the undo's pointer waits for the first tile in the rack
+};
+
+constexpr UnlockNotice kUnlockNotices[] = {
+    {6, Keys::UndoUnLock, UnlockedBooster::Undo, kUndoTutorialText, false},
+    {7, Keys::ShuffleUnLock, UnlockedBooster::Shuffle, kShuffleTutorialText, true},
+    {9, Keys::HintUnLock, UnlockedBooster::Magnet, kMagnetTutorialText, true},
+    {10, Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo, kThreeUndoTutorialText, true},
+};
+
+constexpr int kExtraSlotTutorialLevel = 12;
+
+}  // namespace
+
+void Tile_PlayArea::PlaceUnlockPointer(Vec2 b, const char* text) {
+    unlockPointerShown_ = true;
+    arrow_->stopAllActions();
+    arrow_->setPosition(b.x + 57, b.y + 40);
+    circlingArrow_->setPosition(b);
+    secondBubble_->setPosition(b.x + 286, b.y + 35);
+    secondBubbleLabel_->setString(text);
+    arrow_->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(0.3f, {20, 20}), MoveBy::create(0.3f, {-20, -20})})));
+}
+
+Sprite* Tile_PlayArea::unlockTutorialButton() const {
+    switch (unlockBooster_) {
+        case UnlockedBooster::Undo:
+            return undoButton_;
+        case UnlockedBooster::Shuffle:
+            return shuffleButton_;
+        case UnlockedBooster::Magnet:
+            return magnetButton_;
+        case UnlockedBooster::ExtraSlot:
+            return extraSlotButton_;
+        case UnlockedBooster::ThreeUndo:
+            return threeUndoButton_;
+        default:
+            return nullptr;
+    }
+}
+
 void Tile_PlayArea::LevelStartAids() {
-    // The booster notices of levels 6, 7, 9 and 10 (first play) and the level-12 extra-slot
-    // tutorial run no start-of-level offer.
-    const bool notice = (level_ == 6 && !Persist::ReadBool(Keys::UndoUnLock)) ||
-                        (level_ == 7 && !Persist::ReadBool(Keys::ShuffleUnLock)) ||
-                        (level_ == 9 && !Persist::ReadBool(Keys::HintUnLock)) ||
-                        (level_ == 10 && !Persist::ReadBool(Keys::ThreeUndoUnLock));
-    if (notice || level_ == 12) return;
+    // A booster's first level: its key is kept before the notice opens; the button shows its
+    // free look (BoosterLooks) and the tutorial waits for a tap on it.
+    for (const UnlockNotice& n : kUnlockNotices) {
+        if (n.level != level_ || Persist::ReadBool(n.key)) continue;
+        Persist::WriteBool(n.key, true);
+        OpenPopup<Booster_UnLock>(this, kNoticeDepth);
+        newlyUnlocked_ = n.booster;
+        unlockActive_ = true;
+        unlockBooster_ = n.booster;
+        if (n.pointerAtSetup) PlaceUnlockPointer(unlockTutorialButton()->getPosition(), n.text);
+        return;
+    }
+    // The extra slot's tutorial comes on every play of level 12 until its button is tapped.
+    if (level_ == kExtraSlotTutorialLevel) {
+        unlockActive_ = true;
+        unlockBooster_ = UnlockedBooster::ExtraSlot;
+        if (!unlockPointerShown_) {
+            extraSlotButton_->setPicture(kExtraSlotTutorialButton);
+            PlaceUnlockPointer(extraSlotButton_->getPosition(), kExtraSlotTutorialText);
+        }
+        return;
+    }
     scheduleOnce([this](float) { WatchAdsPopup(); }, 1.0f, "WatchAdsPopup");
 }
 
