@@ -180,6 +180,9 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // creatures (from the level start step).
     void ShowLevelIntroduction();
     void ShowCreatureIntroduction();
+    // The introduction of `level`'s row, once per install; `creature` is the tile a red bug or
+    // the sheep took, lifted over the dim.
+    void ShowIntroduction(int level, eng::Node* creature);
     // The level's special tiles, applied through the set-up operations above.
     void ApplyLevelSpecials();
     // The one delayed step after the entrance: probes onto the tiles, the three-undo tutorial's
@@ -225,6 +228,12 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* freeTagOf(OfferCode code) const;
     eng::Label* countLabelOf(OfferCode code) const;
     eng::Sprite* continueButton() const { return continueButton_; }
+    // The introductions' pieces (the first-level tutorial's hand and bubble too).
+    eng::Sprite* hand() const { return hand_; }
+    eng::Sprite* introBubble() const { return firstBubble_; }
+    eng::Label* introLabel() const { return firstBubbleLabel_; }
+    eng::Sprite* dimBackdrop() const { return dimBackdrop_; }
+    eng::Sprite* ring(int i) const { return rings_[static_cast<size_t>(i)]; }
     eng::Label* jarCountLabel() const { return jarLabel_; }
     eng::Sprite* sheepSprite() const { return sheep_[0]; }
     bool unlockTutorialActive() const { return unlockActive_; }

@@ -244,3 +244,216 @@ TEST_F(GuideTest, LevelTwelveTeachesTheExtraSlotOnEveryPlay) {
 }
 
 }  // namespace
+
+// --- the introductions of the special tiles ------------------------------------------------------
+
+namespace {
+
+struct IntroCase {
+    int level;
+    int keyNumber;
+    std::vector<int> lifted;  // tiles drawn over the dim (the creature's tile is found at run time)
+    eng::Vec2 bubbleAt;
+    eng::Vec2 continueAt;
+    float labelScale;  // 0: as built
+    const char* text;
+};
+
+class IntroductionTest : public GuideTest, public ::testing::WithParamInterface<IntroCase> {
+  protected:
+    std::string Key() const {
+        return Persist::Key(Keys::Tile_PlayAreaFirstIndication_d, GetParam().keyNumber);
+    }
+    // Opens the level and lets its level start step (the creatures' first jump) pass.
+    void OpenToTheStartStep() {
+        ASSERT_TRUE(Open(GetParam().level));
+        if (GetParam().level == 111 || GetParam().level == 156) {
+            d().advance(board->entranceDelay() + 1.15);
+        }
+    }
+};
+
+TEST_P(IntroductionTest, ShowsAfterTwoSecondsOnceAndTheFirstTouchAfterOnlyCloses) {
+    const IntroCase& c = GetParam();
+    board_test::MarkAidsShown();
+    Persist::WriteBool(Key(), false);
+    OpenToTheStartStep();
+    const double prepared = d().now();
+    EXPECT_TRUE(Persist::ReadBool(Key())) << "kept as soon as it is prepared";
+    EXPECT_FALSE(board->continueButton()->isVisible());
+    EXPECT_FALSE(board->introBubble()->isVisible());
+
+    // A touch in the first 2.0 s is an ordinary one: nothing closes, the pieces still come.
+    d().advance(1.2);
+    d().tap({568, 320});
+    d().advance(2.0 - (d().now() - prepared) + 0.05);
+    EXPECT_TRUE(board->introBubble()->isVisible());
+    EXPECT_EQ(board->introBubble()->getPosition(), c.bubbleAt);
+    EXPECT_EQ(board->introBubble()->getPicture(), kSecondBubble);
+    EXPECT_EQ(board->introLabel()->getString(), c.text);
+    if (c.labelScale > 0) {
+        EXPECT_FLOAT_EQ(board->introLabel()->getScaleX(), c.labelScale);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(board->ring(i)->isVisible());
+    EXPECT_TRUE(board->continueButton()->isVisible());
+    EXPECT_TRUE(board->dimBackdrop()->isVisible());
+    EXPECT_EQ(board->continueButton()->getPosition(), c.continueAt);
+    for (int t : c.lifted) EXPECT_EQ(board->tileSprite(t)->getLocalZOrder(), 4999) << t;
+    if (c.level == 141) {
+        EXPECT_EQ(board->wildCardButton()->getLocalZOrder(), 4999);
+    }
+    if (c.level == 111 || c.level == 156) {
+        int lifted = 0;
+        for (int k = 1; k <= board->tileCount(); ++k)
+            lifted += board->tileSprite(k)->getLocalZOrder() == 4999 ? 1 : 0;
+        EXPECT_EQ(lifted, 1) << "the creature's tile";
+    }
+
+    // The first touch after it shows only closes it, even on a free tile.
+    d().advance(board->entranceDelay() + 1.5);
+    WaitForInput();
+    const int tile = AFreeTile();
+    const int rackBefore = board->model().rackCount();
+    if (tile > 0) TapTile(tile);
+    d().advance(0.3);
+    EXPECT_FALSE(board->continueButton()->isVisible());
+    EXPECT_FALSE(board->dimBackdrop()->isVisible());
+    EXPECT_FALSE(board->introBubble()->isVisible());
+    EXPECT_EQ(board->model().rackCount(), rackBefore);
+    for (int t : c.lifted) EXPECT_EQ(board->tileSprite(t)->getLocalZOrder(), 4999) << t;
+
+    // The replay shows nothing and keeps the key.
+    OpenToTheStartStep();
+    d().advance(2.5);
+    EXPECT_FALSE(board->continueButton()->isVisible());
+    EXPECT_FALSE(board->introBubble()->isVisible());
+    EXPECT_TRUE(Persist::ReadBool(Key()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, IntroductionTest,
+    ::testing::Values(
+        IntroCase{
+            22, 22, {94}, {108, 213}, {80, -147}, 0, "Break the ICE by moving \nany 3 tiles."},
+        IntroCase{32,
+                  32,
+                  {89, 90},
+                  {115, 134},
+                  {80, -147},
+                  0.85f,
+                  "Tile Maker create new tile to clear \nit by removing all the tile it makes!"},
+        IntroCase{41,
+                  41,
+                  {85},
+                  {7, 184},
+                  {80, -147},
+                  0,
+                  "Clear the Bomb before \nyou run out of its moves!"},
+        IntroCase{61,
+                  66,
+                  {111},
+                  {216, 174},
+                  {80, -147},
+                  0,
+                  "Clean the GRASS by removing \n all adjacent tiles."},
+        IntroCase{71,
+                  71,
+                  {59},
+                  {72, 84},
+                  {80, -147},
+                  0.9f,
+                  "Break the chain by removing a \ntile from either left or right of it."},
+        IntroCase{81,
+                  81,
+                  {89, 90, 79},
+                  {72, 84},
+                  {80, 180},
+                  0.9f,
+                  "Clear the FOG, before \nit covers more tiles."},
+        IntroCase{96,
+                  96,
+                  {49},
+                  {72, -102},
+                  {80, 180},
+                  0.9f,
+                  "Tap on an open CURTAIN \nto clear the tile.."},
+        IntroCase{
+            111,
+            111,
+            {},
+            {-218, 57},
+            {80, -78},
+            0.76f,
+            "RED BUG will move randomly when you \nmove tiles, blocking the tile it lands on."},
+        IntroCase{126,
+                  126,
+                  {78},
+                  {220, 64},
+                  {80, -78},
+                  0.9f,
+                  "MYSTERY BOX - opens only when \nyou have a match available."},
+        IntroCase{141,
+                  141,
+                  {},
+                  {-324, 140},
+                  {80, -78},
+                  0.9f,
+                  "WILD CARD - Use this as third tile \nto match any tiles."},
+        IntroCase{
+            156,
+            156,
+            {},
+            {-16, 237},
+            {100, -171},
+            0.63f,
+            "SHEEP will move randomly when you move tiles,\n blocking the tile it lands on as "
+            "well it leaves\n from. Clear the wool with another move."},
+        IntroCase{171,
+                  171,
+                  {111},
+                  {151, 189},
+                  {157, -133},
+                  0.9f,
+                  "Unbox the GIFT by moving \nany 3 tiles."}),
+    [](const ::testing::TestParamInfo<IntroCase>& i) {
+        return "Level" + std::to_string(i.param.level);
+    });
+
+TEST_F(GuideTest, TheGlueIntroductionPointsUntilTheFirstTileIsInTheRack) {
+    board_test::MarkAidsShown();
+    const std::string key = Persist::Key(Keys::Tile_PlayAreaFirstIndication_d, 13);
+    Persist::WriteBool(key, false);
+    ASSERT_TRUE(OpenSettled(13));
+    EXPECT_TRUE(Persist::ReadBool(key));
+    d().advance(1.0);
+    EXPECT_TRUE(board->hand()->isVisible());
+    EXPECT_TRUE(board->introBubble()->isVisible());
+    EXPECT_EQ(board->introBubble()->getPosition(), (eng::Vec2{186, 253}));
+    EXPECT_EQ(board->introLabel()->getString(), "Tiles GLUED moves together.");
+    EXPECT_FALSE(board->dimBackdrop()->isVisible());
+    EXPECT_FALSE(board->continueButton()->isVisible());
+    WaitForInput();
+    const int tile = AFreeTile();
+    ASSERT_GT(tile, 0);
+    TapTile(tile);
+    d().advance(0.3);
+    EXPECT_GT(board->model().rackCount(), 0) << "touches take tiles meanwhile";
+    EXPECT_FALSE(board->hand()->isVisible());
+    EXPECT_FALSE(board->introBubble()->isVisible());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(board->ring(i)->isVisible());
+
+    ASSERT_TRUE(OpenSettled(13));
+    d().advance(1.0);
+    EXPECT_FALSE(board->introBubble()->isVisible()) << "once per install";
+}
+
+TEST_F(GuideTest, LevelSixtySixShowsNothingOfItsOwn) {
+    board_test::MarkAidsShown();
+    Persist::WriteBool(Persist::Key(Keys::Tile_PlayAreaFirstIndication_d, 66), true);
+    ASSERT_TRUE(Open(66));
+    d().advance(2.5);
+    EXPECT_FALSE(board->introBubble()->isVisible());
+    EXPECT_FALSE(board->continueButton()->isVisible());
+}
+
+}  // namespace
