@@ -89,6 +89,15 @@ inline constexpr const char* kFirstBubble = "PA_Blank_Box_1.png";
 inline constexpr const char* kSecondBubble = "PA_Blank_Box_2.png";
 inline constexpr const char* kFirstBubbleText = "Tap 3 of same tiles\nto clear!";
 inline constexpr const char* kSecondBubbleText = "Tap 3 of same tiles to clear!";
+// The unlock tutorials' bubble texts.
+inline constexpr const char* kUndoTutorialText = "Use Undo tool to undo your move";
+inline constexpr const char* kShuffleTutorialText =
+    "Bad Sequence? Use the Shuffle tool to rearrange tiles.";
+inline constexpr const char* kMagnetTutorialText =
+    "Can't find the tiles to collect?use the Magnet tool!";
+inline constexpr const char* kThreeUndoTutorialText =
+    "Make 3 places in the rack, returning them back.";
+inline constexpr const char* kExtraSlotTutorialText = "Tap Extra Slot to get an additional slot!";
 inline constexpr const char* kCirclingArrowFormat = "PA1_Arrow_Round_Ani_%d.png";  // 1..27
 inline constexpr const char* kContinueButton = "LS_Continue.png";
 inline constexpr const char* kArrow = "PA_Arrow_Icon.png";

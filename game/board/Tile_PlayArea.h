@@ -180,6 +180,9 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // creatures (from the level start step).
     void ShowLevelIntroduction();
     void ShowCreatureIntroduction();
+    // The introduction of `level`'s row, once per install; `creature` is the tile a red bug or
+    // the sheep took, lifted over the dim.
+    void ShowIntroduction(int level, eng::Node* creature);
     // The level's special tiles, applied through the set-up operations above.
     void ApplyLevelSpecials();
     // The one delayed step after the entrance: probes onto the tiles, the three-undo tutorial's
@@ -225,10 +228,22 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* freeTagOf(OfferCode code) const;
     eng::Label* countLabelOf(OfferCode code) const;
     eng::Sprite* continueButton() const { return continueButton_; }
+    // The introductions' pieces (the first-level tutorial's hand and bubble too).
+    eng::Sprite* hand() const { return hand_; }
+    eng::Sprite* introBubble() const { return firstBubble_; }
+    eng::Label* introLabel() const { return firstBubbleLabel_; }
+    eng::Sprite* dimBackdrop() const { return dimBackdrop_; }
+    eng::Sprite* ring(int i) const { return rings_[static_cast<size_t>(i)]; }
     eng::Label* jarCountLabel() const { return jarLabel_; }
     eng::Sprite* sheepSprite() const { return sheep_[0]; }
     bool unlockTutorialActive() const { return unlockActive_; }
     bool unlockPointerShown() const { return unlockPointerShown_; }
+    // The unlock tutorial's pointer: the bobbing arrow and the bubble with its text.
+    eng::Sprite* unlockArrow() const { return arrow_; }
+    eng::Sprite* unlockBubble() const { return secondBubble_; }
+    eng::Label* unlockBubbleLabel() const { return secondBubbleLabel_; }
+    // The button the unlock tutorial points at, or null when there is no tutorial.
+    eng::Sprite* unlockTutorialButton() const;
     // A design (world) point on tile k's centre, where a player taps it.
     eng::Vec2 tileTapPoint(int tile) const;
 
@@ -277,6 +292,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void FlyIntoSlot(int tile, int slot, float moveTime);
     void ScheduleWinTestAndBombs(float moveTime);
     void PlaceUndoPointer();
+    // The unlock tutorial's arrow, circling arrow and bubble (with `text`) at a button's point.
+    void PlaceUnlockPointer(eng::Vec2 button, const char* text);
     void LossFall(eng::Node* node, float delay);
     void JumpBack(eng::Node* node);
     // The view of the model's results.

@@ -154,24 +154,18 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
 // The tutorial of a newly unlocked booster: its button is the only one that reacts, and the
 // use is free (its free tag is shown).
 void Tile_PlayArea::UnlockTutorialTap() {
-    Sprite* button = nullptr;
-    switch (unlockBooster_) {
-        case UnlockedBooster::Undo:
-            button = undoButton_;
-            break;
-        case UnlockedBooster::Shuffle:
-            button = shuffleButton_;
-            break;
-        case UnlockedBooster::Magnet:
-            button = magnetButton_;
-            break;
-        case UnlockedBooster::ThreeUndo:
-            button = threeUndoButton_;
-            break;
-        default:
-            return;
+    Sprite* button = unlockTutorialButton();
+    if (button == nullptr || !Hit(button, touchPoint_) || !Usable(button)) return;
+    if (unlockBooster_ == UnlockedBooster::ExtraSlot) {
+        // The tutorial's eighth slot is free and opens once the press ends.
+        Press(button, [this] {
+            Touch_Enable();
+            model_.OpenExtraSlot();
+            extraSlotButton_->setOpacity(0);
+            EndUnlockTutorial();
+        });
+        return;
     }
-    if (!Hit(button, touchPoint_) || !Usable(button)) return;
     Kit::PlayOnce(kTapSound);
     button->runAction(Kit::Pulse(button));
     EndUnlockTutorial();

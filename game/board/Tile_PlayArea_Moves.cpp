@@ -212,7 +212,7 @@ void Tile_PlayArea::GluedPairFollowUp() {
     for (int i = 0; i < r.placedCount; ++i) {
         const int k = r.placed[static_cast<size_t>(i)].tile;
         moveTime_ = 0.5f;
-            TileGoPosition(k);
+        TileGoPosition(k);
         HideBlackImages();
         parts(k).glueIcon->setVisible(false);
     }
@@ -236,14 +236,7 @@ void Tile_PlayArea::ShowMove(const MoveResult& r) {
 }
 
 void Tile_PlayArea::PlaceUndoPointer() {
-    unlockPointerShown_ = true;
-    const Vec2 b = undoButton_->getPosition();
-    arrow_->setPosition(b.x + 57, b.y + 40);
-    circlingArrow_->setPosition(b);
-    secondBubble_->setPosition(b.x + 286, b.y + 35);
-    secondBubbleLabel_->setString("Use Undo tool to undo your move");
-    arrow_->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(0.3f, {20, 20}), MoveBy::create(0.3f, {-20, -20})})));
+    PlaceUnlockPointer(undoButton_->getPosition(), kUndoTutorialText);
 }
 
 // The tiles of the rack that are not flying close up onto their slots.

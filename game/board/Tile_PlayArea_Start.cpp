@@ -1,10 +1,20 @@
 // What happens around the start of a level: the first-level tutorial, the booster notices and
 // the start-of-level offer, the first-time introductions, the level's special tiles and the
 // level start step after the entrance.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "game/board/BoardAssets.h"
 #include "game/board/Tile_PlayArea.h"
+#include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/levels/LevelData.h"
+#include "game/outcome/Booster_UnLock.h"
 
 using namespace eng;
 
@@ -24,20 +34,297 @@ void Tile_PlayArea::FirstLevelTutorialSetup() {
     }
 }
 
+namespace {
+
+// The booster notices: each shows on the first play of its level only (its key is kept from
+// the set-up on, so a notice left unfinished does not come back).
+struct UnlockNotice {
+    int level;
+    const char* key;
+    UnlockedBooster booster;
+    const char* text;
+    bool pointerAtSetup;  // the undo's pointer waits for the first tile in the rack
+};
+
+constexpr UnlockNotice kUnlockNotices[] = {
+    {6, Keys::UndoUnLock, UnlockedBooster::Undo, kUndoTutorialText, false},
+    {7, Keys::ShuffleUnLock, UnlockedBooster::Shuffle, kShuffleTutorialText, true},
+    {9, Keys::HintUnLock, UnlockedBooster::Magnet, kMagnetTutorialText, true},
+    {10, Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo, kThreeUndoTutorialText, true},
+};
+
+constexpr int kExtraSlotTutorialLevel = 12;
+
+}  // namespace
+
+void Tile_PlayArea::PlaceUnlockPointer(Vec2 b, const char* text) {
+    unlockPointerShown_ = true;
+    arrow_->stopAllActions();
+    arrow_->setPosition(b.x + 57, b.y + 40);
+    circlingArrow_->setPosition(b);
+    secondBubble_->setPosition(b.x + 286, b.y + 35);
+    secondBubbleLabel_->setString(text);
+    arrow_->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(0.3f, {20, 20}), MoveBy::create(0.3f, {-20, -20})})));
+}
+
+Sprite* Tile_PlayArea::unlockTutorialButton() const {
+    switch (unlockBooster_) {
+        case UnlockedBooster::Undo:
+            return undoButton_;
+        case UnlockedBooster::Shuffle:
+            return shuffleButton_;
+        case UnlockedBooster::Magnet:
+            return magnetButton_;
+        case UnlockedBooster::ExtraSlot:
+            return extraSlotButton_;
+        case UnlockedBooster::ThreeUndo:
+            return threeUndoButton_;
+        default:
+            return nullptr;
+    }
+}
+
 void Tile_PlayArea::LevelStartAids() {
-    // The booster notices of levels 6, 7, 9 and 10 (first play) and the level-12 extra-slot
-    // tutorial run no start-of-level offer.
-    const bool notice = (level_ == 6 && !Persist::ReadBool(Keys::UndoUnLock)) ||
-                        (level_ == 7 && !Persist::ReadBool(Keys::ShuffleUnLock)) ||
-                        (level_ == 9 && !Persist::ReadBool(Keys::HintUnLock)) ||
-                        (level_ == 10 && !Persist::ReadBool(Keys::ThreeUndoUnLock));
-    if (notice || level_ == 12) return;
+    // A booster's first level: its key is kept before the notice opens; the button shows its
+    // free look (BoosterLooks) and the tutorial waits for a tap on it.
+    for (const UnlockNotice& n : kUnlockNotices) {
+        if (n.level != level_ || Persist::ReadBool(n.key)) continue;
+        Persist::WriteBool(n.key, true);
+        OpenPopup<Booster_UnLock>(this, kNoticeDepth);
+        newlyUnlocked_ = n.booster;
+        unlockActive_ = true;
+        unlockBooster_ = n.booster;
+        if (n.pointerAtSetup) PlaceUnlockPointer(unlockTutorialButton()->getPosition(), n.text);
+        return;
+    }
+    // The extra slot's tutorial comes on every play of level 12 until its button is tapped.
+    if (level_ == kExtraSlotTutorialLevel) {
+        unlockActive_ = true;
+        unlockBooster_ = UnlockedBooster::ExtraSlot;
+        if (!unlockPointerShown_) {
+            extraSlotButton_->setPicture(kExtraSlotTutorialButton);
+            PlaceUnlockPointer(extraSlotButton_->getPosition(), kExtraSlotTutorialText);
+        }
+        return;
+    }
     scheduleOnce([this](float) { WatchAdsPopup(); }, 1.0f, "WatchAdsPopup");
 }
 
-void Tile_PlayArea::ShowLevelIntroduction() {}
+namespace {
 
-void Tile_PlayArea::ShowCreatureIntroduction() {}
+// The first-time introductions of the special tiles. A scale of 0 leaves the piece as it was
+// built; the lifted pieces are drawn over the dim backdrop.
+enum class Lift { Tiles, Creature, WildCard };
+
+struct Introduction {
+    int level;
+    int keyNumber;  // the grass of level 61 is remembered as 66
+    Lift lift;
+    std::array<int, 3> tiles;
+    Vec2 bubbleAt;
+    float bubbleScale;
+    float labelScale;
+    Vec2 continueAt;
+    const char* text;
+};
+
+constexpr int kGlueLevel = 13;
+
+constexpr Introduction kIntroductions[] = {
+    {13, 13, Lift::Tiles, {}, {186, 253}, 0, 0, {}, "Tiles GLUED moves together."},
+    {22,
+     22,
+     Lift::Tiles,
+     {94},
+     {108, 213},
+     0,
+     0,
+     {80, -147},
+     "Break the ICE by moving \nany 3 tiles."},
+    {32,
+     32,
+     Lift::Tiles,
+     {89, 90},
+     {115, 134},
+     1.2f,
+     0.85f,
+     {80, -147},
+     "Tile Maker create new tile to clear \nit by removing all the tile it makes!"},
+    {41,
+     41,
+     Lift::Tiles,
+     {85},
+     {7, 184},
+     1.0f,
+     0,
+     {80, -147},
+     "Clear the Bomb before \nyou run out of its moves!"},
+    {61,
+     66,
+     Lift::Tiles,
+     {111},
+     {216, 174},
+     1.0f,
+     0,
+     {80, -147},
+     "Clean the GRASS by removing \n all adjacent tiles."},
+    {71,
+     71,
+     Lift::Tiles,
+     {59},
+     {72, 84},
+     1.2f,
+     0.9f,
+     {80, -147},
+     "Break the chain by removing a \ntile from either left or right of it."},
+    {81,
+     81,
+     Lift::Tiles,
+     {89, 90, 79},
+     {72, 84},
+     1.2f,
+     0.9f,
+     {80, 180},
+     "Clear the FOG, before \nit covers more tiles."},
+    {96,
+     96,
+     Lift::Tiles,
+     {49},
+     {72, -102},
+     1.2f,
+     0.9f,
+     {80, 180},
+     "Tap on an open CURTAIN \nto clear the tile.."},
+    {111,
+     111,
+     Lift::Creature,
+     {},
+     {-218, 57},
+     1.2f,
+     0.76f,
+     {80, -78},
+     "RED BUG will move randomly when you \nmove tiles, blocking the tile it lands on."},
+    {126,
+     126,
+     Lift::Tiles,
+     {78},
+     {220, 64},
+     1.2f,
+     0.9f,
+     {80, -78},
+     "MYSTERY BOX - opens only when \nyou have a match available."},
+    {141,
+     141,
+     Lift::WildCard,
+     {},
+     {-324, 140},
+     1.2f,
+     0.9f,
+     {80, -78},
+     "WILD CARD - Use this as third tile \nto match any tiles."},
+    {156,
+     156,
+     Lift::Creature,
+     {},
+     {-16, 237},
+     1.5f,
+     0.63f,
+     {100, -171},
+     "SHEEP will move randomly when you move tiles,\n blocking the tile it lands on as well it "
+     "leaves\n from. Clear the wool with another move."},
+    {171,
+     171,
+     Lift::Tiles,
+     {111},
+     {151, 189},
+     1.2f,
+     0.9f,
+     {157, -133},
+     "Unbox the GIFT by moving \nany 3 tiles."},
+};
+
+const Introduction* IntroductionOf(int level) {
+    for (const Introduction& i : kIntroductions) {
+        if (i.level == level) return &i;
+    }
+    return nullptr;
+}
+
+Vec2 CentreOf(const Node* node) {
+    const Size& s = node->getContentSize();
+    return {s.width * 0.5f, s.height * 0.5f};
+}
+
+std::shared_ptr<Action> ShowAfterTwoSeconds() {
+    return Sequence::create({DelayTime::create(2.0f), Show::create()});
+}
+
+}  // namespace
+
+void Tile_PlayArea::ShowIntroduction(int level, Node* creature) {
+    const Introduction* intro = IntroductionOf(level);
+    if (intro == nullptr) return;
+    const std::string key = Persist::Key(Keys::Tile_PlayAreaFirstIndication_d, intro->keyNumber);
+    if (Persist::ReadBool(key)) return;
+    Persist::WriteBool(key, true);
+    const bool glue = level == kGlueLevel;
+
+    if (!glue) {
+        continueButton_->setLocalZOrder(5000);
+        dimBackdrop_->setLocalZOrder(4999);
+        switch (intro->lift) {
+            case Lift::Tiles:
+                for (int t : intro->tiles) {
+                    if (t >= 1 && t <= tileCount_) parts(t).tile->setLocalZOrder(4999);
+                }
+                break;
+            case Lift::Creature:
+                if (creature) creature->setLocalZOrder(4999);
+                break;
+            case Lift::WildCard:
+                wildCardButton_->setLocalZOrder(4999);
+                break;
+        }
+    }
+    firstBubble_->setLocalZOrder(5000);
+    hand_->setLocalZOrder(5000);
+    hand_->setPosition(glue ? Vec2{173, 98} : Vec2{138, 40});
+    firstBubble_->setPosition(intro->bubbleAt);
+    if (!glue) continueButton_->setPosition(intro->continueAt);
+    if (intro->bubbleScale > 0) {
+        firstBubble_->setScale(intro->bubbleScale * FitScaleX(), intro->bubbleScale * FitScaleY());
+    }
+    firstBubble_->setPicture(kSecondBubble);
+    firstBubbleLabel_->setString(intro->text);
+    if (intro->labelScale > 0) {
+        firstBubbleLabel_->setScale(intro->labelScale * (FitScaleX() + FitScaleY()) / 2);
+    }
+    firstBubbleLabel_->setPosition(CentreOf(firstBubble_));
+
+    std::vector<Node*> shown;
+    if (glue) {
+        shown = {hand_, firstBubble_};
+    } else {
+        shown = {dimBackdrop_, continueButton_, firstBubble_};
+    }
+    for (Sprite* ring : rings_) {
+        ring->setPosition(hand_->getPosition());
+        shown.push_back(ring);
+    }
+    for (Node* n : shown) n->runAction(ShowAfterTwoSeconds());
+}
+
+void Tile_PlayArea::ShowLevelIntroduction() {
+    // The creatures' introductions wait for their first jump.
+    if (level_ == 111 || level_ == 156) return;
+    ShowIntroduction(level_, nullptr);
+}
+
+void Tile_PlayArea::ShowCreatureIntroduction() {
+    const int t = model_.creatureTile();
+    ShowIntroduction(level_, t >= 1 && t <= tileCount_ ? parts(t).tile : nullptr);
+}
 
 // The model set the level's special tiles up from the same record (Setup); the set-up operations
 // show each on its tile, in the record's order.

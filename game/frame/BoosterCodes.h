@@ -16,11 +16,13 @@ constexpr int Code(OfferCode c) {
     return static_cast<int>(c);
 }
 
-// The booster a level's unlock notice introduces (it decides the booster buttons' looks).
+// The booster a level's unlock tutorial points at (the notices decide the booster buttons'
+// looks with it; the extra slot's tutorial of level 12 has no notice).
 enum class UnlockedBooster : int {
     None = 0,
     Undo = 1,
     Shuffle = 2,
     Magnet = 3,
+    ExtraSlot = 4,
     ThreeUndo = 5,
 };

@@ -79,6 +79,8 @@ struct Result {
     // start, and the taps.
     std::vector<double> steps;
     std::vector<TapRecord> taps;
+    // The level's tutorial opened the eighth rack slot before the first tap (level 12).
+    bool extraSlot = false;
 };
 
 // The seed of one level's run: a different deal per level, the same for the same seed.
@@ -125,6 +127,17 @@ class Player {
         steps_ = &r.steps;
         double idle = 0;
         Step(board_->entranceDelay() + 1.2);
+        // A tutorial that holds the tiles (level 12's extra slot, on every play): its button is
+        // tapped as a player taps it.
+        if (eng::Sprite* button = board_->unlockTutorialButton();
+            button && board_->unlockPointerShown()) {
+            for (double waited = 0; !InputOn() && waited < 3.0; waited += options_.frame) {
+                Step(options_.frame);
+            }
+            driver_->tap(board_->boardNode()->convertToWorldSpace(button->getPosition()));
+            Step(0.5);
+            r.extraSlot = board_->extraSlotOpen();
+        }
         while (driver_->now() - start < options_.limitSeconds) {
             if (HasChild<Level_Completed>() || HasChild<Key_Collect_Gift>()) {
                 r.won = r.ended = true;

@@ -105,6 +105,7 @@ class ModelReplay {
     ModelOutcome Run(const Result& run) {
         ModelOutcome out;
         size_t tap = 0;
+        if (run.extraSlot) model_.OpenExtraSlot();
         for (size_t step = 0; step < run.steps.size(); ++step) {
             const double now = run.steps[step];
             if (tap < run.taps.size() && run.taps[tap].step == static_cast<int>(step)) {

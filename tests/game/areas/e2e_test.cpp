@@ -34,6 +34,7 @@
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Privacy_Popup.h"
 #include "game/frame/Story_View.h"
+#include "game/outcome/Booster_UnLock.h"
 #include "game/outcome/Level_Completed.h"
 #include "game/outcome/Level_Failed.h"
 #include "game/outcome/Not_Enough_Coins_Popup.h"
@@ -256,6 +257,22 @@ class EndToEnd : public ::testing::Test {
             if (ended()) return;
             StepUntil([&] { return InputOn() || ended(); }, 5.0);
             if (ended()) return;
+            // A booster's notice closes by its Play button; its tutorial's button is tapped once
+            // the tutorial points at it.
+            if (Booster_UnLock* notice = d().findOf<Booster_UnLock>()) {
+                d().advance(1.1);
+                d().tapNode(notice->playButton());
+                StepUntil([&] { return d().findOf<Booster_UnLock>() == nullptr; }, 3.0);
+                continue;
+            }
+            if (level->unlockTutorialActive() && level->unlockPointerShown()) {
+                const eng::Node* button = level->unlockTutorialButton();
+                d().tap(level->boardNode()->convertToWorldSpace(button->getPosition()));
+                d().advance(1.5);
+                // The undo gave the plan's last tile back: the plan takes it again.
+                if (button == level->undoButton() && next > 0) --next;
+                continue;
+            }
             int best = 0;
             if (level->level() == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication)) {
                 // Level 1's first play takes only the tile its hand points at.

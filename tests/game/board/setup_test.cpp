@@ -58,10 +58,13 @@ TEST_F(SetupTest, RackSlotsPanelAndExtraSlotByLevel) {
         float slot1, slot10;
         bool extraShown;
         eng::Vec2 extraAt;
+        const char* extraPicture;  // level 12's extra-slot tutorial highlights the button
     };
-    for (const Case& c : {Case{11, "CPA_PA_Panel_1_1.png", 220, -302, false, {-404, -160}},
-                          Case{12, "CPA_PA_Panel_1_2.png", 250, -272, true, {-412, -156}},
-                          Case{40, "CPA_PA_Panel_1_2.png", 250, -272, true, {-412, -156}}}) {
+    for (const Case& c :
+         {Case{11, "CPA_PA_Panel_1_1.png", 220, -302, false, {-404, -160}, "PA_Panel_WatchAd.png"},
+          Case{12, "CPA_PA_Panel_1_2.png", 250, -272, true, {-412, -156}, "PA_Panel_WatchAd2.png"},
+          Case{
+              40, "CPA_PA_Panel_1_2.png", 250, -272, true, {-412, -156}, "PA_Panel_WatchAd.png"}}) {
         SCOPED_TRACE(c.level);
         ASSERT_TRUE(Open(c.level));
         EXPECT_EQ(board->rackSlotPosition(1), (eng::Vec2{-407, c.slot1}));
@@ -73,7 +76,7 @@ TEST_F(SetupTest, RackSlotsPanelAndExtraSlotByLevel) {
             auto* s = dynamic_cast<eng::Sprite*>(n);
             if (!s) continue;
             if (s->getPicture().rfind("CPA_PA_Panel_", 0) == 0) panel = s;
-            if (s->getPicture() == "PA_Panel_WatchAd.png") extra = s;
+            if (s->getPicture() == c.extraPicture) extra = s;
         }
         ASSERT_TRUE(panel && extra);
         EXPECT_EQ(panel->getPicture(), c.panel);
