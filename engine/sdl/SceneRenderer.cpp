@@ -198,7 +198,7 @@ bool SceneRenderer::outside(const Affine& m, float x0, float y0, float x1, float
 
 void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1,
                          float sx0, float sy0, float sx1, float sy1, int texW, int texH,
-                         SDL_Color c) {
+                         SDL_Color c, bool opaque) {
     if (outside(m, x0, y0, x1, y1)) {
         ++stats_.culled;
         return;
@@ -217,6 +217,8 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
         SDL_FRect dst{X0, Y0, X1 - X0, Y1 - Y0};
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex,
+                                opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (!fh && !fv) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
         } else {
@@ -240,6 +242,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
     ++stats_.drawCalls;
 }
@@ -290,7 +293,8 @@ void SceneRenderer::drawSprite(Sprite& s, const Affine& m, SDL_Color c) {
     }
     if (s.isFlippedX()) std::swap(sx0, sx1);
     if (s.isFlippedY()) std::swap(sy0, sy1);
-    quad(t.texture, m, 0, 0, cs.width, cs.height, sx0, sy0, sx1, sy1, t.width, t.height, c);
+    quad(t.texture, m, 0, 0, cs.width, cs.height, sx0, sy0, sx1, sy1, t.width, t.height, c,
+         t.opaque);
 }
 
 void SceneRenderer::drawLabel(Label& l, const Affine& m, SDL_Color c) {
@@ -339,7 +343,8 @@ void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {
         float oy = std::clamp(mid.y, 0.f, 1.f) * (cs.height - h);
         float sx0 = ox / cs.width * t.width, sx1 = (ox + w) / cs.width * t.width;
         float sy0 = (1 - (oy + h) / cs.height) * t.height, sy1 = (1 - oy / cs.height) * t.height;
-        quad(t.texture, m, ox, oy, ox + w, oy + h, sx0, sy0, sx1, sy1, t.width, t.height, c);
+        quad(t.texture, m, ox, oy, ox + w, oy + h, sx0, sy0, sx1, sy1, t.width, t.height, c,
+             t.opaque);
         return;
     }
     // Radial: a pie clockwise from twelve o'clock around the midpoint.
@@ -376,6 +381,7 @@ void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {
     }
     SDL_SetTextureColorMod(t.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, t.texture, verts_.data(), static_cast<int>(verts_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     ++stats_.drawCalls;

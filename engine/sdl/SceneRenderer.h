@@ -61,7 +61,8 @@ class SceneRenderer {
     // A textured quad of the local rect (x0, y0)-(x1, y1) (y up) showing the texture's pixel
     // rect (sx0, sy0)-(sx1, sy1) (y down; reversed ranges flip).
     void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float sx0,
-              float sy0, float sx1, float sy1, int texW, int texH, SDL_Color c);
+              float sy0, float sx1, float sy1, int texW, int texH, SDL_Color c,
+              bool opaque = false);
     void fill(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
     bool outside(const Affine& m, float x0, float y0, float x1, float y1) const;
     Affine viewTransform() const;

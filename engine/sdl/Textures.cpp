@@ -49,6 +49,8 @@ Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888,
                       argb.data(), w * 4);
     SDL_UpdateTexture(t.texture, nullptr, argb.data(), w * 4);
+    t.opaque = true;
+    for (size_t i = 3; i < argb.size() && t.opaque; i += 4) t.opaque = rgba[i] == 255;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     t.width = w;

@@ -16,6 +16,9 @@ struct Texture {
     // The picture's size in design units (its manifest size; the pixel size when unknown).
     float designWidth = 0.f;
     float designHeight = 0.f;
+    // Every pixel fully opaque: drawn at full opacity and upright it is copied, not blended
+    // (the software renderer copies a backdrop several times faster than it blends one).
+    bool opaque = false;
 };
 
 class TextureCache {
