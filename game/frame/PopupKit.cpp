@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/core/Label.h"
 #include "engine/core/Node.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Random.h"
@@ -56,6 +57,24 @@ std::shared_ptr<eng::Action> Bounce(float base) {
         eng::EaseBackOut::create(eng::ScaleTo::create(0.1f, 1.2f * base)),
         eng::EaseBackOut::create(eng::ScaleTo::create(0.1f, base)),
     });
+}
+
+void RiseAndGo(eng::Node* parent, const std::string& text, const char* font, eng::Color4B outline,
+               eng::Vec2 pos) {
+    if (!parent) return;
+    eng::Label* label = eng::Label::createWithTTF(text, font, 30);
+    label->setName("NotEnoughText");
+    label->enableOutline(outline, 1);
+    label->setPosition(pos);
+    label->setScale(0.5f);
+    parent->addChild(label, 100);
+    label->runAction(eng::Sequence::create({
+        eng::Spawn::create({
+            eng::EaseBackOut::create(eng::MoveBy::create(1.0f, {0, 100})),
+            eng::ScaleTo::create(0.5f, 1.0f),
+        }),
+        eng::RemoveSelf::create(),
+    }));
 }
 
 eng::Vec2 FarAway() {

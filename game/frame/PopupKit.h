@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/action/Action.h"
 #include "engine/core/Geometry.h"
@@ -33,6 +34,11 @@ std::shared_ptr<eng::Action> PopIn(float delay, float seconds, eng::Vec2 to = {1
 // A button's bounce once it has popped in: ease-back-out to 1.2 of `base` in 0.1 s, then to
 // `base` in 0.1 s.
 std::shared_ptr<eng::Action> Bounce(float base = 1.0f);
+
+// A short notice that rises 100 units from `pos` of `parent` while it grows from half to full
+// size, then goes ("Not Enough Coin" over a popup's pay button).
+void RiseAndGo(eng::Node* parent, const std::string& text, const char* font, eng::Color4B outline,
+               eng::Vec2 pos);
 
 // Somewhere far off screen (9000 + 0..999 on each axis, from the cosmetic stream), where a piece
 // goes that must vanish for good or wait unseen.

@@ -81,19 +81,7 @@ void MiniGame_LevelFailed::CallContinueMethod() {
 }
 
 void MiniGame_LevelFailed::ShowShortage() {
-    eng::Label* text = eng::Label::createWithTTF("Not Enough Coin", kFont, 30);
-    text->setName("NotEnoughText");
-    text->enableOutline(kGreenOutline, 1);
-    text->setPosition(kContinuePos);
-    text->setScale(0.5f);
-    content()->addChild(text, 100);
-    text->runAction(eng::Sequence::create({
-        eng::Spawn::create({
-            eng::EaseBackOut::create(eng::MoveBy::create(1.0f, {0, 100})),
-            eng::ScaleTo::create(0.5f, 1.0f),
-        }),
-        eng::RemoveSelf::create(),
-    }));
+    Kit::RiseAndGo(content(), "Not Enough Coin", kFont, kGreenOutline, kContinuePos);
 }
 
 void MiniGame_LevelFailed::PlayOn(bool closeSound) {

@@ -91,19 +91,7 @@ void Level_Failed::PurchaseMethod() {
 
 void Level_Failed::ShowShortage() {
     // The text says coin although diamonds are counted; the wording stays as players know it.
-    eng::Label* text = eng::Label::createWithTTF("Not Enough Coin", outcome::kBoldFont, 30);
-    text->setName("NotEnoughText");
-    text->enableOutline(kShortageOutline, 1);
-    text->setPosition(kPlayOnPos);
-    text->setScale(0.5f);
-    content()->addChild(text, 100);
-    text->runAction(eng::Sequence::create({
-        eng::Spawn::create({
-            eng::EaseBackOut::create(eng::MoveBy::create(1.0f, {0, 100})),
-            eng::ScaleTo::create(0.5f, 1.0f),
-        }),
-        eng::RemoveSelf::create(),
-    }));
+    Kit::RiseAndGo(content(), "Not Enough Coin", outcome::kBoldFont, kShortageOutline, kPlayOnPos);
 }
 
 void Level_Failed::PlayOn() {
