@@ -14,6 +14,7 @@
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/Stamps.h"
 
 namespace {
@@ -36,22 +37,8 @@ std::string Numbered(const char* stem, int k) {
     return stem + std::to_string(k) + ".png";
 }
 
-eng::Animation Frames(std::initializer_list<const char*> pictures, float delay) {
-    eng::Animation a;
-    for (const char* p : pictures) a.frames.emplace_back(p);
-    a.delayPerFrame = delay;
-    return a;
-}
-
-// Four small moves that sway a picture on the spot.
-std::vector<eng::ActionPtr> SwayMoves() {
-    return {eng::MoveBy::create(0.5f, {5, 2}), eng::MoveBy::create(0.5f, {-5, -2}),
-            eng::MoveBy::create(0.5f, {-5, -2}), eng::MoveBy::create(0.5f, {5, 2})};
-}
-
-eng::ActionPtr Seq(std::vector<eng::ActionPtr> steps) {
-    return eng::Sequence::create(steps);
-}
+using Kit::Frames;
+using Kit::Seq;
 
 }  // namespace
 
@@ -126,17 +113,8 @@ void PlayArea_1::BuildEventButtons() {
 void PlayArea_1::StartEventAnimations() {
     eng::Sprite* wheel = spin_[2];
     wheel->setRotation(26.f);
-    wheel->runAction(eng::RepeatForever::create(Seq({
-        eng::RotateTo::create(0.f, 0.f),
-        eng::RotateBy::create(0.5f, 720.f),
-        eng::RotateBy::create(1.5f, 720.f),
-        eng::RotateBy::create(1.f, 720.f),
-        eng::RotateBy::create(1.f, 720.f),
-        eng::RotateBy::create(1.f, 386.f),
-        eng::DelayTime::create(3.f),
-    })));
-    spin_[3]->runAction(eng::RepeatForever::create(
-        eng::Animate::create(Frames({"Spin_Light_1.png", "Spin_Light_2.png"}, 0.2f))));
+    wheel->runAction(Kit::WheelSpinLoop());
+    spin_[3]->runAction(Kit::WheelLightsLoop());
 
     // The ladders' second pictures grow in and move about.
     for (eng::Sprite* s : {halloween_[1], carnival_[1]}) s->setScale(0);
@@ -149,18 +127,13 @@ void PlayArea_1::StartEventAnimations() {
         eng::DelayTime::create(1.f),
         eng::Animate::create(Frames({"MLS_Halloween_Ani_2.png", "MLS_Halloween_Ani_5.png"}, 0.2f)),
     })));
+    // Here the pause before each sway belongs to the loop.
     std::vector<eng::ActionPtr> sway{eng::DelayTime::create(2.f)};
-    for (auto& a : SwayMoves()) sway.push_back(a);
-    sway.push_back(eng::JumpBy::create(1.f, {0, 0}, 10.f, 1));
+    for (auto& a : Kit::SwayAndJump()) sway.push_back(a);
     sway.push_back(eng::DelayTime::create(2.2f));
     halloween_[1]->runAction(eng::RepeatForever::create(Seq(sway)));
     std::vector<eng::ActionPtr> hop{eng::DelayTime::create(2.f)};
-    for (auto& a : SwayMoves()) hop.push_back(a);
-    hop.push_back(eng::JumpBy::create(1.f, {0, 0}, 10.f, 1));
-    hop.push_back(eng::Spawn::create(
-        {eng::JumpBy::create(0.5f, {0, 0}, 5.f, 1), eng::RotateTo::create(0.5f, 10.f)}));
-    hop.push_back(eng::DelayTime::create(1.5f));
-    hop.push_back(eng::RotateTo::create(0.2f, 0.f));
+    for (auto& a : Kit::SwayJumpAndHop()) hop.push_back(a);
     halloween_[2]->runAction(eng::RepeatForever::create(Seq(hop)));
 
     carnival_[1]->runAction(eng::RepeatForever::create(Seq({

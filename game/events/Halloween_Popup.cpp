@@ -51,9 +51,7 @@ constexpr const char* kCallKey = "CallAnimation";
 constexpr const char* kPaymentKey = "Payment";
 constexpr const char* kCloseOutKey = "CloseOut";
 
-eng::ActionPtr Seq(std::vector<eng::ActionPtr> steps) {
-    return eng::Sequence::create(std::move(steps));
-}
+using Kit::Seq;
 
 eng::ActionPtr Blink(const std::string& a, const std::string& b, float delay) {
     eng::Animation frames;

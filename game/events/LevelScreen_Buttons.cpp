@@ -36,22 +36,8 @@ std::string Numbered(const char* stem, int k) {
     return stem + std::to_string(k) + ".png";
 }
 
-eng::Animation Frames(std::initializer_list<const char*> pictures, float delay) {
-    eng::Animation a;
-    for (const char* p : pictures) a.frames.emplace_back(p);
-    a.delayPerFrame = delay;
-    return a;
-}
-
-eng::ActionPtr Seq(std::vector<eng::ActionPtr> steps) {
-    return eng::Sequence::create(std::move(steps));
-}
-
-// Four small moves that sway a piece on the spot.
-void AddSway(std::vector<eng::ActionPtr>& steps) {
-    for (eng::Vec2 by : {eng::Vec2{5, 2}, eng::Vec2{-5, -2}, eng::Vec2{-5, -2}, eng::Vec2{5, 2}})
-        steps.push_back(eng::MoveBy::create(0.5f, by));
-}
+using Kit::Frames;
+using Kit::Seq;
 
 eng::Label* PlateLabel(eng::Sprite* plate, const char* text, float size, eng::Vec2 at) {
     eng::Label* label = eng::Label::createWithTTF(text, events::kRewardFont, size);
@@ -129,17 +115,8 @@ void LevelScreen_Buttons::BuildButtons() {
 void LevelScreen_Buttons::StartIdleAnimations() {
     eng::Sprite* mini = wheel_[2];
     mini->setRotation(26.f);
-    mini->runAction(eng::RepeatForever::create(Seq({
-        eng::RotateTo::create(0.f, 0.f),
-        eng::RotateBy::create(0.5f, 720.f),
-        eng::RotateBy::create(1.5f, 720.f),
-        eng::RotateBy::create(1.f, 720.f),
-        eng::RotateBy::create(1.f, 720.f),
-        eng::RotateBy::create(1.f, 386.f),
-        eng::DelayTime::create(3.f),
-    })));
-    wheel_[3]->runAction(eng::RepeatForever::create(
-        eng::Animate::create(Frames({"Spin_Light_1.png", "Spin_Light_2.png"}, 0.2f))));
+    mini->runAction(Kit::WheelSpinLoop());
+    wheel_[3]->runAction(Kit::WheelLightsLoop());
 
     for (eng::Sprite* s : {box_[1], claim_[1]}) s->setScale(0);
     box_[1]->runAction(Seq({
@@ -150,19 +127,11 @@ void LevelScreen_Buttons::StartIdleAnimations() {
         eng::DelayTime::create(1.f),
         eng::Animate::create(Frames({"MLS_Halloween_Ani_2.png", "MLS_Halloween_Ani_5.png"}, 0.2f)),
     })));
-    std::vector<eng::ActionPtr> sway;
-    AddSway(sway);
-    sway.push_back(eng::JumpBy::create(1.f, {0, 0}, 10.f, 1));
+    std::vector<eng::ActionPtr> sway = Kit::SwayAndJump();
     sway.push_back(eng::DelayTime::create(2.2f));
     box_[1]->runAction(Seq({eng::DelayTime::create(2.f), eng::RepeatForever::create(Seq(sway))}));
-    std::vector<eng::ActionPtr> hop;
-    AddSway(hop);
-    hop.push_back(eng::JumpBy::create(1.f, {0, 0}, 10.f, 1));
-    hop.push_back(eng::Spawn::create(
-        {eng::JumpBy::create(0.5f, {0, 0}, 5.f, 1), eng::RotateTo::create(0.5f, 10.f)}));
-    hop.push_back(eng::DelayTime::create(1.5f));
-    hop.push_back(eng::RotateTo::create(0.2f, 0.f));
-    box_[2]->runAction(Seq({eng::DelayTime::create(2.f), eng::RepeatForever::create(Seq(hop))}));
+    box_[2]->runAction(
+        Seq({eng::DelayTime::create(2.f), eng::RepeatForever::create(Seq(Kit::SwayJumpAndHop()))}));
 
     claim_[1]->runAction(Seq({
         eng::DelayTime::create(0.2f),

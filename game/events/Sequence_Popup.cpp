@@ -115,9 +115,7 @@ constexpr int kPulseTag = 77;
 constexpr eng::Color4B kStepBrown{127, 40, 29, 255};
 constexpr eng::Color4B kAmountGold{255, 226, 140, 255};  // bright on the prize panel's dim
 
-eng::ActionPtr Seq(std::vector<eng::ActionPtr> steps) {
-    return eng::Sequence::create(std::move(steps));
-}
+using Kit::Seq;
 
 eng::ActionPtr Loop(const char* a, const char* b, float start) {
     eng::Animation frames;

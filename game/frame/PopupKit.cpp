@@ -77,6 +77,49 @@ void RiseAndGo(eng::Node* parent, const std::string& text, const char* font, eng
     }));
 }
 
+std::shared_ptr<eng::Action> Seq(std::vector<std::shared_ptr<eng::Action>> steps) {
+    return eng::Sequence::create(std::move(steps));
+}
+
+eng::Animation Frames(std::initializer_list<const char*> pictures, float delay) {
+    eng::Animation a;
+    for (const char* p : pictures) a.frames.emplace_back(p);
+    a.delayPerFrame = delay;
+    return a;
+}
+
+std::shared_ptr<eng::Action> WheelSpinLoop() {
+    return eng::RepeatForever::create(Seq({
+        eng::RotateTo::create(0.f, 0.f),
+        eng::RotateBy::create(0.5f, 720.f),
+        eng::RotateBy::create(1.5f, 720.f),
+        eng::RotateBy::create(1.f, 720.f),
+        eng::RotateBy::create(1.f, 720.f),
+        eng::RotateBy::create(1.f, 386.f),
+        eng::DelayTime::create(3.f),
+    }));
+}
+
+std::shared_ptr<eng::Action> WheelLightsLoop() {
+    return eng::RepeatForever::create(
+        eng::Animate::create(Frames({"Spin_Light_1.png", "Spin_Light_2.png"}, 0.2f)));
+}
+
+std::vector<std::shared_ptr<eng::Action>> SwayAndJump() {
+    return {eng::MoveBy::create(0.5f, {5, 2}), eng::MoveBy::create(0.5f, {-5, -2}),
+            eng::MoveBy::create(0.5f, {-5, -2}), eng::MoveBy::create(0.5f, {5, 2}),
+            eng::JumpBy::create(1.f, {0, 0}, 10.f, 1)};
+}
+
+std::vector<std::shared_ptr<eng::Action>> SwayJumpAndHop() {
+    std::vector<std::shared_ptr<eng::Action>> steps = SwayAndJump();
+    steps.push_back(eng::Spawn::create(
+        {eng::JumpBy::create(0.5f, {0, 0}, 5.f, 1), eng::RotateTo::create(0.5f, 10.f)}));
+    steps.push_back(eng::DelayTime::create(1.5f));
+    steps.push_back(eng::RotateTo::create(0.2f, 0.f));
+    return steps;
+}
+
 eng::Vec2 FarAway() {
     const auto x = static_cast<float>(9000 + eng::Random::systemU32() % 1000);
     const auto y = static_cast<float>(9000 + eng::Random::systemU32() % 1000);

@@ -7,10 +7,13 @@
 //   coin->setScale(0);  coin->runAction(Kit::PopIn(1.0f, 0.2f));
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/action/Action.h"
+#include "engine/action/Actions.h"
 #include "engine/core/Geometry.h"
 
 namespace eng {
@@ -39,6 +42,18 @@ std::shared_ptr<eng::Action> Bounce(float base = 1.0f);
 // size, then goes ("Not Enough Coin" over a popup's pay button).
 void RiseAndGo(eng::Node* parent, const std::string& text, const char* font, eng::Color4B outline,
                eng::Vec2 pos);
+
+// A sequence of steps, and an animation over the named frames at `delay` s a frame.
+std::shared_ptr<eng::Action> Seq(std::vector<std::shared_ptr<eng::Action>> steps);
+eng::Animation Frames(std::initializer_list<const char*> pictures, float delay);
+
+// The event buttons' idle motions, alike on area 1 and on the event bar of areas 2 and 3: the
+// wheel's spin-up-and-rest loop, the blink of the wheel's lights, and the ladders' pieces
+// swaying on the spot (four small moves and a jump; the hop adds a tilted jump and straightens).
+std::shared_ptr<eng::Action> WheelSpinLoop();
+std::shared_ptr<eng::Action> WheelLightsLoop();
+std::vector<std::shared_ptr<eng::Action>> SwayAndJump();
+std::vector<std::shared_ptr<eng::Action>> SwayJumpAndHop();
 
 // Somewhere far off screen (9000 + 0..999 on each axis, from the cosmetic stream), where a piece
 // goes that must vanish for good or wait unseen.
