@@ -12,6 +12,9 @@ namespace eng {
 
 enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
+// What a boxed label does with text wider than its box: wrap it onto more lines, or keep its own
+// lines and draw it smaller, evenly, until it fits the box.
+enum class TextOverflow { Wrap, Shrink };
 
 class Label : public Node {
   public:
@@ -34,6 +37,8 @@ class Label : public Node {
     void setAlignment(TextHAlign h, TextVAlign v = TextVAlign::Center);
     TextHAlign getHAlign() const { return h_; }
     TextVAlign getVAlign() const { return v_; }
+    void setOverflow(TextOverflow o) { overflow_ = o; }
+    TextOverflow getOverflow() const { return overflow_; }
     void setTextColor(Color4B c) { textColor_ = c; }
     const Color4B& getTextColor() const { return textColor_; }
     void enableOutline(Color4B c, int width) {
@@ -66,6 +71,7 @@ class Label : public Node {
     Size box_;
     TextHAlign h_ = TextHAlign::Center;
     TextVAlign v_ = TextVAlign::Center;
+    TextOverflow overflow_ = TextOverflow::Wrap;
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};
     int outlineWidth_ = 0;

@@ -231,6 +231,7 @@ LabelTextures::Result LabelTextures::get(const Label& label, float pixelsPerUnit
     h.value(box.width);
     h.value(box.height);
     h.value(static_cast<int>(label.getHAlign()));
+    h.value(static_cast<int>(label.getOverflow()));
     h.value(label.getTextColor());
     h.value(label.getOutlineWidth());
     if (label.getOutlineWidth() > 0) h.value(label.getOutlineColor());
@@ -277,7 +278,8 @@ LabelTextures::Result LabelTextures::render(const Label& label, int pixelSize, f
 
     std::vector<size_t> cp;
     codePoints(text, cp);
-    int boxW = label.getDimensions().width > 0
+    const bool wraps = label.getOverflow() == TextOverflow::Wrap;
+    int boxW = wraps && label.getDimensions().width > 0
                    ? static_cast<int>(std::floor(label.getDimensions().width * ppu))
                    : 0;
     std::vector<Line> lines = layoutLines(font, text, cp, boxW);

@@ -312,6 +312,13 @@ void SceneRenderer::drawLabel(Label& l, const Affine& m, SDL_Color c) {
     if (!r.texture) return;
     float tw = r.width / r.pixelsPerUnit, th = r.height / r.pixelsPerUnit;
     bool boxed = l.getDimensions().width > 0 || l.getDimensions().height > 0;
+    if (boxed && l.getOverflow() == TextOverflow::Shrink) {
+        float k = 1.f;
+        if (l.getDimensions().width > 0 && tw > cs.width) k = cs.width / tw;
+        if (l.getDimensions().height > 0 && th * k > cs.height) k = cs.height / th;
+        tw *= k;
+        th *= k;
+    }
     float x = (cs.width - tw) * 0.5f, y = (cs.height - th) * 0.5f;
     if (boxed) {
         if (l.getHAlign() == TextHAlign::Left)

@@ -13,6 +13,7 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/levels/LevelData.h"
 #include "game/outcome/Booster_UnLock.h"
 
@@ -54,6 +55,7 @@ constexpr UnlockNotice kUnlockNotices[] = {
 };
 
 constexpr int kExtraSlotTutorialLevel = 12;
+constexpr float kBubbleTextShare = 0.9f;  // of a bubble's width its text may take
 
 }  // namespace
 
@@ -300,6 +302,10 @@ void Tile_PlayArea::ShowIntroduction(int level, Node* creature) {
     if (intro->labelScale > 0) {
         firstBubbleLabel_->setScale(intro->labelScale * (FitScaleX() + FitScaleY()) / 2);
     }
+    // The text keeps its lines and shrinks where our caption font would run out of the bubble.
+    const Size bubble = firstBubble_->getContentSize();
+    firstBubbleLabel_->setDimensions({bubble.width * kBubbleTextShare, bubble.height * 0.8f});
+    firstBubbleLabel_->setOverflow(TextOverflow::Shrink);
     firstBubbleLabel_->setPosition(CentreOf(firstBubble_));
 
     std::vector<Node*> shown;

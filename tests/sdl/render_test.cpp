@@ -376,6 +376,44 @@ TEST_F(RenderTest, ScrollViewClipsItsChildren) {
     EXPECT_TRUE(isRed(140, 40));
 }
 
+// A boxed caption that shrinks keeps its lines and stays inside its box; the same caption left to
+// wrap runs onto more lines, out of the box's height.
+TEST_F(RenderTest, AShrinkingLabelStaysInsideItsBox) {
+    struct Lit {
+        int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
+    };
+    auto litArea = [this] {
+        Lit a;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                if (!isBlack(static_cast<float>(x), static_cast<float>(y))) {
+                    a.left = std::min(a.left, x);
+                    a.right = std::max(a.right, x);
+                    a.bottom = std::min(a.bottom, y);
+                    a.top = std::max(a.top, y);
+                }
+        return a;
+    };
+    Label* l = Label::createWithTTF("A caption far too long\nfor its bubble", "", 20, {80, 30});
+    l->setPosition(100, 60);
+    show(l);
+
+    l->setOverflow(TextOverflow::Shrink);
+    render();
+    const Lit shrunk = litArea();
+    ASSERT_GE(shrunk.right, 0) << "the text is drawn";
+    EXPECT_GE(shrunk.left, 60 - 1);
+    EXPECT_LE(shrunk.right, 140 + 1);
+    EXPECT_GE(shrunk.bottom, 45 - 1);
+    EXPECT_LE(shrunk.top, 75 + 1);
+    EXPECT_GT(shrunk.right - shrunk.left, 60) << "it fills the box's width";
+
+    l->setOverflow(TextOverflow::Wrap);
+    render();
+    const Lit wrapped = litArea();
+    EXPECT_GT(wrapped.top - wrapped.bottom, 40) << "wrapped onto more lines";
+}
+
 TEST_F(RenderTest, LabelsDrawTextWithTheFallbackFontAndLetterOpacity) {
     Label* l = Label::createWithTTF("HELLO", "no such font.ttf", 30);
     l->setPosition(100, 60);
