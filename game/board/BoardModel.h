@@ -26,7 +26,7 @@ struct LevelSpecials;
 
 namespace board {
 
-// Tiles a model holds: the largest level has 144, a level without data 198.
+// Tiles a model holds: the largest level has 144.
 inline constexpr int kModelMaxTiles = 200;
 inline constexpr int kModelRackEntries = 15;  // rack lists, 1-based; slots 1..10 are used
 inline constexpr int kKindCount = 23;

@@ -18,7 +18,8 @@ class LevelDataHolder : public Screen {
 
   protected:
     LevelDataHolder(int first, int last);
-    // Writes the level's entries into TilePOS when the level lies in this holder's range.
+    // Writes the level's entries into TilePOS when the level it plays as lies in this holder's
+    // range.
     bool build() override;
 
   private:
@@ -50,6 +51,6 @@ class DataFile_L3 : public LevelDataHolder {
 
 // Level set-up step: resets TilePOS, then creates and initialises the holder of the level's
 // range, which writes the layout. Returns the holder for the level screen to add as its child
-// at depth 0, or null for a level above 300 (TilePOS then stays all (0, 0)). A level of 0 or
-// less loads level 1 (logged).
+// at depth 0. A level above 300 is written by the holder of the level it plays as (LevelPlayedAs);
+// a level of 0 or less loads level 1 (logged).
 LevelDataHolder* CreateLevelDataHolder(int level);

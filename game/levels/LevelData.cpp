@@ -2,6 +2,7 @@
 #include "game/levels/LevelData.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
@@ -53,24 +54,7 @@ const GenLayoutRef* FindLayout(int owner) {
     return nullptr;
 }
 
-}  // namespace
-
-int LevelNumberFor(int level) {
-    return level <= 0 ? 1 : level;
-}
-
-bool LevelHasData(int level) {
-    return LevelNumberFor(level) <= kLevelsWithData;
-}
-
-int LevelTileCount(int level) {
-    level = LevelNumberFor(level);
-    if (level > kLevelsWithData) return kNoLevelTileCount;
-    return LevelTableTileCount(level);
-}
-
-LevelLayout GetLevelLayout(int level) {
-    level = LevelNumberFor(level);
+LevelLayout DesignedLayout(int level) {
     const int owner = LevelLayoutOwner(level);
     if (owner == 0) return {};
     const GenLayoutRef* ref = FindLayout(owner);
@@ -78,17 +62,68 @@ LevelLayout GetLevelLayout(int level) {
     return {std::span<const LayoutEntry>(GenLayoutEntries + ref->first, size_t(ref->count)), owner};
 }
 
-int LevelHolderFor(int level) {
+// The layout a level above 300 plays: the entries of its catalogue level, then one entry for
+// each tile that one of that level's tile makers lays onto its anchor, on the anchor's point
+// (later entries win). Without the makers those tiles would have no home but the board centre.
+std::vector<LayoutEntry> ReplayEntries(int played) {
+    const LevelLayout designed = DesignedLayout(played);
+    std::vector<LayoutEntry> out(designed.entries.begin(), designed.entries.end());
+    for (const TileMakerStack& stack : GetLevelSpecials(played).stacks) {
+        const LayoutEntry* anchor = nullptr;
+        for (const LayoutEntry& e : designed.entries) {
+            if (e.tile == stack.anchor) anchor = &e;
+        }
+        if (anchor == nullptr) continue;
+        for (int t = stack.anchor + 1; t <= stack.top(); ++t) {
+            out.push_back({static_cast<int16_t>(t), anchor->x, anchor->y});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int LevelNumberFor(int level) {
+    return level <= 0 ? 1 : level;
+}
+
+int LevelPlayedAs(int level) {
     level = LevelNumberFor(level);
+    if (level <= kLevelsWithData) return level;
+    return kReplayFirstLevel + (level - kLevelsWithData - 1) % kReplayLevelCount;
+}
+
+bool LevelHasData(int level) {
+    return LevelNumberFor(level) <= kLevelsWithData;
+}
+
+int LevelTileCount(int level) {
+    return LevelTableTileCount(LevelPlayedAs(level));
+}
+
+LevelLayout GetLevelLayout(int level) {
+    const int played = LevelPlayedAs(level);
+    if (LevelHasData(level)) return DesignedLayout(played);
+    static const std::array<std::vector<LayoutEntry>, kReplayLevelCount> replays = [] {
+        std::array<std::vector<LayoutEntry>, kReplayLevelCount> out;
+        for (int i = 0; i < kReplayLevelCount; ++i) {
+            out[size_t(i)] = ReplayEntries(kReplayFirstLevel + i);
+        }
+        return out;
+    }();
+    return {replays[size_t(played - kReplayFirstLevel)], DesignedLayout(played).owner};
+}
+
+int LevelHolderFor(int level) {
+    level = LevelPlayedAs(level);
     if (level <= 100) return 1;
     if (level <= 200) return 2;
-    if (level <= kLevelsWithData) return 3;
-    return 0;
+    return 3;
 }
 
 void WriteLevelLayout(int level, int first, int last) {
-    level = LevelNumberFor(level);
-    if (level < first || level > last || level > kLevelsWithData) return;
+    const int played = LevelPlayedAs(level);
+    if (played < first || played > last) return;
     for (const LayoutEntry& e : GetLevelLayout(level).entries) {
         if (e.tile > 0 && e.tile < kTilePosSize) TilePOS[size_t(e.tile)] = e.point();
     }
@@ -105,7 +140,6 @@ void LoadLevelLayout(int level) {
     level = LevelNumberFor(level);
     ResetTilePOS();
     const int holder = LevelHolderFor(level);
-    if (holder == 0) return;
     const int first = (holder - 1) * 100 + 1;
     WriteLevelLayout(level, first, first + 99);
 }

@@ -73,8 +73,7 @@ int LevelLayoutOwner(int level) {
 }
 
 int LevelGroupSize(int level) {
-    level = LevelNumberFor(level);
-    if (level > kLevelsWithData) return 9;
+    level = LevelPlayedAs(level);
     if (InList({1,   3,   4,   6,   8,   9,   11,  15,  17,  18,  20,  21,  23,  24,  26,  27,  31,
                 37,  39,  40,  42,  46,  47,  51,  52,  54,  55,  56,  58,  60,  72,  74,  83,  116,
                 119, 122, 124, 125, 127, 141, 149, 187, 189, 190, 192, 196, 197, 201, 202, 204, 205,

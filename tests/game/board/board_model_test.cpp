@@ -306,14 +306,15 @@ TEST(UndoModelTest, AStackedTileReturnsToThePointItLeftFrom) {
     EXPECT_NE(b.tile(top).home, (Point{0, 0}));
 }
 
-// A level without data piles all its tiles on the origin: only the top one is free, and an undo
-// puts it back on the origin, on top again.
+// A pile of tiles on the origin: only the top one is free, and an undo puts it back on the
+// origin, on top again.
 TEST(UndoModelTest, ATileOnTheOriginReturnsThereAndCoversThePileAgain) {
+    const std::vector<Point> homes(9, Point{0, 0});
+    const std::vector<int> kinds = {1, 1, 1, 2, 2, 2, 3, 3, 3};
     BoardModel m;
-    m.Setup({.level = kLevelsWithData + 1, .seed = 8});
-    m.SettleEntrance();
+    m.SetupPlain(3, homes.data(), kinds.data(), 9);
     const int top = m.tileCount();
-    ASSERT_EQ(top, kNoLevelTileCount);
+    ASSERT_EQ(top, 9);
     for (int k = 1; k < top; ++k) {
         ASSERT_FALSE(m.isFree(k)) << k;
     }

@@ -208,14 +208,4 @@ TEST_F(SetupTest, CorruptStoredThemeFallsBackToTheFirstTheme) {
     EXPECT_TRUE(d().logContains("theme"));
 }
 
-TEST_F(SetupTest, LevelWithoutDataShowsTheMessageAndStillBuilds) {
-    ASSERT_TRUE(Open(301));
-    EXPECT_EQ(board->tileCount(), kNoLevelTileCount);
-    ASSERT_FALSE(d().messageBoxes().empty());
-    EXPECT_EQ(d().messageBoxes().back().first, "No Level Availble");
-    d().advance(board->entranceDelay() + 1.2);
-    EXPECT_EQ(board->tileSprite(1)->getPosition(), (eng::Vec2{0, 0}));
-    EXPECT_EQ(board->tileSprite(kNoLevelTileCount)->getPosition(), (eng::Vec2{0, 0}));
-}
-
 }  // namespace

@@ -32,8 +32,9 @@ TEST(LevelDataHolders, EachRangeHasItsHolder) {
                    {200, 2},
                    {201, 3},
                    {300, 3},
-                   {301, 0},
-                   {999, 0}}) {
+                   {301, 2},
+                   {401, 3},
+                   {999, 2}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         LoadLevelLayout(c.level);
         const auto expected = TilePOS;
@@ -41,11 +42,6 @@ TEST(LevelDataHolders, EachRangeHasItsHolder) {
         LevelDataHolder* h = CreateLevelDataHolder(c.level);
         EXPECT_EQ(LevelHolderFor(c.level), c.holder);
         EXPECT_EQ(TilePOS, expected);
-        if (c.holder == 0) {
-            EXPECT_EQ(h, nullptr);
-            EXPECT_TRUE(AllZero());
-            continue;
-        }
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(dynamic_cast<DataFile_L1*>(h) != nullptr, c.holder == 1);
         EXPECT_EQ(dynamic_cast<DataFile_L2*>(h) != nullptr, c.holder == 2);
@@ -64,6 +60,12 @@ TEST(LevelDataHolders, WriteOnlyLevelsOfTheirRange) {
     DataFile_L3::create(100);
     EXPECT_TRUE(AllZero());
     DataFile_L2::create(150);
+    EXPECT_FALSE(AllZero());
+    // Level 301 plays level 101: the second holder writes it, the first does not.
+    ResetTilePOS();
+    DataFile_L1::create(301);
+    EXPECT_TRUE(AllZero());
+    DataFile_L2::create(301);
     EXPECT_FALSE(AllZero());
     // A level 0 holder plays level 1.
     ResetTilePOS();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -417,21 +418,75 @@ TEST(LevelLayoutEdges, Levels201To300RepeatLevels51To150) {
     EXPECT_EQ(GetLevelLayout(300).owner, 150);
 }
 
-TEST(LevelLayoutEdges, LevelsWithoutDataGetAWinnableBoardAtTheCentre) {
-    for (int level : {301, 302, 450, 100000}) {
+// A level above 300 replays a level of the back catalogue 101..300, in turn: its tile count,
+// group size, holder and home points, with the tiles its tile makers would lay standing on their
+// anchor's point; none of its specials, key presets, creatures or introductions. A stored level
+// of 0 or less plays level 1.
+TEST(LevelLayoutEdges, LevelsAbove300ReplayTheBackCatalogue) {
+    struct Case {
+        int level, playedAs;
+    };
+    for (Case c : {Case{300, 300},
+                   {301, 101},
+                   {302, 102},
+                   {400, 200},
+                   {401, 201},
+                   {500, 300},
+                   {501, 101},
+                   {701, 101},
+                   {100000, 200},
+                   {std::numeric_limits<int>::max(), 247},
+                   {0, 1},
+                   {-1, 1},
+                   {std::numeric_limits<int>::min(), 1}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        EXPECT_EQ(LevelPlayedAs(c.level), c.playedAs);
+        EXPECT_EQ(LevelHasData(c.level), c.level <= kLevelsWithData);
+        EXPECT_EQ(LevelTileCount(c.level), LevelTileCount(c.playedAs));
+        EXPECT_EQ(LevelGroupSize(c.level), LevelGroupSize(c.playedAs));
+        EXPECT_EQ(LevelHolderFor(c.level), LevelHolderFor(c.playedAs));
+        EXPECT_EQ(GetLevelLayout(c.level).owner, GetLevelLayout(c.playedAs).owner);
+
+        LoadLevelLayout(c.playedAs);
+        const auto designed = TilePOS;
         LoadLevelLayout(5);  // something left over from an earlier level
-        EXPECT_FALSE(LevelHasData(level));
-        EXPECT_EQ(LevelTileCount(level), kNoLevelTileCount);
-        EXPECT_EQ(LevelGroupSize(level), 9);
-        EXPECT_EQ(LevelHolderFor(level), 0);
-        LoadLevelLayout(level);
-        for (const eng::Vec2& p : TilePOS) EXPECT_EQ(p, eng::Vec2{});
-        EXPECT_TRUE(GetLevelSpecials(level).empty());
+        LoadLevelLayout(c.level);
+        const int n = LevelTileCount(c.level);
+        if (c.level <= kLevelsWithData) {
+            EXPECT_EQ(TilePOS, designed);
+            continue;
+        }
+        std::vector<int> anchorOf(size_t(n) + 1, 0);
+        for (const TileMakerStack& st : GetLevelSpecials(c.playedAs).stacks) {
+            for (int t = st.anchor + 1; t <= st.top(); ++t) anchorOf[size_t(t)] = st.anchor;
+        }
+        for (int k = 1; k <= n; ++k) {
+            const int home = anchorOf[size_t(k)] != 0 ? anchorOf[size_t(k)] : k;
+            EXPECT_EQ(TilePOS[size_t(k)], designed[size_t(home)]) << "tile " << k;
+        }
+        for (int k = n + 1; k < kTilePosSize; ++k) {
+            EXPECT_EQ(TilePOS[size_t(k)], designed[size_t(k)]) << "tile " << k;
+        }
+
+        EXPECT_TRUE(GetLevelSpecials(c.level).empty());
+        EXPECT_FALSE(IsWildCardLevel(c.level));
+        EXPECT_EQ(LevelKeyPreset(c.level), std::nullopt);
+        EXPECT_EQ(LevelRedBugCount(c.level), 0);
+        EXPECT_FALSE(IsSheepLevel(c.level));
+        EXPECT_EQ(FindLevelIntroduction(c.level), nullptr);
     }
-    // Whole triples of every dealt kind, within the 23 kinds.
-    EXPECT_EQ(kNoLevelTileCount % 3, 0);
-    EXPECT_EQ(kNoLevelTileCount % 9, 0);
-    EXPECT_LE(kNoLevelTileCount / 9, 23);
+}
+
+// One turn of 200 levels above 300 plays each catalogue level once, and the next turn again.
+TEST(LevelLayoutEdges, EachTurnAbove300PlaysEveryCatalogueLevelOnce) {
+    std::set<int> played;
+    for (int level = kLevelsWithData + 1; level <= kLevelsWithData + 200; ++level) {
+        played.insert(LevelPlayedAs(level));
+        EXPECT_EQ(LevelPlayedAs(level + 200), LevelPlayedAs(level)) << level;
+    }
+    ASSERT_EQ(played.size(), 200u);
+    EXPECT_EQ(*played.begin(), 101);
+    EXPECT_EQ(*played.rbegin(), kLevelsWithData);
 }
 
 TEST(LevelLayoutEdges, LevelZeroOrLessPlaysLevelOne) {

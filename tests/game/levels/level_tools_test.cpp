@@ -4,11 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "game/levels/LevelData.h"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +104,23 @@ TEST(LevelDump, PrintsTheLevelAsLoaded) {
     EXPECT_NE(thirtyThree.find("\nstack 20-24 badge 1 count 5\n"), std::string::npos);
     EXPECT_NE(thirtyThree.find("\nstack 95-98 badge 2 count 4\n"), std::string::npos);
 
+    // Level 301 plays level 101's count and group size, without its specials, and shows the
+    // message.
     const std::string beyond = Output(tool, "301");
-    EXPECT_EQ(beyond.rfind("level 301 tiles 198 group 9\n1 0 0\n", 0), 0u);
-    EXPECT_NE(beyond.find("\n198 0 0\n"), std::string::npos);
-    EXPECT_NE(beyond.find("message \"No Level Availble\""), std::string::npos);
+    const std::string header = "level 301 tiles " + std::to_string(LevelTileCount(101)) +
+                               " group " + std::to_string(LevelGroupSize(101)) + "\n";
+    EXPECT_EQ(beyond.rfind(header, 0), 0u) << beyond.substr(0, 40);
+    std::istringstream lines(beyond);
+    int points = 0;
+    std::vector<std::string> words;
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.empty() && (std::isdigit(static_cast<unsigned char>(l[0])) != 0)) {
+            ++points;
+        } else {
+            words.push_back(l.substr(0, l.find(' ')));
+        }
+    }
+    EXPECT_EQ(points, LevelTileCount(101));
+    EXPECT_EQ(words, (std::vector<std::string>{"level", "message"}));
+    EXPECT_NE(beyond.find("\nmessage \"No Level Availble\"\n"), std::string::npos);
 }
