@@ -135,13 +135,15 @@ class EndToEnd : public ::testing::Test {
         GameGlobals::reset();
     }
 
-    // A new process on the store file: the game is launched as the desktop main does.
-    void Launch(const std::string& store) {
+    // A new process on the store file: the game is launched as the desktop main does. Unless
+    // `areaTutorial` is set, the player is past area 1's first-run tutorial.
+    void Launch(const std::string& store, bool areaTutorial = false) {
         driver.reset();
         GameGlobals::reset();
         driver = std::make_unique<eng::testing::Driver>(eng::testing::Options{.storePath = store});
         th = host::TestHost::installNew();
         RegisterGameRoutes();
+        if (!areaTutorial) game_test::AreaTutorialDone();
         ASSERT_TRUE(GameApplication::launch({1136, 640}));
     }
 
