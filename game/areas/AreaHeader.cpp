@@ -270,13 +270,21 @@ void AreaScreen::PlaceHubHidden() {
     for (eng::Sprite* s : theme_) s->setPosition(At(58, 603, -250, -88));
 }
 
+eng::Vec2 AreaScreen::PlayButtonHubPlace() {
+    return At(1000, 50);
+}
+
+eng::Vec2 AreaScreen::DesignButtonHubPlace() {
+    return At(1000, 50, -260);
+}
+
 void AreaScreen::PanelIn() {
     GameGlobals::isPlayAreaPnlOpen = false;
     pricePanelShown_ = false;
     designMode_ = false;
     SlideTo(designBackBtn_, At(50, 50, 0, -300));
-    SlideTo(playBtn_, At(1000, 50));
-    SlideTo(designBtn_, At(1000, 50, -260));
+    SlideTo(playBtn_, PlayButtonHubPlace());
+    SlideTo(designBtn_, DesignButtonHubPlace());
     SlideTo(settingsBtn_, At(1099, 603));
     SlideTo(homeBtn_, At(57, 55));
     SlideTo(lifePanel_, At(90, 603));

@@ -11,6 +11,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Log.h"
+#include "engine/services/Settings.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
 #include "game/areas/AreaScreen.h"
@@ -51,24 +52,42 @@ void AreaScreen::OverlayForItem(int n, bool always) {
 
 // The tap on a visible price panel.
 void AreaScreen::PurchaseTap(int i, eng::Vec2 screenPoint) {
-    ItemNodes& it = items_[static_cast<size_t>(i)];
     PlayTap();
     pricePanelShown_ = false;
     GameGlobals::isPanelOpen = true;
     PanelOut();
-    const int price = it.oldPic->getTag();
+    const int price = items_[static_cast<size_t>(i)].oldPic->getTag();
     if (GameGlobals::Total_Coin < price) {
         if (!AreaLinks::OpenNotEnoughCoins(this)) NotBuiltYet("the not-enough-coins popup");
         return;
     }
+    PayForItem(i, screenPoint);
+}
+
+void AreaScreen::PayForItem(int i, eng::Vec2 screenPoint, const char* tutorialKey) {
+    ItemNodes& it = items_[static_cast<size_t>(i)];
+    const int price = it.oldPic->getTag();
     // The whole purchase is stored now, before anything moves: the coins, the gift counter and
     // the item itself. The animation that follows only shows it, so a stop in between loses
     // neither the coins nor the item.
-    Inventory::add(Inventory::Total_Coin, -price);
-    giftCount_ = StoredGiftCount() + 1;
-    Persist::WriteInt(Keys::PA1_UpgradeCNT, giftCount_);
-    Persist::WriteBool(Persist::Key(area().doneKey, i), true);
-    newPurchase_ = true;
+    if (tutorialKey) {
+        // The tutorial's purchase counts for no gift box. Its end is stored in the same commit
+        // as the coins and the item: a game stopped before the tutorial's last step then finds
+        // both done, never an item bought by a tutorial that still waits for it.
+        auto& store = eng::SettingsStore::instance();
+        GameGlobals::Total_Coin = std::max(0, GameGlobals::Total_Coin - price);
+        store.setInteger(Keys::Total_Coin, GameGlobals::Total_Coin);
+        store.setBool(Persist::Key(area().doneKey, i), true);
+        store.setBool(tutorialKey, true);
+        store.flush();
+        Persist::TellIfNotSaved();
+    } else {
+        Inventory::add(Inventory::Total_Coin, -price);
+        giftCount_ = StoredGiftCount() + 1;
+        Persist::WriteInt(Keys::PA1_UpgradeCNT, giftCount_);
+        Persist::WriteBool(Persist::Key(area().doneKey, i), true);
+        newPurchase_ = true;
+    }
 
     // Ten coins fly from the coin panel to the finger.
     for (int k = 0; k < 10; ++k) {

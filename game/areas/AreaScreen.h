@@ -233,6 +233,14 @@ class AreaScreen : public Screen, public AreaOpener {
     void NotBuiltYet(const char* what);
     // The play button's action (all areas).
     void PlayButtonTouch();
+    // Pays for item i (its coins already checked), stores it bought, flies the coins and calls
+    // PurchaseItemMethod after 2.2 s. An ordinary purchase counts towards the gift box; the
+    // first-run tutorial's (`tutorialKey` set) does not, and stores that key true in the same
+    // commit as the coins and the item.
+    void PayForItem(int i, eng::Vec2 screenPoint, const char* tutorialKey = nullptr);
+    // Where the play and design buttons rest in the hub layout.
+    static eng::Vec2 PlayButtonHubPlace();
+    static eng::Vec2 DesignButtonHubPlace();
     // Move a node to a design position over 0.5 s (ease back out), for the layouts.
     static void SlideTo(eng::Node* node, eng::Vec2 target);
 

@@ -40,6 +40,29 @@ std::string Numbered(const char* stem, int k) {
 using Kit::Frames;
 using Kit::Seq;
 
+// A node snaps to the fit scale after `delay` seconds.
+eng::ActionPtr StandUpAfter(float delay) {
+    return Seq({eng::DelayTime::create(delay), eng::ScaleTo::create(0.f, Fx(), Fy())});
+}
+
+// The first-run tutorial's pictures.
+constexpr const char* kTutorialDimPicture = "BlackBG.png";
+constexpr const char* kRoomDimPicture = "BlackBG2.png";
+constexpr const char* kZoomHandStem = "LS_Zoom_Hand_Ani_";
+constexpr const char* kArrowPicture = "LS_Arrow.png";
+constexpr const char* kContinuePicture = "LS_Continue.png";
+constexpr const char* kFirstInstruction = "LS_Instruction_1.png";
+constexpr const char* kMarkerInstruction = "LS_Instruction_2.png";
+constexpr const char* kPriceInstruction = "LS_Instruction_3.png";
+constexpr const char* kBoughtInstruction = "LS_Instruction_4.png";
+constexpr const char* kPlayInstruction = "LS_Instruction_5.png";
+// The item the tutorial buys: the floor.
+constexpr int kTutorialItem = 1;
+// The design arrow shows at this level with at least this many coins.
+constexpr int kDesignArrowLevel = 3;
+constexpr int kDesignArrowCoins = 600;
+constexpr uint8_t kDimOpacity = 180;
+
 }  // namespace
 
 PlayArea_1::PlayArea_1() : AreaScreen(Area1Descriptor()) {}
@@ -381,6 +404,15 @@ void PlayArea_1::PurchaseItemMethod(int item) {
         selectedVariant_ = 1;
         it.newPic->setVisible(true);
         it.oldPic->runAction(eng::FadeTo::create(0.f, 0));
+        // The tutorial's instruction praises the new floor, with its continue sign.
+        if (instruction_ && continueSign_) {
+            instruction_->setScale(Fx(), 0);
+            instruction_->setPicture(kBoughtInstruction);
+            continueSign_->setVisible(true);
+            continueSign_->setScale(0);
+            instruction_->runAction(StandUpAfter(1.5f));
+            continueSign_->runAction(StandUpAfter(1.5f));
+        }
         scheduleOnce(
             [this](float) {
                 HidePanelObject();
@@ -405,29 +437,218 @@ void PlayArea_1::OpeningTutorial() {
     FirstRunTutorial();                                                    // 22
     Screen::OpenPopup<Banner_Hide>(this, 100);                             // 23
     if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 1) ZoomTutorialStep();  // 24
-    if (GameGlobals::SelectedPlayArea == 3 && GameGlobals::Total_Coin >= 600)
+    if (GameGlobals::SelectedPlayArea == kDesignArrowLevel &&
+        GameGlobals::Total_Coin >= kDesignArrowCoins)
         DesignArrowStep();  // 25
 }
 
-// The hints' share of a touch's start: while the second hint is up a touch only closes it,
-// and the first touch after the zoom step brings the hub back a second later.
+// The hints' share of a touch's start: while the second hint is up a touch only closes it, the
+// first touch after the zoom step brings the hub back a second later, and while the first-run
+// tutorial runs only the touch's end counts.
 bool PlayArea_1::TutorialTouchBegan() {
     if (Persist::ReadBool(Keys::FirstTimeLSIndication2)) return true;
     if (Persist::ReadInt(Keys::PAFirstTimeOpen) == 2) {
+        tutorialDim_->setOpacity(0);
+        zoomHand_->setOpacity(0);
         Persist::WriteInt(Keys::PAFirstTimeOpen, 3);
         scheduleOnce([this](float) { PanelIn(); }, 1.0f, "PanelIn");
         return true;
     }
-    return false;
+    return tutorialRunning_;
 }
 
 // The touch that closes the second hint does nothing else.
 bool PlayArea_1::HintTouchEnded() {
     if (!Persist::ReadBool(Keys::FirstTimeLSIndication2)) return false;
+    HideTutorialNodes();
     Persist::WriteBool(Keys::FirstTimeLSIndication2, false);
     return true;
 }
 
-void PlayArea_1::FirstRunTutorial() {}
-void PlayArea_1::ZoomTutorialStep() {}
-void PlayArea_1::DesignArrowStep() {}
+// --- the first-run tutorial ---------------------------------------------------------------------
+
+void PlayArea_1::Hop(eng::Sprite* arrow) {
+    arrow->runAction(eng::RepeatForever::create(eng::JumpBy::create(0.5f, {0, 0}, 20.f, 1)));
+}
+
+void PlayArea_1::BuildTutorialNodes() {
+    eng::Node* holder = variant_.holder;  // at the screen centre: its origin is the centre
+    const eng::Vec2 roomCentre{room_->getContentSize().width / 2,
+                               room_->getContentSize().height / 2};
+
+    tutorialDim_ = eng::Sprite::create(kTutorialDimPicture);
+    tutorialDim_->setOpacity(kDimOpacity);
+    holder->addChild(tutorialDim_, 0);
+
+    roomDim_ = eng::Sprite::create(kRoomDimPicture);
+    roomDim_->setPosition(roomCentre);
+    roomDim_->setOpacity(kDimOpacity);
+    roomDim_->setVisible(false);
+    room_->addChild(roomDim_, 0);
+
+    zoomHand_ = eng::Sprite::create(Numbered(kZoomHandStem, 1));
+    zoomHand_->setOpacity(0);
+    holder->addChild(zoomHand_, 0);
+    eng::Animation pinch;
+    for (int k = 1; k <= 4; ++k) pinch.frames.push_back(Numbered(kZoomHandStem, k));
+    pinch.delayPerFrame = 0.2f;
+    zoomHand_->runAction(eng::RepeatForever::create(eng::Animate::create(pinch)));
+
+    itemArrow_ = eng::Sprite::create(kArrowPicture);
+    itemArrow_->setAnchorPoint({0.5f, 0.f});
+    itemArrow_->setPosition(items_[kTutorialItem].marker->getPosition() + eng::Vec2{0, 70});
+    room_->addChild(itemArrow_, 11);
+    Hop(itemArrow_);
+
+    instruction_ = eng::Sprite::create(kFirstInstruction);
+    instruction_->setAnchorPoint({0.5f, 0.f});
+    instruction_->setPosition(0, -270);
+    instruction_->setScale(Fx(), 0);  // flat until it stands up
+    holder->addChild(instruction_, 0);
+
+    continueSign_ = eng::Sprite::create(kContinuePicture);
+    continueSign_->setPosition(50, -290);
+    continueSign_->setScale(0);
+    holder->addChild(continueSign_, 0);
+
+    designArrow_ = eng::Sprite::create(kArrowPicture);
+    designArrow_->setAnchorPoint({0.5f, 0.f});
+    designArrow_->setPosition(Kit::FarAway());
+    addChild(designArrow_, 11);
+
+    tutorialStep_ = 0;
+}
+
+void PlayArea_1::HideTutorialNodes() {
+    for (eng::Sprite* s : {tutorialDim_, itemArrow_, instruction_, continueSign_}) s->setOpacity(0);
+}
+
+void PlayArea_1::FirstRunTutorial() {
+    BuildTutorialNodes();
+    tutorialRunning_ = false;
+    bool done = Persist::ReadBool(Keys::FirstTimeLSIndication);
+    if (!done && Persist::ReadBool(Persist::Key(area().doneKey, kTutorialItem))) {
+        // The floor is bought, so its marker never shows again: a tutorial waiting for it would
+        // hold every touch of the area. The purchase stores the tutorial's end with it; a store
+        // that has only the floor (written before that, or edited) counts as a finished one.
+        eng::logf(eng::LogLevel::Warning,
+                  "PlayArea_1: item %d is bought but \"%s\" is false; the first-run tutorial "
+                  "counts as done",
+                  kTutorialItem, Keys::FirstTimeLSIndication);
+        Persist::WriteBool(Keys::FirstTimeLSIndication, true);
+        done = true;
+    }
+    if (done) {
+        HideTutorialNodes();
+        return;
+    }
+    tutorialRunning_ = true;
+    ShowFlatIcon();
+    GameGlobals::isPanelOpen = true;  // the room stays still
+    itemArrow_->setVisible(false);
+    instruction_->runAction(StandUpAfter(1.5f));
+    continueSign_->runAction(StandUpAfter(2.0f));
+    tutorialDim_->setOpacity(1);
+    // Only the tutorial's own pointers: the secondary hub buttons wait.
+    for (eng::Sprite* s : theme_) s->setOpacity(0);
+    for (eng::Sprite* s : challenge_) s->setOpacity(0);
+    stageLabel_->setScale(0);
+    for (eng::Sprite* s : bonus_) s->setOpacity(0);
+}
+
+void PlayArea_1::ZoomTutorialStep() {
+    tutorialDim_->setOpacity(kDimOpacity);
+    zoomHand_->setOpacity(255);
+    Persist::WriteInt(Keys::PAFirstTimeOpen, 2);
+    scheduleOnce([this](float) { PanelOut(); }, 1.0f, "PanelOut");
+}
+
+void PlayArea_1::DesignArrowStep() {
+    designArrow_->setPosition(DesignButtonHubPlace() + eng::Vec2{0, 50});
+    Hop(designArrow_);
+}
+
+void PlayArea_1::FlattenInstruction(const char* picture) {
+    instruction_->setScale(Fx(), 0);
+    instruction_->setPicture(picture);
+    instruction_->runAction(StandUpAfter(0.5f));
+}
+
+// The tutorial takes every touch's end while it runs; only the touch its step waits for moves
+// it on.
+bool PlayArea_1::TutorialTouchEnded(eng::Vec2 roomPoint) {
+    if (!tutorialRunning_) return false;
+    ItemNodes& floor = items_[kTutorialItem];
+    switch (tutorialStep_) {
+        case 0:  // any touch: the arrow points at the floor's marker
+            continueSign_->setVisible(false);
+            itemArrow_->setVisible(true);
+            tutorialDim_->setOpacity(0);
+            tutorialStep_ = 1;
+            HoldInputFor(1.0f, kTouchEnableKey);
+            FlattenInstruction(kMarkerInstruction);
+            continueSign_->setScale(0);
+            continueSign_->runAction(StandUpAfter(1.0f));
+            roomDim_->setVisible(true);
+            break;
+        case 1:  // the floor's marker: its price panel
+            if (!floor.marker->isVisible() || !Hit(floor.marker, roomPoint)) break;
+            tutorialStep_ = 2;
+            HoldInputFor(1.0f, kTouchEnableKey);
+            PlayTap();
+            PanelOut();
+            GameGlobals::isPanelOpen = true;
+            floor.marker->setVisible(false);
+            floor.price.panel->setVisible(true);
+            floor.price.price->setString(std::to_string(floor.oldPic->getTag()));
+            FlattenInstruction(kPriceInstruction);
+            break;
+        case 2: {  // the floor's price panel: the purchase
+            if (!floor.price.panel->isVisible() || !Hit(floor.price.panel, roomPoint)) break;
+            tutorialStep_ = 3;
+            itemArrow_->setVisible(false);
+            roomDim_->setVisible(false);
+            PlayTap();
+            GameGlobals::isPanelOpen = true;
+            PanelOut();
+            floor.marker->setVisible(false);
+            if (GameGlobals::Total_Coin < floor.oldPic->getTag()) {
+                if (!AreaLinks::OpenNotEnoughCoins(this)) NotBuiltYet("the not-enough-coins popup");
+                break;
+            }
+            const eng::Vec2 screenPoint = convertToNodeSpace(room_->convertToWorldSpace(roomPoint));
+            PayForItem(kTutorialItem, screenPoint, Keys::FirstTimeLSIndication);
+            break;
+        }
+        case 3:  // any touch: on to the play button
+            continueSign_->setVisible(false);
+            FlattenInstruction(kPlayInstruction);
+            tutorialStep_ = 4;
+            designArrow_->setPosition(PlayButtonHubPlace() + eng::Vec2{0, 50});
+            Hop(designArrow_);
+            Persist::WriteBool(Keys::FirstTimeLSIndication, true);
+            tutorialRunning_ = false;
+            break;
+        default:
+            tutorialRunning_ = false;
+            break;
+    }
+    return true;
+}
+
+// Play moves the tutorial's pointers out of the way.
+void PlayArea_1::HideTutorialPointers() {
+    for (eng::Sprite* s : {itemArrow_, instruction_}) {
+        if (!s) continue;
+        s->stopAllActions();  // a hop would bring it back
+        s->setPosition(Kit::FarAway());
+    }
+}
+
+void PlayArea_1::HideDesignArrow() {
+    if (!designArrow_) return;
+    designArrow_->stopAllActions();
+    designArrow_->setOpacity(0);
+    designArrow_->setVisible(false);
+    designArrow_->setPosition(Kit::FarAway());
+}

@@ -26,11 +26,24 @@ class PlayArea_1 : public AreaScreen {
     eng::Sprite* fish(int k) const { return fish_[static_cast<size_t>(k - 1)]; }
     eng::Sprite* dirt(int k) const { return dirt_[static_cast<size_t>(k - 1)]; }
 
-    // The first-run tutorial (its nodes and steps are the tutorial's own work): the opening's
-    // tutorial step, the zoom step after the first level and the design arrow at level 3.
+    // The first-run tutorial: its nodes are built at every opening; the first openings teach
+    // the first purchase (steps 0 to 4, one per touch), the first opening after the first
+    // level shows the pinch-zoom hand in the design layout, and at level 3 with 600 coins an
+    // arrow points at the design button.
     void FirstRunTutorial();
     void ZoomTutorialStep();
     void DesignArrowStep();
+
+    // The tutorial's step (0 to 4) and whether it takes this visit's touches.
+    int tutorialStep() const { return tutorialStep_; }
+    bool tutorialRunning() const { return tutorialRunning_; }
+    eng::Sprite* tutorialDim() const { return tutorialDim_; }
+    eng::Sprite* roomDim() const { return roomDim_; }
+    eng::Sprite* zoomHand() const { return zoomHand_; }
+    eng::Sprite* itemArrow() const { return itemArrow_; }
+    eng::Sprite* instruction() const { return instruction_; }
+    eng::Sprite* continueSign() const { return continueSign_; }
+    eng::Sprite* designArrow() const { return designArrow_; }
 
   protected:
     void BuildEventButtons() override;
@@ -44,6 +57,9 @@ class PlayArea_1 : public AreaScreen {
     void ChangeTextureExtras(int item) override;
     bool TutorialTouchBegan() override;
     bool HintTouchEnded() override;
+    bool TutorialTouchEnded(eng::Vec2 roomPoint) override;
+    void HideTutorialPointers() override;
+    void HideDesignArrow() override;
 
   private:
     void SpinCooldownAtOpening();
@@ -56,6 +72,13 @@ class PlayArea_1 : public AreaScreen {
     void SetHalloweenVisible(bool on);
     void SetCarnivalVisible(bool on);
     void MoveEventButtons(float dxSpinHalloween, float dxCarnival);
+    void BuildTutorialNodes();
+    // The instruction goes flat, takes `picture` and stands up again half a second later.
+    void FlattenInstruction(const char* picture);
+    // The tutorial's pointers and texts that a finished tutorial keeps out of sight.
+    void HideTutorialNodes();
+    // An arrow that hops in place without end.
+    static void Hop(eng::Sprite* arrow);
 
     std::array<eng::Sprite*, 6> spin_{};
     eng::Label* spinLabel_ = nullptr;
@@ -65,4 +88,15 @@ class PlayArea_1 : public AreaScreen {
     eng::Label* carnivalLabel_ = nullptr;
     std::array<eng::Sprite*, 7> dirt_{};
     std::array<eng::Sprite*, 7> fish_{};
+
+    // The first-run tutorial.
+    int tutorialStep_ = 0;
+    bool tutorialRunning_ = false;
+    eng::Sprite* tutorialDim_ = nullptr;
+    eng::Sprite* roomDim_ = nullptr;
+    eng::Sprite* zoomHand_ = nullptr;
+    eng::Sprite* itemArrow_ = nullptr;
+    eng::Sprite* instruction_ = nullptr;
+    eng::Sprite* continueSign_ = nullptr;
+    eng::Sprite* designArrow_ = nullptr;
 };

@@ -17,6 +17,16 @@
 
 namespace game_test {
 
+// The store of a player who has been through area 1's first-run tutorial: the first item's
+// lesson and the zoom step after the first level are behind them, so area 1 opens as the hub.
+// Keys the store already holds keep their values.
+inline void AreaTutorialDone() {
+    auto& store = eng::SettingsStore::instance();
+    if (!store.hasKey(Keys::FirstTimeLSIndication))
+        Persist::WriteBool(Keys::FirstTimeLSIndication, true);
+    if (!store.hasKey(Keys::PAFirstTimeOpen)) Persist::WriteInt(Keys::PAFirstTimeOpen, 3);
+}
+
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override { Launch({}); }
@@ -44,6 +54,7 @@ class GameTest : public ::testing::Test {
         RegisterGameRoutes();
         if (!firstRun) return;
         FirstRun::RunBlocks();
+        if (areaTutorialDone) AreaTutorialDone();
         Inventory::reloadAll();
         eng::SettingsStore::instance().clearLog();
     }
@@ -54,6 +65,9 @@ class GameTest : public ::testing::Test {
     std::shared_ptr<host::TestHost> th;
     // Every test ends by checking that the game asked for no asset the manifest lacks.
     bool checkAssets = true;
+    // Fixtures whose tests use area 1 as the hub set this in their constructor: every first-run
+    // launch then starts from a player past area 1's tutorial (AreaTutorialDone).
+    bool areaTutorialDone = false;
 };
 
 }  // namespace game_test

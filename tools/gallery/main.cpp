@@ -33,9 +33,9 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/chooser/Theme_Selection.h"
+#include "game/events/Daily_Reward.h"
 #include "game/events/Halloween_Popup.h"
 #include "game/events/Sequence_Popup.h"
-#include "game/events/Daily_Reward.h"
 #include "game/events/Spin_Screen.h"
 #include "game/frame/AdBreak.h"
 #include "game/frame/GameApplication.h"
@@ -80,8 +80,13 @@ void RunLevel(Driver& d, int level, double settle = 6.0) {
     d.advance(settle);
 }
 
-// Area 1 with its input on.
-PlayArea_1* RunArea(Driver& d) {
+// Area 1 with its input on. Unless `firstVisit` is set, the player is past its first-run
+// tutorial (the lesson of the first item and the zoom step).
+PlayArea_1* RunArea(Driver& d, bool firstVisit = false) {
+    if (!firstVisit) {
+        Persist::WriteBool(Keys::FirstTimeLSIndication, true);
+        Persist::WriteInt(Keys::PAFirstTimeOpen, 3);
+    }
     GameGlobals::SelectedLevelScreen = 1;
     d.run(PlayArea_1::createScene());
     d.advance(1.5);
@@ -178,6 +183,45 @@ std::vector<Shot> Shots() {
              d.advance(4.0);
          }},
         {"area1_hub", "Area 1, hub layout", [](Driver& d) { RunArea(d); }},
+        {"area1_tutorial", "Area 1, first visit: the lesson's instruction",
+         [](Driver& d) {
+             RunArea(d, true);
+             d.advance(1.0);
+         }},
+        {"area1_tutorial_marker", "Area 1, first visit: the arrow on the floor's marker",
+         [](Driver& d) {
+             PlayArea_1* area = RunArea(d, true);
+             d.advance(1.0);
+             if (area) d.tapNode(area->playButton());
+             d.advance(1.2);
+         }},
+        {"area1_tutorial_bought", "Area 1, first visit: the floor bought",
+         [](Driver& d) {
+             PlayArea_1* area = RunArea(d, true);
+             d.advance(1.0);
+             if (!area) return;
+             d.tapNode(area->playButton());
+             d.advance(1.1);
+             d.tapNode(area->itemNodes(1).marker);
+             d.advance(1.1);
+             d.tapNode(area->itemNodes(1).price.panel);
+             d.advance(4.0);
+         }},
+        {"area1_zoom_step", "Area 1 after the first level: the pinch-zoom hand",
+         [](Driver& d) {
+             Persist::WriteBool(Keys::FirstTimeLSIndication, true);
+             Persist::WriteInt(Keys::PAFirstTimeOpen, 1);
+             Persist::WriteInt(Keys::Level_Open, 2);
+             RunArea(d, true);
+             d.advance(0.8);
+         }},
+        {"area1_design_arrow", "Area 1 at level 3 with 600 coins: the design arrow",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::Level_Open, 3);
+             Persist::WriteInt(Keys::Total_Coin, 600);
+             Inventory::reloadAll();
+             RunArea(d);
+         }},
         {"area1_design", "Area 1, design layout",
          [](Driver& d) {
              PlayArea_1* area = RunArea(d);

@@ -28,6 +28,7 @@ namespace areas_test {
 
 class AreaTest : public game_test::GameTest {
   protected:
+    AreaTest() { areaTutorialDone = true; }
     // A fresh process (a relaunch when the store file is the same).
     void Start(eng::testing::Options options) { Launch(options); }
 

@@ -135,13 +135,15 @@ class EndToEnd : public ::testing::Test {
         GameGlobals::reset();
     }
 
-    // A new process on the store file: the game is launched as the desktop main does.
-    void Launch(const std::string& store) {
+    // A new process on the store file: the game is launched as the desktop main does. Unless
+    // `areaTutorial` is set, the player is past area 1's first-run tutorial.
+    void Launch(const std::string& store, bool areaTutorial = false) {
         driver.reset();
         GameGlobals::reset();
         driver = std::make_unique<eng::testing::Driver>(eng::testing::Options{.storePath = store});
         th = host::TestHost::installNew();
         RegisterGameRoutes();
+        if (!areaTutorial) game_test::AreaTutorialDone();
         ASSERT_TRUE(GameApplication::launch({1136, 640}));
     }
 
@@ -398,6 +400,45 @@ TEST_F(EndToEnd, FirstRunWinBuyRelaunch) {
     EXPECT_TRUE(area->itemNodes(1).newPic->isVisible());
     EXPECT_EQ(area->itemNodes(1).oldPic->getOpacity(), 0);
     EXPECT_EQ(area->coinLabel()->getString(), std::to_string(coins - 600));
+}
+
+TEST_F(EndToEnd, TheFirstRunTeachesTheFloorThenPlayAndTheNextLaunchShowsTheZoomHand) {
+    TempDir dir;
+    Launch(dir.store(), true);
+    PlayArea_1* area = FirstRunToArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->tutorialRunning());
+    d().advance(1.0);
+    // Any touch, the floor's marker, its price panel.
+    TapWhenReady(area->playButton());
+    EXPECT_EQ(area->tutorialStep(), 1);
+    EXPECT_EQ(SceneName(), "PlayArea_1");
+    TapWhenReady(area->itemNodes(1).marker);
+    EXPECT_EQ(area->tutorialStep(), 2);
+    TapWhenReady(area->itemNodes(1).price.panel);
+    EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), 50);
+    EXPECT_TRUE(Persist::ReadBool(Persist::Key(Keys::Item_done, 1)));
+    d().advance(3.0);
+    // The lesson's last touch; then play starts level 1.
+    TapWhenReady(area->designButton());
+    EXPECT_FALSE(area->tutorialRunning());
+    EXPECT_FALSE(area->designMode());
+    Tile_PlayArea* level = PlayFromArea(area);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->level(), 1);
+
+    // The process ends in the level. The next launch opens area 1 without the lesson, at the
+    // zoom step of the first opening after a level.
+    Launch(dir.store(), true);
+    area = WaitFor<PlayArea_1>(10.0);
+    ASSERT_NE(area, nullptr) << "scene " << SceneName();
+    d().advance(1.2);
+    EXPECT_FALSE(area->tutorialRunning());
+    EXPECT_EQ(area->instruction()->getOpacity(), 0);
+    EXPECT_TRUE(area->itemNodes(1).newPic->isVisible());
+    EXPECT_EQ(area->zoomHand()->getOpacity(), 255);
+    EXPECT_EQ(Persist::ReadInt(Keys::PAFirstTimeOpen), 2);
+    EXPECT_TRUE(GameGlobals::isPlayAreaPnlOpen);
 }
 
 TEST_F(EndToEnd, ALostLevelCostsNoLifeLeavingCostsOneAndTheLastStartsTheCountdown) {

@@ -28,6 +28,7 @@ constexpr int kToday = 10;
 
 class ThemeTest : public game_test::GameTest {
   protected:
+    ThemeTest() { areaTutorialDone = true; }
     // A fresh process whose player has reached `level` with `theme` chosen. The daily reward and
     // the events' first openings are behind the player, so area 1 opens with nothing over it.
     void Start(int level, int theme = 1) {

@@ -42,6 +42,7 @@ class Test_Opener : public Screen {
 
 class EventTest : public game_test::GameTest {
   protected:
+    EventTest() { areaTutorialDone = true; }
     // The test opener, its own input gating passed.
     Test_Opener* RunOpener() {
         d().run(Test_Opener::createScene());

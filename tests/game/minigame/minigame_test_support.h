@@ -23,6 +23,7 @@ namespace minigame_test {
 
 class MiniGameTest : public game_test::GameTest {
   protected:
+    MiniGameTest() { areaTutorialDone = true; }
     void SetUp() override {
         Launch({});
         GameGlobals::SelectedLevelScreen = 1;

@@ -37,6 +37,7 @@ class RecordingArea : public eng::Layer, public AreaOpener {
 
 class OutcomeTest : public game_test::GameTest {
   protected:
+    OutcomeTest() { areaTutorialDone = true; }
     void SetUp() override {
         Launch({});
         GameGlobals::SelectedLevelScreen = 1;
