@@ -506,10 +506,13 @@ void PlayArea_1::BuildTutorialNodes() {
     instruction_->setScale(Fx(), 0);  // flat until it stands up
     holder->addChild(instruction_, 0);
 
+    // The sign stands at (50, -290) from the holder but over the hub's buttons: it overlaps the
+    // design button, which must not cut it off while the lesson waits for its touch.
     continueSign_ = eng::Sprite::create(kContinuePicture);
-    continueSign_->setPosition(50, -290);
+    continueSign_->setPosition(holder->getPosition() +
+                               eng::Vec2{50 * holder->getScaleX(), -290 * holder->getScaleY()});
     continueSign_->setScale(0);
-    holder->addChild(continueSign_, 0);
+    addChild(continueSign_, 11);
 
     designArrow_ = eng::Sprite::create(kArrowPicture);
     designArrow_->setAnchorPoint({0.5f, 0.f});
