@@ -11,13 +11,11 @@
 #include "engine/core/Sprite.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Log.h"
-#include "engine/services/Settings.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
 #include "game/areas/AreaScreen.h"
 #include "game/areas/PlayArea_Done_Popup.h"
 #include "game/frame/GameGlobals.h"
-#include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 
 void AreaScreen::DefineCoins() {
@@ -67,25 +65,22 @@ void AreaScreen::PurchaseTap(int i, eng::Vec2 screenPoint) {
 void AreaScreen::PayForItem(int i, eng::Vec2 screenPoint, const char* tutorialKey) {
     ItemNodes& it = items_[static_cast<size_t>(i)];
     const int price = it.oldPic->getTag();
-    // The whole purchase is stored now, before anything moves: the coins, the gift counter and
-    // the item itself. The animation that follows only shows it, so a stop in between loses
-    // neither the coins nor the item.
+    // The whole purchase is stored now, before anything moves, in one commit of the store: the
+    // coins, the gift counter and the item itself. The animation that follows only shows it, so
+    // a stop at any point keeps either all of it or none, never coins paid for no item.
+    GameGlobals::Total_Coin = std::max(0, GameGlobals::Total_Coin - price);
+    const std::string doneKey = Persist::Key(area().doneKey, i);
     if (tutorialKey) {
         // The tutorial's purchase counts for no gift box. Its end is stored in the same commit
         // as the coins and the item: a game stopped before the tutorial's last step then finds
         // both done, never an item bought by a tutorial that still waits for it.
-        auto& store = eng::SettingsStore::instance();
-        GameGlobals::Total_Coin = std::max(0, GameGlobals::Total_Coin - price);
-        store.setInteger(Keys::Total_Coin, GameGlobals::Total_Coin);
-        store.setBool(Persist::Key(area().doneKey, i), true);
-        store.setBool(tutorialKey, true);
-        store.flush();
-        Persist::TellIfNotSaved();
+        Persist::WriteTogether({{Keys::Total_Coin, GameGlobals::Total_Coin}},
+                               {{doneKey, true}, {tutorialKey, true}});
     } else {
-        Inventory::add(Inventory::Total_Coin, -price);
         giftCount_ = StoredGiftCount() + 1;
-        Persist::WriteInt(Keys::PA1_UpgradeCNT, giftCount_);
-        Persist::WriteBool(Persist::Key(area().doneKey, i), true);
+        Persist::WriteTogether(
+            {{Keys::Total_Coin, GameGlobals::Total_Coin}, {Keys::PA1_UpgradeCNT, giftCount_}},
+            {{doneKey, true}});
         newPurchase_ = true;
     }
 

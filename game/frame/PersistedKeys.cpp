@@ -38,12 +38,17 @@ bool WriteBool(const std::string& key, bool value) {
     return saved;
 }
 
-bool WriteIntsTogether(std::initializer_list<IntValue> values) {
+bool WriteTogether(std::initializer_list<IntValue> ints, std::initializer_list<BoolValue> bools) {
     auto& store = eng::SettingsStore::instance();
-    for (const IntValue& v : values) store.setInteger(v.key, v.value);
+    for (const IntValue& v : ints) store.setInteger(v.key, v.value);
+    for (const BoolValue& v : bools) store.setBool(v.key, v.value);
     const bool saved = store.flush();
     TellIfNotSaved();
     return saved;
+}
+
+bool WriteIntsTogether(std::initializer_list<IntValue> values) {
+    return WriteTogether(values, {});
 }
 
 namespace {

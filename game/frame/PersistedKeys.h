@@ -116,6 +116,13 @@ struct IntValue {
     int32_t value;
 };
 bool WriteIntsTogether(std::initializer_list<IntValue> values);
+// The same for a change that spans int and bool keys (a purchase: the coins, the gift counter
+// and the bought item).
+struct BoolValue {
+    std::string key;
+    bool value;
+};
+bool WriteTogether(std::initializer_list<IntValue> ints, std::initializer_list<BoolValue> bools);
 
 // When the store has stopped saving (a file that can't be written, a full disk, another copy
 // of the game), shows the player a short notice over whatever screen runs, once each time.

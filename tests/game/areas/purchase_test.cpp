@@ -1,6 +1,7 @@
 // Buying items with coins: the price panel's tap pays through the inventory, counts towards the
 // gift box and shows the bought item; too few coins open the shortage popup; the whole purchase
 // is stored at the tap, so a stop during its animation loses nothing.
+#include <set>
 #include <string>
 
 #include "areas_test_support.h"
@@ -109,7 +110,15 @@ TEST_F(AreaTest, AStopDuringThePurchaseAnimationKeepsCoinsItemAndCounter) {
     TempDir dir;
     Start({.storePath = dir.store()});
     OpenArea();
+    eng::SettingsStore::instance().clearLog();
     BuyItem(1);
+    // The coins, the counter and the item go to the store in one commit.
+    std::set<std::string> firstCommit;
+    for (const auto& w : eng::SettingsStore::instance().log()) {
+        if (w.isFlush) break;
+        firstCommit.insert(w.key);
+    }
+    EXPECT_EQ(firstCommit, (std::set<std::string>{"Total_Coin", "PA1_UpgradeCNT", "Item_1_done"}));
     d().advance(1.0);  // the coins are still flying
     // The process ends here. A relaunch on the same store:
     Start({.storePath = dir.store()});
