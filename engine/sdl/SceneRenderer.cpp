@@ -198,7 +198,7 @@ bool SceneRenderer::outside(const Affine& m, float x0, float y0, float x1, float
 
 void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1,
                          float sx0, float sy0, float sx1, float sy1, int texW, int texH,
-                         SDL_Color c, bool opaque) {
+                         SDL_Color c, const Texture* picture) {
     if (outside(m, x0, y0, x1, y1)) {
         ++stats_.culled;
         return;
@@ -215,10 +215,19 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
         src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(sy1)) - src.y);
         SDL_FRect dst{X0, Y0, X1 - X0, Y1 - Y0};
+        bool opaque = picture && picture->opaque && c.a == 255;
+        if (picture && shortcuts_ && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
+            // A steady tint draws from a copy with the tint already in its pixels.
+            if (const Texture* t = textures_.tinted(*picture, c.r, c.g, c.b, c.a, frame_)) {
+                tex = t->texture;
+                opaque = t->opaque;
+                c = SDL_Color{255, 255, 255, 255};
+            }
+        }
+        if (!shortcuts_) opaque = false;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(tex,
-                                opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (!fh && !fv) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
         } else {
@@ -293,8 +302,7 @@ void SceneRenderer::drawSprite(Sprite& s, const Affine& m, SDL_Color c) {
     }
     if (s.isFlippedX()) std::swap(sx0, sx1);
     if (s.isFlippedY()) std::swap(sy0, sy1);
-    quad(t.texture, m, 0, 0, cs.width, cs.height, sx0, sy0, sx1, sy1, t.width, t.height, c,
-         t.opaque);
+    quad(t.texture, m, 0, 0, cs.width, cs.height, sx0, sy0, sx1, sy1, t.width, t.height, c, &t);
 }
 
 void SceneRenderer::drawLabel(Label& l, const Affine& m, SDL_Color c) {
@@ -343,8 +351,7 @@ void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {
         float oy = std::clamp(mid.y, 0.f, 1.f) * (cs.height - h);
         float sx0 = ox / cs.width * t.width, sx1 = (ox + w) / cs.width * t.width;
         float sy0 = (1 - (oy + h) / cs.height) * t.height, sy1 = (1 - oy / cs.height) * t.height;
-        quad(t.texture, m, ox, oy, ox + w, oy + h, sx0, sy0, sx1, sy1, t.width, t.height, c,
-             t.opaque);
+        quad(t.texture, m, ox, oy, ox + w, oy + h, sx0, sy0, sx1, sy1, t.width, t.height, c, &t);
         return;
     }
     // Radial: a pie clockwise from twelve o'clock around the midpoint.

@@ -40,6 +40,10 @@ class SceneRenderer {
     // Draws one tree over what is there (no clear, no overlay).
     void drawTree(Node* root, uint64_t frame);
     const Stats& stats() const { return stats_; }
+    // The software renderer's shortcuts (copying opaque pictures, tinted copies of pictures);
+    // on by default. Without them every picture takes SDL's own blending, which draws the same
+    // frame up to rounding.
+    void setShortcuts(bool on) { shortcuts_ = on; }
     // The drawing area in window pixels.
     void setViewport(int width, int height) {
         viewW_ = width;
@@ -59,10 +63,11 @@ class SceneRenderer {
     void drawProgress(ProgressBar& p, const Affine& m, SDL_Color c);
     void drawParticles(ParticleSystem& p, const Affine& m, SDL_Color c);
     // A textured quad of the local rect (x0, y0)-(x1, y1) (y up) showing the texture's pixel
-    // rect (sx0, sy0)-(sx1, sy1) (y down; reversed ranges flip).
+    // rect (sx0, sy0)-(sx1, sy1) (y down; reversed ranges flip). `picture`: the texture is this
+    // picture of the texture cache (its opaque copy and tinted copies may stand in for it).
     void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float sx0,
               float sy0, float sx1, float sy1, int texW, int texH, SDL_Color c,
-              bool opaque = false);
+              const Texture* picture = nullptr);
     void fill(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
     bool outside(const Affine& m, float x0, float y0, float x1, float y1) const;
     Affine viewTransform() const;
@@ -72,6 +77,7 @@ class SceneRenderer {
     LabelTextures& labels_;
     Stats stats_;
     uint64_t frame_ = 0;
+    bool shortcuts_ = true;
     int viewW_ = 1136, viewH_ = 640;
     std::vector<std::vector<Node*>> order_;  // per depth: children in drawing order
     std::vector<Clip> clips_;

@@ -17,13 +17,24 @@
 namespace eng::sdl {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth)
-    : renderer_(renderer), smooth_(smooth) {}
+    : renderer_(renderer), smooth_(smooth) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureCache::~TextureCache() {
     clear();
 }
 
 void TextureCache::clear() {
+    for (auto& [key, t] : tinted_) {
+        if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
+    }
+    tinted_.clear();
+    tintedPixels_ = 0;
+    tintedMade_ = 0;
+    pixels_.clear();
     for (auto& [name, t] : pictures_) {
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     }
@@ -36,6 +47,17 @@ void TextureCache::clear() {
 }
 
 Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const unsigned char* p = rgba + i * 4;
+        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    Texture t = fromArgb(argb, w, h);
+    if (t.texture && software_) pixels_.emplace(t.texture, std::move(argb));
+    return t;
+}
+
+Texture TextureCache::fromArgb(const std::vector<uint32_t>& argb, int w, int h) {
     Texture t;
     // ARGB8888 is the window's own layout on the software renderer, where it takes the fast
     // blending path; the accelerated renderers take it as it is.
@@ -45,12 +67,8 @@ Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
         logf(LogLevel::Error, "texture %dx%d can't be made: %s", w, h, SDL_GetError());
         return t;
     }
-    std::vector<unsigned char> argb(static_cast<size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), w * 4);
     SDL_UpdateTexture(t.texture, nullptr, argb.data(), w * 4);
-    t.opaque = true;
-    for (size_t i = 3; i < argb.size() && t.opaque; i += 4) t.opaque = rgba[i] == 255;
+    t.opaque = std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return p >= 0xff000000u; });
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     t.width = w;
@@ -58,6 +76,70 @@ Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
     t.designWidth = static_cast<float>(w);
     t.designHeight = static_cast<float>(h);
     return t;
+}
+
+const Texture* TextureCache::tinted(const Texture& t, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                                    uint64_t frame) {
+    if (!software_ || !t.texture) return nullptr;
+    auto source = pixels_.find(t.texture);
+    if (source == pixels_.end()) return nullptr;
+    TintKey key{t.texture, (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a};
+    auto it = tinted_.find(key);
+    if (it == tinted_.end()) {
+        // First asked: remembered, made if it is asked again in a later frame.
+        if (!makeRoomForTinted(1, 0, frame)) return nullptr;
+        tinted_.emplace(key, Tinted{Texture{}, frame, frame});
+        return nullptr;
+    }
+    Tinted& e = it->second;
+    e.lastUsed = frame;
+    if (e.texture.texture) return &e.texture;
+    if (e.firstAsked == frame) return nullptr;
+    size_t pixels = source->second.size();
+    if (!makeRoomForTinted(0, pixels, frame)) return nullptr;
+    it = tinted_.find(key);  // making room may have dropped other entries, never this one
+    // The same products the renderer's own tinting takes: each channel times its factor / 255.
+    std::vector<uint32_t> px(source->second);
+    for (uint32_t& p : px) {
+        uint32_t pa = (p >> 24) * a / 255, pr = ((p >> 16) & 0xff) * r / 255,
+                 pg = ((p >> 8) & 0xff) * g / 255, pb = (p & 0xff) * b / 255;
+        p = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+    }
+    Texture made = fromArgb(px, t.width, t.height);
+    if (!made.texture) {
+        tinted_.erase(it);
+        return nullptr;
+    }
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(t.texture, &mode);
+    SDL_SetTextureScaleMode(made.texture, mode);
+    made.designWidth = t.designWidth;
+    made.designHeight = t.designHeight;
+    it->second.texture = made;
+    tintedPixels_ += pixels;
+    ++tintedMade_;
+    return &it->second.texture;
+}
+
+bool TextureCache::makeRoomForTinted(size_t entries, size_t pixels, uint64_t frame) {
+    if (pixels > kMaxTintedPixels) return false;
+    while (tinted_.size() + entries > kMaxTinted || tintedPixels_ + pixels > kMaxTintedPixels) {
+        auto oldest = tinted_.end();
+        for (auto it = tinted_.begin(); it != tinted_.end(); ++it) {
+            if (it->second.lastUsed >= frame) continue;
+            if (oldest == tinted_.end() || it->second.lastUsed < oldest->second.lastUsed)
+                oldest = it;
+        }
+        if (oldest == tinted_.end()) return false;
+        if (SDL_Texture* made = oldest->second.texture.texture) {
+            SDL_DestroyTexture(made);
+            tintedPixels_ -= static_cast<size_t>(oldest->second.texture.width) *
+                             static_cast<size_t>(oldest->second.texture.height);
+            --tintedMade_;
+        }
+        tinted_.erase(oldest);
+    }
+    return true;
 }
 
 const Texture& TextureCache::picture(const std::string& name) {
