@@ -10,6 +10,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/run/Director.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/PixelBlend.h"
 #include "engine/sdl/Textures.h"
 
 namespace eng::sdl {
@@ -32,6 +33,65 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, Lab
     : renderer_(renderer), textures_(textures), labels_(labels) {
     verts_.reserve(64);
     indices_.reserve(192);
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SceneRenderer::findTarget() {
+    target_ = {};
+    if (!shortcuts_ || !software_ || SDL_GetRenderTarget(renderer_)) return;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(renderer_, &vp);
+    if (sx != 1.f || sy != 1.f || vp.x != 0 || vp.y != 0) return;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->pitch % 4 != 0) return;
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4 || f->Rmask != 0xff0000u || f->Gmask != 0xff00u ||
+        f->Bmask != 0xffu || (f->Amask != 0 && f->Amask != 0xff000000u))
+        return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != surface->w || h != surface->h)
+        return;
+    target_ = {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, w, h};
+}
+
+void SceneRenderer::flushQueued() {
+    if (!queued_) return;
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+}
+
+bool SceneRenderer::drawDirect(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                               bool opaque) {
+    const std::vector<uint32_t>* px = textures_.pixelsOf(t.texture);
+    if (!px) return false;
+    // Whole pixels as SDL takes them: each of x, y, width and height cut to an integer.
+    int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+    if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > t.width || src.y + src.h > t.height) return false;
+    int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
+    int x1 = std::min(dx + src.w, target_.width), y1 = std::min(dy + src.h, target_.height);
+    if (!clips_.empty() && clips_.back().on) {
+        const SDL_Rect& r = clips_.back().rect;
+        x0 = std::max(x0, r.x);
+        y0 = std::max(y0, r.y);
+        x1 = std::min(x1, r.x + r.w);
+        y1 = std::min(y1, r.y + r.h);
+    }
+    if (x0 >= x1 || y0 >= y1) return true;
+    flushQueued();
+    const uint32_t* from =
+        px->data() + static_cast<size_t>(src.y + y0 - dy) * t.width + (src.x + x0 - dx);
+    uint32_t* to = target_.pixels + static_cast<size_t>(y0) * target_.stride + x0;
+    if (opaque)
+        CopyPixels(from, t.width, to, target_.stride, x1 - x0, y1 - y0);
+    else
+        BlendPixels(from, t.width, to, target_.stride, x1 - x0, y1 - y0);
+    return true;
 }
 
 Affine SceneRenderer::viewTransform() const {
@@ -54,6 +114,7 @@ void SceneRenderer::drawFrame(uint64_t frame) {
     stats_ = {};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    queued_ = true;
     Director& d = Director::instance();
     Scene* scene = d.getFadingOutScene() ? d.getFadingOutScene() : d.getRunningScene();
     if (scene) drawTree(scene, frame);
@@ -64,6 +125,7 @@ void SceneRenderer::drawFrame(uint64_t frame) {
             SDL_SetRenderDrawColor(renderer_, fc.r, fc.g, fc.b,
                                    static_cast<Uint8>(std::lround(a * 255)));
             SDL_RenderFillRect(renderer_, nullptr);
+            queued_ = true;
             ++stats_.drawCalls;
         }
     }
@@ -73,6 +135,9 @@ void SceneRenderer::drawFrame(uint64_t frame) {
 void SceneRenderer::drawTree(Node* root, uint64_t frame) {
     frame_ = frame;
     if (!root) return;
+    // What the caller queued before shows under the tree.
+    queued_ = true;
+    findTarget();
     visit(root, viewTransform(), 255, false, 0);
 }
 
@@ -215,16 +280,21 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
         src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(sy1)) - src.y);
         SDL_FRect dst{X0, Y0, X1 - X0, Y1 - Y0};
-        bool opaque = picture && picture->opaque && c.a == 255;
-        if (picture && shortcuts_ && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
+        bool opaque = shortcuts_ && picture && picture->opaque && c.a == 255;
+        const Texture* drawn = shortcuts_ ? picture : nullptr;
+        if (drawn && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
             // A steady tint draws from a copy with the tint already in its pixels.
-            if (const Texture* t = textures_.tinted(*picture, c.r, c.g, c.b, c.a, frame_)) {
-                tex = t->texture;
-                opaque = t->opaque;
+            drawn = textures_.tinted(*picture, c.r, c.g, c.b, c.a, frame_);
+            if (drawn) {
+                tex = drawn->texture;
+                opaque = drawn->opaque;
                 c = SDL_Color{255, 255, 255, 255};
             }
         }
-        if (!shortcuts_) opaque = false;
+        if (drawn && target_.pixels && !fh && !fv && drawDirect(*drawn, src, dst, opaque)) {
+            ++stats_.drawCalls;
+            return;
+        }
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -235,6 +305,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
             SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
         }
+        queued_ = true;
         ++stats_.drawCalls;
         return;
     }
@@ -253,6 +324,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    queued_ = true;
     ++stats_.drawCalls;
 }
 
@@ -269,6 +341,7 @@ void SceneRenderer::fill(const Affine& m, float x0, float y0, float x1, float y1
         SDL_FRect r{X0, Y0, X1 - X0, Y1 - Y0};
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &r);
+        queued_ = true;
         ++stats_.drawCalls;
         return;
     }
@@ -280,6 +353,7 @@ void SceneRenderer::fill(const Affine& m, float x0, float y0, float x1, float y1
                        {{bl.x, bl.y}, c, {0, 0}}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    queued_ = true;
     ++stats_.drawCalls;
 }
 
@@ -391,6 +465,7 @@ void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, t.texture, verts_.data(), static_cast<int>(verts_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    queued_ = true;
     ++stats_.drawCalls;
 }
 

@@ -40,9 +40,10 @@ class SceneRenderer {
     // Draws one tree over what is there (no clear, no overlay).
     void drawTree(Node* root, uint64_t frame);
     const Stats& stats() const { return stats_; }
-    // The software renderer's shortcuts (copying opaque pictures, tinted copies of pictures);
-    // on by default. Without them every picture takes SDL's own blending, which draws the same
-    // frame up to rounding.
+    // The software renderer's shortcuts (copying opaque pictures, tinted copies of pictures,
+    // upright pictures at their own size blended into the window's pixels here with SDL's own
+    // arithmetic); on by default. Without them every picture takes SDL's own drawing, which
+    // draws the same frame up to rounding.
     void setShortcuts(bool on) { shortcuts_ = on; }
     // The drawing area in window pixels.
     void setViewport(int width, int height) {
@@ -71,6 +72,14 @@ class SceneRenderer {
     void fill(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
     bool outside(const Affine& m, float x0, float y0, float x1, float y1) const;
     Affine viewTransform() const;
+    // The window's pixels when the software renderer draws into them one to one (no target
+    // texture, no scaling, no offset); otherwise none and every picture goes through SDL.
+    void findTarget();
+    // Draws the picture's pixel rect `src` at `dst` (window pixels) straight into the target;
+    // false when it isn't drawn at its own size.
+    bool drawDirect(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst, bool opaque);
+    // SDL's queued drawing is done before anything is drawn into the target.
+    void flushQueued();
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
@@ -78,6 +87,14 @@ class SceneRenderer {
     Stats stats_;
     uint64_t frame_ = 0;
     bool shortcuts_ = true;
+    bool software_ = false;
+    struct Target {
+        uint32_t* pixels = nullptr;
+        int stride = 0;  // pixels
+        int width = 0, height = 0;
+    };
+    Target target_;
+    bool queued_ = false;  // SDL has drawing queued that the target doesn't show yet
     int viewW_ = 1136, viewH_ = 640;
     std::vector<std::vector<Node*>> order_;  // per depth: children in drawing order
     std::vector<Clip> clips_;

@@ -116,6 +116,7 @@ const Texture* TextureCache::tinted(const Texture& t, uint8_t r, uint8_t g, uint
     made.designWidth = t.designWidth;
     made.designHeight = t.designHeight;
     it->second.texture = made;
+    pixels_.emplace(made.texture, std::move(px));
     tintedPixels_ += pixels;
     ++tintedMade_;
     return &it->second.texture;
@@ -132,6 +133,7 @@ bool TextureCache::makeRoomForTinted(size_t entries, size_t pixels, uint64_t fra
         }
         if (oldest == tinted_.end()) return false;
         if (SDL_Texture* made = oldest->second.texture.texture) {
+            pixels_.erase(made);
             SDL_DestroyTexture(made);
             tintedPixels_ -= static_cast<size_t>(oldest->second.texture.width) *
                              static_cast<size_t>(oldest->second.texture.height);

@@ -53,6 +53,12 @@ class TextureCache {
     // that are no picture of this cache the answer is null. `frame` numbers the frame.
     const Texture* tinted(const Texture& t, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                           uint64_t frame);
+    // The pixels (ARGB, straight alpha, rows of its width) of a picture's texture or of a
+    // tinted copy; null on other renderers and for other textures.
+    const std::vector<uint32_t>* pixelsOf(const SDL_Texture* texture) const {
+        auto it = pixels_.find(const_cast<SDL_Texture*>(texture));
+        return it == pixels_.end() ? nullptr : &it->second;
+    }
     // The tinted copies kept now.
     size_t tintedCount() const { return tintedMade_; }
     // At most this many tints are remembered, and the copies kept hold at most this many
@@ -89,7 +95,8 @@ class TextureCache {
     std::unordered_map<std::string, Texture> pictures_;
     Texture placeholder_, dot_, white_;
     size_t missing_ = 0;
-    // The pixels of each picture (ARGB), kept on the software renderer for its tinted copies.
+    // The pixels of each picture and tinted copy (ARGB), kept on the software renderer for the
+    // tinted copies and for drawing them without SDL.
     std::unordered_map<SDL_Texture*, std::vector<uint32_t>> pixels_;
     std::unordered_map<TintKey, Tinted, TintKeyHash> tinted_;
     size_t tintedPixels_ = 0;

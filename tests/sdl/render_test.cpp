@@ -620,6 +620,34 @@ TEST_F(ShortcutTest, TheBusiestBoardDrawsAsTheStraightforwardPathDoes) {
     EXPECT_EQ(textures_->missingCount(), 0u) << "the pack lacks the board's pictures";
 }
 
+TEST_F(ShortcutTest, UntintedPicturesDrawExactlyAsSdlDoes) {
+    // Pictures blended into the window's pixels directly: at whole and fractional positions,
+    // over every edge of the window and clipped by a scroll view, over and under each other.
+    Node* root = Node::create();
+    root->addChild(ColorLayer::create({30, 90, 160, 255}));
+    const Vec2 spots[] = {{-3.5f, 50},   {197.7f, 40}, {60, -2.25f}, {80.5f, 118.6f},
+                          {100.25f, 60}, {0, 0},       {200, 120},   {104.9f, 63.1f}};
+    for (const Vec2& p : spots) {
+        for (const char* picture : {"gradient.png", "halves.png", "gradient.png"}) {
+            Sprite* s = Sprite::create(picture);
+            s->setPosition(p.x, p.y);
+            root->addChild(s);
+        }
+    }
+    ScrollView* view = ScrollView::create({50, 30});
+    view->setPosition(20, 70);
+    view->setInnerContainerSize({200, 30});
+    for (int i = 0; i < 4; ++i) {
+        Sprite* s = Sprite::create(i % 2 ? "gradient.png" : "halves.png");
+        s->setPosition(-5.f + i * 17.f, 3.f + i * 8.f);
+        view->getInnerContainer()->addChild(s);
+    }
+    root->addChild(view);
+    show(root);
+    EXPECT_EQ(compareWithStraightforward(), 0) << differing_ << " channels differ";
+    EXPECT_EQ(renderer_->stats().drawCalls, plainDrawCalls_);
+}
+
 TEST_F(ShortcutTest, TintsAndOpacitiesOverEveryKindOfPixel) {
     // Halves of pure colour over a backdrop of a colour layer, a sprite below and one above,
     // each with the tints and opacities a screen uses, at whole and half pixel positions.
