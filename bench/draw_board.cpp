@@ -23,14 +23,16 @@ namespace {
 using namespace eng;
 
 // headless: the offscreen driver and the software renderer; otherwise a window on the display
-// with the accelerated renderer when there is one.
-void drawBoard(benchmark::State& state, bool headless) {
+// with the accelerated renderer when there is one. The design area fits a window of w x h.
+void drawBoard(benchmark::State& state, bool headless, int w = 1136, int h = 640) {
     testing::Options o;
-    o.window = {1136, 640};
+    o.window = {static_cast<float>(w), static_cast<float>(h)};
     testing::Driver driver(o);
     Director::instance().setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedWidth);
     sdl::Window window;
     sdl::WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
     wo.headless = headless;
     wo.software = headless;
     wo.vsync = false;
@@ -44,7 +46,7 @@ void drawBoard(benchmark::State& state, bool headless) {
         sdl::FontCache fonts(AssetCatalog::instance().packDir());
         sdl::LabelTextures labels(window.renderer(), fonts);
         sdl::SceneRenderer renderer(window.renderer(), textures, labels);
-        renderer.setViewport(1136, 640);
+        renderer.setViewport(w, h);
         driver.run(tilecove_bench::BuildBoardScene());
         driver.step();
         uint64_t frame = 0;
@@ -79,6 +81,11 @@ void BM_DrawBoard(benchmark::State& state) {
     drawBoard(state, true);
 }
 BENCHMARK(BM_DrawBoard)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The same board in a window half as large again (a maximised window): every picture scaled.
+void BM_DrawBoardLarge(benchmark::State& state) {
+    drawBoard(state, true, 1704, 960);
+}
+BENCHMARK(BM_DrawBoardLarge)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The accelerated path, only where there is a display to open a window on.
 const bool kAcceleratedRegistered = [] {

@@ -65,32 +65,66 @@ void SceneRenderer::flushQueued() {
     queued_ = false;
 }
 
-bool SceneRenderer::drawDirect(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst,
-                               bool opaque) {
-    const std::vector<uint32_t>* px = textures_.pixelsOf(t.texture);
-    if (!px) return false;
+bool SceneRenderer::drawPicture(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                                SDL_Color c) {
     // Whole pixels as SDL takes them: each of x, y, width and height cut to an integer.
     int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
-    if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) return false;
+    int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (dw <= 0 || dh <= 0) return false;
     if (src.x < 0 || src.y < 0 || src.x + src.w > t.width || src.y + src.h > t.height) return false;
+    bool scaled = dw != src.w || dh != src.h;
+    bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool clipped = !clips_.empty() && clips_.back().on;
+    const SDL_Rect clip = clipped ? clips_.back().rect : SDL_Rect{0, 0, 0, 0};
+    const uint32_t* px = nullptr;
+    int pw = 0;
+    bool opaque = false;
+    SDL_Rect from = src;
+    // SDL blends a plain picture with its fast arithmetic and a tinted or scaled one with its
+    // general one, but a plain scaled picture over the window's edge it scales first and then
+    // blends as a plain one.
+    bool overEdge = dx < 0 || dy < 0 || dx + dw > target_.width || dy + dh > target_.height;
+    BlendMath math = plain && (!scaled || overEdge) ? BlendMath::Shift : BlendMath::Divide;
+    if (!scaled && plain) {
+        const std::vector<uint32_t>* own = textures_.pixelsOf(t.texture);
+        if (!own) return false;
+        px = own->data();
+        pw = t.width;
+        opaque = t.opaque;
+    } else {
+        if (scaled) {
+            // Only whole pictures are scaled here, and none that the scroll view's clip cuts
+            // into (SDL samples those from the clip's edge).
+            if (src.x != 0 || src.y != 0 || src.w != t.width || src.h != t.height) return false;
+            if (clipped && (dx < clip.x || dy < clip.y || dx + dw > clip.x + clip.w ||
+                            dy + dh > clip.y + clip.h))
+                return false;
+        }
+        const TextureCache::Copy* copy = textures_.copy(
+            t, c.r, c.g, c.b, c.a, scaled ? dw : t.width, scaled ? dh : t.height, frame_);
+        if (!copy) return false;
+        px = copy->pixels.data();
+        pw = copy->width;
+        opaque = copy->opaque;
+        if (scaled) from = SDL_Rect{0, 0, dw, dh};
+    }
     int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
-    int x1 = std::min(dx + src.w, target_.width), y1 = std::min(dy + src.h, target_.height);
-    if (!clips_.empty() && clips_.back().on) {
-        const SDL_Rect& r = clips_.back().rect;
-        x0 = std::max(x0, r.x);
-        y0 = std::max(y0, r.y);
-        x1 = std::min(x1, r.x + r.w);
-        y1 = std::min(y1, r.y + r.h);
+    int x1 = std::min(dx + from.w, target_.width), y1 = std::min(dy + from.h, target_.height);
+    if (clipped) {
+        x0 = std::max(x0, clip.x);
+        y0 = std::max(y0, clip.y);
+        x1 = std::min(x1, clip.x + clip.w);
+        y1 = std::min(y1, clip.y + clip.h);
     }
     if (x0 >= x1 || y0 >= y1) return true;
     flushQueued();
-    const uint32_t* from =
-        px->data() + static_cast<size_t>(src.y + y0 - dy) * t.width + (src.x + x0 - dx);
-    uint32_t* to = target_.pixels + static_cast<size_t>(y0) * target_.stride + x0;
+    const uint32_t* in =
+        px + static_cast<size_t>(from.y + y0 - dy) * static_cast<size_t>(pw) + (from.x + x0 - dx);
+    uint32_t* out = target_.pixels + static_cast<size_t>(y0) * target_.stride + x0;
     if (opaque)
-        CopyPixels(from, t.width, to, target_.stride, x1 - x0, y1 - y0);
+        CopyPixels(in, pw, out, target_.stride, x1 - x0, y1 - y0);
     else
-        BlendPixels(from, t.width, to, target_.stride, x1 - x0, y1 - y0);
+        BlendPixels(in, pw, out, target_.stride, x1 - x0, y1 - y0, math);
     return true;
 }
 
@@ -281,17 +315,8 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
         src.h = std::max(1, static_cast<int>(std::lround(sy1)) - src.y);
         SDL_FRect dst{X0, Y0, X1 - X0, Y1 - Y0};
         bool opaque = shortcuts_ && picture && picture->opaque && c.a == 255;
-        const Texture* drawn = shortcuts_ ? picture : nullptr;
-        if (drawn && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
-            // A steady tint draws from a copy with the tint already in its pixels.
-            drawn = textures_.tinted(*picture, c.r, c.g, c.b, c.a, frame_);
-            if (drawn) {
-                tex = drawn->texture;
-                opaque = drawn->opaque;
-                c = SDL_Color{255, 255, 255, 255};
-            }
-        }
-        if (drawn && target_.pixels && !fh && !fv && drawDirect(*drawn, src, dst, opaque)) {
+        if (shortcuts_ && picture && target_.pixels && !fh && !fv &&
+            drawPicture(*picture, src, dst, c)) {
             ++stats_.drawCalls;
             return;
         }

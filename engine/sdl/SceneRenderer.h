@@ -40,10 +40,10 @@ class SceneRenderer {
     // Draws one tree over what is there (no clear, no overlay).
     void drawTree(Node* root, uint64_t frame);
     const Stats& stats() const { return stats_; }
-    // The software renderer's shortcuts (copying opaque pictures, tinted copies of pictures,
-    // upright pictures at their own size blended into the window's pixels here with SDL's own
+    // The software renderer's shortcuts (copying opaque pictures, tinted and scaled copies of
+    // pictures, upright pictures blended into the window's pixels here with SDL's own
     // arithmetic); on by default. Without them every picture takes SDL's own drawing, which
-    // draws the same frame up to rounding.
+    // draws the same frame.
     void setShortcuts(bool on) { shortcuts_ = on; }
     // The drawing area in window pixels.
     void setViewport(int width, int height) {
@@ -65,7 +65,7 @@ class SceneRenderer {
     void drawParticles(ParticleSystem& p, const Affine& m, SDL_Color c);
     // A textured quad of the local rect (x0, y0)-(x1, y1) (y up) showing the texture's pixel
     // rect (sx0, sy0)-(sx1, sy1) (y down; reversed ranges flip). `picture`: the texture is this
-    // picture of the texture cache (its opaque copy and tinted copies may stand in for it).
+    // picture of the texture cache (drawn without SDL where it can be).
     void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float sx0,
               float sy0, float sx1, float sy1, int texW, int texH, SDL_Color c,
               const Texture* picture = nullptr);
@@ -75,9 +75,10 @@ class SceneRenderer {
     // The window's pixels when the software renderer draws into them one to one (no target
     // texture, no scaling, no offset); otherwise none and every picture goes through SDL.
     void findTarget();
-    // Draws the picture's pixel rect `src` at `dst` (window pixels) straight into the target;
-    // false when it isn't drawn at its own size.
-    bool drawDirect(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst, bool opaque);
+    // Draws the picture's pixel rect `src` at `dst` (window pixels) with the tint `c` straight
+    // into the target, from the picture's pixels or from a copy tinted or scaled to `dst`;
+    // false when it can't be drawn so.
+    bool drawPicture(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c);
     // SDL's queued drawing is done before anything is drawn into the target.
     void flushQueued();
 

@@ -28,12 +28,9 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
-    for (auto& [key, t] : tinted_) {
-        if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
-    }
-    tinted_.clear();
-    tintedPixels_ = 0;
-    tintedMade_ = 0;
+    copies_.clear();
+    copyPixels_ = 0;
+    copiesMade_ = 0;
     pixels_.clear();
     for (auto& [name, t] : pictures_) {
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
@@ -78,68 +75,75 @@ Texture TextureCache::fromArgb(const std::vector<uint32_t>& argb, int w, int h) 
     return t;
 }
 
-const Texture* TextureCache::tinted(const Texture& t, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
-                                    uint64_t frame) {
-    if (!software_ || !t.texture) return nullptr;
+const TextureCache::Copy* TextureCache::copy(const Texture& t, uint8_t r, uint8_t g, uint8_t b,
+                                             uint8_t a, int w, int h, uint64_t frame) {
+    if (!software_ || !t.texture || w <= 0 || h <= 0 || w > 0xffff || h > 0xffff) return nullptr;
     auto source = pixels_.find(t.texture);
     if (source == pixels_.end()) return nullptr;
-    TintKey key{t.texture, (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a};
-    auto it = tinted_.find(key);
-    if (it == tinted_.end()) {
+    CopyKey key{t.texture, (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a,
+                (static_cast<uint32_t>(w) << 16) | static_cast<uint32_t>(h)};
+    auto it = copies_.find(key);
+    if (it == copies_.end()) {
         // First asked: remembered, made if it is asked again in a later frame.
-        if (!makeRoomForTinted(1, 0, frame)) return nullptr;
-        tinted_.emplace(key, Tinted{Texture{}, frame, frame});
+        if (!makeRoomForCopies(1, 0, frame)) return nullptr;
+        Copy asked;
+        asked.firstAsked = asked.lastUsed = frame;
+        copies_.emplace(key, std::move(asked));
         return nullptr;
     }
-    Tinted& e = it->second;
-    e.lastUsed = frame;
-    if (e.texture.texture) return &e.texture;
-    if (e.firstAsked == frame) return nullptr;
-    size_t pixels = source->second.size();
-    if (!makeRoomForTinted(0, pixels, frame)) return nullptr;
-    it = tinted_.find(key);  // making room may have dropped other entries, never this one
-    // The same products the renderer's own tinting takes: each channel times its factor / 255.
-    std::vector<uint32_t> px(source->second);
-    for (uint32_t& p : px) {
-        uint32_t pa = (p >> 24) * a / 255, pr = ((p >> 16) & 0xff) * r / 255,
-                 pg = ((p >> 8) & 0xff) * g / 255, pb = (p & 0xff) * b / 255;
-        p = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+    Copy& c = it->second;
+    c.lastUsed = frame;
+    if (c.made) return &c;
+    if (c.firstAsked == frame) return nullptr;
+    size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // Making room never drops this copy: it was asked for in this frame.
+    if (!makeRoomForCopies(0, pixels, frame)) return nullptr;
+    const std::vector<uint32_t>& from = source->second;
+    c.pixels.resize(pixels);
+    c.width = w;
+    c.height = h;
+    // Nearest-neighbour as SDL scales: destination pixel i takes source pixel
+    // (step / 2 + i * step) >> 16, step = (source size << 16) / destination size.
+    uint32_t stepX = (static_cast<uint32_t>(t.width) << 16) / static_cast<uint32_t>(w);
+    uint32_t stepY = (static_cast<uint32_t>(t.height) << 16) / static_cast<uint32_t>(h);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        size_t sy = (stepY / 2 + static_cast<uint32_t>(y) * stepY) >> 16;
+        const uint32_t* row = from.data() + sy * static_cast<size_t>(t.width);
+        uint32_t* out = c.pixels.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[(stepX / 2 + static_cast<uint32_t>(x) * stepX) >> 16];
+            // The same products the renderer's own tinting takes: each channel times its
+            // factor / 255.
+            uint32_t pa = (p >> 24) * a / 255, pr = ((p >> 16) & 0xff) * r / 255,
+                     pg = ((p >> 8) & 0xff) * g / 255, pb = (p & 0xff) * b / 255;
+            out[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+            opaque = opaque && pa == 255;
+        }
     }
-    Texture made = fromArgb(px, t.width, t.height);
-    if (!made.texture) {
-        tinted_.erase(it);
-        return nullptr;
-    }
-    SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    SDL_GetTextureScaleMode(t.texture, &mode);
-    SDL_SetTextureScaleMode(made.texture, mode);
-    made.designWidth = t.designWidth;
-    made.designHeight = t.designHeight;
-    it->second.texture = made;
-    pixels_.emplace(made.texture, std::move(px));
-    tintedPixels_ += pixels;
-    ++tintedMade_;
-    return &it->second.texture;
+    c.opaque = opaque;
+    c.made = true;
+    copyPixels_ += pixels;
+    ++copiesMade_;
+    return &c;
 }
 
-bool TextureCache::makeRoomForTinted(size_t entries, size_t pixels, uint64_t frame) {
-    if (pixels > kMaxTintedPixels) return false;
-    while (tinted_.size() + entries > kMaxTinted || tintedPixels_ + pixels > kMaxTintedPixels) {
-        auto oldest = tinted_.end();
-        for (auto it = tinted_.begin(); it != tinted_.end(); ++it) {
+bool TextureCache::makeRoomForCopies(size_t entries, size_t pixels, uint64_t frame) {
+    if (pixels > kMaxCopyPixels) return false;
+    while (copies_.size() + entries > kMaxCopies || copyPixels_ + pixels > kMaxCopyPixels) {
+        auto oldest = copies_.end();
+        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
             if (it->second.lastUsed >= frame) continue;
-            if (oldest == tinted_.end() || it->second.lastUsed < oldest->second.lastUsed)
+            if (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed)
                 oldest = it;
         }
-        if (oldest == tinted_.end()) return false;
-        if (SDL_Texture* made = oldest->second.texture.texture) {
-            pixels_.erase(made);
-            SDL_DestroyTexture(made);
-            tintedPixels_ -= static_cast<size_t>(oldest->second.texture.width) *
-                             static_cast<size_t>(oldest->second.texture.height);
-            --tintedMade_;
+        if (oldest == copies_.end()) return false;
+        Copy& c = oldest->second;
+        if (c.made) {
+            copyPixels_ -= static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+            --copiesMade_;
         }
-        tinted_.erase(oldest);
+        copies_.erase(oldest);
     }
     return true;
 }

@@ -545,7 +545,7 @@ TEST_F(RenderTest, SteadyFramesAllocateNothing) {
     show(root);
     render();  // first frame: textures load, the label renders
     render();  // second: the steady tint's copy is made
-    ASSERT_GE(textures_->tintedCount(), 1u);
+    ASSERT_GE(textures_->copyCount(), 1u);
     AllocationCounter counter;
     for (int i = 0; i < 10; ++i) renderer_->drawFrame(++frame_);
     EXPECT_EQ(counter.count(), 0);
@@ -565,12 +565,18 @@ TEST_F(RenderTest, AWiderWindowShowsMoreOfTheDesignArea) {
     EXPECT_TRUE(isBlack(380, 196));
 }
 
-// The shortcuts of the software renderer (opaque pictures copied, steady tints drawn from
-// tinted copies) draw what SDL's own blending draws, up to rounding.
+// The shortcuts of the software renderer (opaque pictures copied, steady tints and sizes drawn
+// from copies, pictures blended into the window's pixels directly) draw what SDL's own drawing
+// draws.
 class ShortcutTest : public RenderTest {
   protected:
-    // Each channel of `a` and `b` differs by at most this much.
+    // How far a channel may differ. None: the shortcuts take SDL's own arithmetic, that of its
+    // x86-64 build (its portable blend rounds a little differently).
+#if defined(__x86_64__)
+    static constexpr int kRounding = 0;
+#else
     static constexpr int kRounding = 3;
+#endif
 
     // The frame drawn the straightforward way, then the frame drawn with the shortcuts once
     // they are in place (the second frame of a steady scene); the largest channel difference.
@@ -597,27 +603,72 @@ class ShortcutTest : public RenderTest {
 
 TEST_F(ShortcutTest, TheBusiestBoardDrawsAsTheStraightforwardPathDoes) {
     // The board of the drawing benchmark with the game's real pack, plus the other ways the
-    // level screen tints tiles: dimmed (opacity 254), coloured, flipped, faded.
-    open(1136, 640);
-    AssetCatalog::instance().loadDefaults();
-    Scene* board = tilecove_bench::BuildBoardScene();
-    driver_->run(board);
-    std::vector<Node*> tiles;  // the board's tiles, not its parked pieces
-    for (Node* n : board->getChildren().front()->getChildren())
-        if (n->getLocalZOrder() < 500) tiles.push_back(n);
-    ASSERT_EQ(tiles.size(), 144u);
-    tiles[140]->setOpacity(254);
-    tiles[141]->setColor({255, 180, 180});
-    static_cast<Sprite*>(tiles[142])->setFlippedX(true);
-    tiles[142]->setColor({120, 120, 120});
-    tiles[143]->setOpacity(90);
-    driver_->step();
-    int worst = compareWithStraightforward();
-    EXPECT_LE(worst, kRounding) << differing_ << " channels differ";
-    EXPECT_EQ(renderer_->stats().drawCalls, plainDrawCalls_);
-    // The 108 shades share one copy; the four odd tiles have one each.
-    EXPECT_EQ(textures_->tintedCount(), 5u);
-    EXPECT_EQ(textures_->missingCount(), 0u) << "the pack lacks the board's pictures";
+    // level screen tints tiles: dimmed (opacity 254), coloured, flipped, faded; in a window of
+    // the design size and in one half as large again (every picture scaled).
+    struct Case {
+        int width, height;
+        size_t copies;
+    };
+    // The 108 shades share one copy, the upright odd tiles have one each; scaled, the tile and
+    // the six icons have one each as well (the flipped tile goes through SDL).
+    for (Case c : {Case{1136, 640, 4}, Case{1704, 960, 11}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        open(c.width, c.height);
+        AssetCatalog::instance().loadDefaults();
+        Director::instance().setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedWidth);
+        Scene* board = tilecove_bench::BuildBoardScene();
+        driver_->run(board);
+        std::vector<Node*> tiles;  // the board's tiles, not its parked pieces
+        for (Node* n : board->getChildren().front()->getChildren())
+            if (n->getLocalZOrder() < 500) tiles.push_back(n);
+        ASSERT_EQ(tiles.size(), 144u);
+        tiles[140]->setOpacity(254);
+        tiles[141]->setColor({255, 180, 180});
+        static_cast<Sprite*>(tiles[142])->setFlippedX(true);
+        tiles[142]->setColor({120, 120, 120});
+        tiles[143]->setOpacity(90);
+        driver_->step();
+        int worst = compareWithStraightforward();
+        EXPECT_LE(worst, kRounding) << differing_ << " channels differ";
+        EXPECT_EQ(renderer_->stats().drawCalls, plainDrawCalls_);
+        EXPECT_EQ(textures_->copyCount(), c.copies);
+        EXPECT_EQ(textures_->missingCount(), 0u) << "the pack lacks the board's pictures";
+    }
+}
+
+TEST_F(ShortcutTest, ScaledPicturesDrawExactlyAsSdlDoes) {
+    // A design area of 200 x 120 in windows larger and smaller: every picture scaled, at
+    // whole and fractional positions, over the window's edges and in a scroll view.
+    for (float scale : {1.5f, 2.f, 0.75f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        open(static_cast<int>(200 * scale), static_cast<int>(120 * scale));
+        Director::instance().setDesignResolutionSize(200, 120, ResolutionPolicy::FixedWidth);
+        Node* root = Node::create();
+        root->addChild(ColorLayer::create({30, 90, 160, 255}));
+        const Vec2 spots[] = {{-3.5f, 50},   {197.7f, 40}, {60, -2.25f},   {80.5f, 118.6f},
+                              {100.25f, 60}, {0, 0},       {104.9f, 63.1f}};
+        for (const Vec2& p : spots) {
+            for (const char* picture : {"gradient.png", "halves.png", "gradient.png"}) {
+                Sprite* s = Sprite::create(picture);
+                s->setPosition(p.x, p.y);
+                root->addChild(s);
+            }
+        }
+        ScrollView* view = ScrollView::create({50, 30});
+        view->setPosition(20, 70);
+        view->setInnerContainerSize({200, 30});
+        for (int i = 0; i < 4; ++i) {
+            Sprite* s = Sprite::create(i % 2 ? "gradient.png" : "halves.png");
+            s->setPosition(-5.f + i * 17.f, 3.f + i * 8.f);
+            view->getInnerContainer()->addChild(s);
+        }
+        root->addChild(view);
+        show(root);
+        EXPECT_LE(compareWithStraightforward(), kRounding) << differing_ << " channels differ";
+        // A copy of each picture at each size it is drawn at (fractional positions give some
+        // a pixel more or less).
+        EXPECT_GE(textures_->copyCount(), 2u);
+    }
 }
 
 TEST_F(ShortcutTest, UntintedPicturesDrawExactlyAsSdlDoes) {
@@ -644,7 +695,7 @@ TEST_F(ShortcutTest, UntintedPicturesDrawExactlyAsSdlDoes) {
     }
     root->addChild(view);
     show(root);
-    EXPECT_EQ(compareWithStraightforward(), 0) << differing_ << " channels differ";
+    EXPECT_LE(compareWithStraightforward(), kRounding) << differing_ << " channels differ";
     EXPECT_EQ(renderer_->stats().drawCalls, plainDrawCalls_);
 }
 
@@ -678,7 +729,7 @@ TEST_F(ShortcutTest, TintsAndOpacitiesOverEveryKindOfPixel) {
     show(root);
     int worst = compareWithStraightforward();
     EXPECT_LE(worst, kRounding) << differing_ << " channels differ";
-    EXPECT_EQ(textures_->tintedCount(), static_cast<size_t>(n));
+    EXPECT_EQ(textures_->copyCount(), static_cast<size_t>(n));
 }
 
 TEST_F(ShortcutTest, OnlySteadyTintsGetCopiesAndTheirNumberIsBounded) {
@@ -690,11 +741,11 @@ TEST_F(ShortcutTest, OnlySteadyTintsGetCopiesAndTheirNumberIsBounded) {
         driver_->step();
         render();
     }
-    EXPECT_EQ(textures_->tintedCount(), 0u) << "a fade takes a new opacity every frame";
+    EXPECT_EQ(textures_->copyCount(), 0u) << "a fade takes a new opacity every frame";
 
     // More steady tints than the cache keeps: drawn all the same, and the frame still matches.
     Node* root = Node::create();
-    const int many = static_cast<int>(sdl::TextureCache::kMaxTinted) + 40;
+    const int many = static_cast<int>(sdl::TextureCache::kMaxCopies) + 40;
     for (int i = 0; i < many; ++i) {
         Sprite* s = Sprite::create("white.png");
         s->setPosition(5.f + (i % 19) * 10.f, 5.f + (i / 19 % 11) * 10.f);
@@ -704,8 +755,8 @@ TEST_F(ShortcutTest, OnlySteadyTintsGetCopiesAndTheirNumberIsBounded) {
     show(root);
     int worst = compareWithStraightforward();
     EXPECT_LE(worst, kRounding);
-    EXPECT_LE(textures_->tintedCount(), sdl::TextureCache::kMaxTinted);
-    EXPECT_GT(textures_->tintedCount(), sdl::TextureCache::kMaxTinted / 2);
+    EXPECT_LE(textures_->copyCount(), sdl::TextureCache::kMaxCopies);
+    EXPECT_GT(textures_->copyCount(), sdl::TextureCache::kMaxCopies / 2);
 
     // A new steady tint makes room by dropping copies no longer drawn.
     show(Sprite::create("white.png"));
@@ -714,8 +765,9 @@ TEST_F(ShortcutTest, OnlySteadyTintsGetCopiesAndTheirNumberIsBounded) {
     s->setColor({1, 2, 3});
     render();
     render();
-    EXPECT_LE(textures_->tintedCount(), sdl::TextureCache::kMaxTinted);
-    EXPECT_NE(textures_->tinted(textures_->picture("white.png"), 1, 2, 3, 255, frame_), nullptr);
+    EXPECT_LE(textures_->copyCount(), sdl::TextureCache::kMaxCopies);
+    EXPECT_NE(textures_->copy(textures_->picture("white.png"), 1, 2, 3, 255, 10, 10, frame_),
+              nullptr);
     EXPECT_EQ(at(50, 50).g, 2);
 }
 
