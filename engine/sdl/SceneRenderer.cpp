@@ -67,6 +67,10 @@ void SceneRenderer::flushQueued() {
 
 bool SceneRenderer::drawPicture(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst,
                                 SDL_Color c) {
+    // Sizes past what a copy may have, and places far off, are left to SDL.
+    constexpr float kFar = 1e6f;
+    if (!(dst.w < 65536.f && dst.h < 65536.f && std::fabs(dst.x) < kFar && std::fabs(dst.y) < kFar))
+        return false;
     // Whole pixels as SDL takes them: each of x, y, width and height cut to an integer.
     int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
     int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);

@@ -668,6 +668,11 @@ TEST_F(ShortcutTest, ScaledPicturesDrawExactlyAsSdlDoes) {
         // A copy of each picture at each size it is drawn at (fractional positions give some
         // a pixel more or less).
         EXPECT_GE(textures_->copyCount(), 2u);
+        if (AllocationCounter::available()) {
+            AllocationCounter counter;
+            for (int i = 0; i < 5; ++i) renderer_->drawFrame(++frame_);
+            EXPECT_EQ(counter.count(), 0) << "steady scaled frames allocate nothing";
+        }
     }
 }
 
