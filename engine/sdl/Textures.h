@@ -57,11 +57,11 @@ class TextureCache {
         uint64_t lastUsed = 0;
         bool made = false;
     };
-    // The copy of the picture `t` with the tint `c` (colour and opacity) at `w` x `h` pixels,
-    // scaled nearest-neighbour with the very sampling of SDL's software renderer. A copy is
-    // made the second frame the same one is asked for, so a fade or a pulse (a new opacity or
-    // size every frame) makes none; until then, on other renderers and for textures that are
-    // no picture of this cache the answer is null. `frame` numbers the frame.
+    // The copy of the picture `t` with the tint (r, g, b) and the opacity `a` at `w` x `h`
+    // pixels, scaled nearest-neighbour with the very sampling of SDL's software renderer. A
+    // copy is made the second frame the same one is asked for, so a fade or a zoom (a new
+    // opacity or size every frame) makes none; until then, on other renderers and for textures
+    // that are no picture of this cache the answer is null. `frame` numbers the frame.
     const Copy* copy(const Texture& t, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int w, int h,
                      uint64_t frame);
     // The pixels (ARGB, straight alpha, rows of its width) of a picture's texture; null on
