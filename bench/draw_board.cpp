@@ -1,7 +1,6 @@
-// The frame cost of drawing the busiest board: 144 tiles of 23 nodes each (face, icon, blocked
-// shade, probes and parked pieces, as the level screen builds them) plus the rack and a HUD,
-// about 3,300 nodes, in a 1136 x 640 window with the software renderer (SDL's offscreen
-// driver). Reported per frame: draw time (frame_ms), nodes visited, draw calls.
+// The frame cost of drawing the busiest board (bench/board_scene.h), about 3,300 nodes, in a
+// 1136 x 640 window with the software renderer (SDL's offscreen driver). Reported per steady
+// frame: draw time (frame_ms), nodes visited, draw calls.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -9,10 +8,8 @@
 #include <string>
 
 #include "bench/bench_main.h"
-#include "engine/core/Label.h"
+#include "bench/board_scene.h"
 #include "engine/core/Node.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
 #include "engine/run/Director.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -25,64 +22,17 @@ namespace {
 
 using namespace eng;
 
-constexpr int kTiles = 144;
-constexpr int kParkedPerTile = 18;
-
-Scene* buildBoard() {
-    Scene* scene = Scene::create();
-    Node* board = Node::create();
-    board->setPosition(620, 330);
-    scene->addChild(board);
-    // Five layers of tiles, each layer offset by half a tile, as the level layouts stack them.
-    for (int k = 0; k < kTiles; ++k) {
-        int layer = k / 36, i = k % 36;
-        Sprite* tile = Sprite::create("Bench_Tile.png");
-        tile->setPosition(-330.f + (i % 9) * 78.f + layer * 39.f,
-                          -170.f + (i / 9) * 72.f + layer * 36.f);
-        board->addChild(tile, k);
-        Sprite* icon = Sprite::create("Bench_Icon_" + std::to_string(1 + k % 6) + ".png");
-        icon->setPosition(39, 40);
-        tile->addChild(icon, 0);
-        Sprite* shade = Sprite::create("Bench_Shade.png");
-        shade->setAnchorPoint({0, 0});
-        shade->setOpacity(150);
-        shade->setVisible(layer < 3);  // covered tiles show their shade
-        tile->addChild(shade, 3);
-        for (int p = 0; p < 2; ++p) {
-            Sprite* probe = Sprite::create("Bench_Shade.png");
-            probe->setVisible(false);
-            tile->addChild(probe, 100);
-        }
-        for (int p = 0; p < kParkedPerTile; ++p) {
-            Sprite* parked = Sprite::create("Bench_Icon_1.png");
-            parked->setPosition(9000.f + (k * 37 + p * 11) % 1000,
-                                9000.f + (k * 13 + p * 7) % 1000);
-            board->addChild(parked, 500);
-        }
-    }
-    // The rack and the HUD.
-    for (int s = 0; s < 7; ++s) {
-        Sprite* slot = Sprite::create("Bench_Tile.png");
-        slot->setPosition(60, 80.f + s * 74.f);
-        scene->addChild(slot, 10);
-    }
-    for (int h = 0; h < 6; ++h) {
-        Label* l = Label::createWithTTF("Level " + std::to_string(100 + h), "", 24);
-        l->setPosition(200.f + h * 150.f, 610);
-        scene->addChild(l, 20);
-    }
-    return scene;
-}
-
 // headless: the offscreen driver and the software renderer; otherwise a window on the display
-// with the accelerated renderer when there is one.
-void drawBoard(benchmark::State& state, bool headless) {
+// with the accelerated renderer when there is one. The design area fits a window of w x h.
+void drawBoard(benchmark::State& state, bool headless, int w = 1136, int h = 640) {
     testing::Options o;
-    o.window = {1136, 640};
+    o.window = {static_cast<float>(w), static_cast<float>(h)};
     testing::Driver driver(o);
     Director::instance().setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedWidth);
     sdl::Window window;
     sdl::WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
     wo.headless = headless;
     wo.software = headless;
     wo.vsync = false;
@@ -96,12 +46,16 @@ void drawBoard(benchmark::State& state, bool headless) {
         sdl::FontCache fonts(AssetCatalog::instance().packDir());
         sdl::LabelTextures labels(window.renderer(), fonts);
         sdl::SceneRenderer renderer(window.renderer(), textures, labels);
-        renderer.setViewport(1136, 640);
-        driver.run(buildBoard());
+        renderer.setViewport(w, h);
+        driver.run(tilecove_bench::BuildBoardScene());
         driver.step();
         uint64_t frame = 0;
-        renderer.drawFrame(++frame);  // loads the textures and renders the labels once
-        SDL_RenderPresent(window.renderer());
+        // Two frames before timing: the first loads the textures and renders the labels, the
+        // second makes the copies a steady tint draws from. What is timed is the steady frame.
+        for (int i = 0; i < 2; ++i) {
+            renderer.drawFrame(++frame);
+            SDL_RenderPresent(window.renderer());
+        }
         double totalMs = 0;
         for (auto _ : state) {
             uint64_t t0 = SDL_GetPerformanceCounter();
@@ -127,6 +81,11 @@ void BM_DrawBoard(benchmark::State& state) {
     drawBoard(state, true);
 }
 BENCHMARK(BM_DrawBoard)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The same board in a window half as large again (a maximised window): every picture scaled.
+void BM_DrawBoardLarge(benchmark::State& state) {
+    drawBoard(state, true, 1704, 960);
+}
+BENCHMARK(BM_DrawBoardLarge)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The accelerated path, only where there is a display to open a window on.
 const bool kAcceleratedRegistered = [] {

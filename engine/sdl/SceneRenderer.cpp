@@ -10,6 +10,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/run/Director.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/PixelBlend.h"
 #include "engine/sdl/Textures.h"
 
 namespace eng::sdl {
@@ -32,6 +33,103 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, Lab
     : renderer_(renderer), textures_(textures), labels_(labels) {
     verts_.reserve(64);
     indices_.reserve(192);
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SceneRenderer::findTarget() {
+    target_ = {};
+    if (!shortcuts_ || !software_ || SDL_GetRenderTarget(renderer_)) return;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(renderer_, &vp);
+    if (sx != 1.f || sy != 1.f || vp.x != 0 || vp.y != 0) return;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->pitch % 4 != 0) return;
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4 || f->Rmask != 0xff0000u || f->Gmask != 0xff00u ||
+        f->Bmask != 0xffu || (f->Amask != 0 && f->Amask != 0xff000000u))
+        return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != surface->w || h != surface->h)
+        return;
+    target_ = {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, w, h};
+}
+
+void SceneRenderer::flushQueued() {
+    if (!queued_) return;
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+}
+
+bool SceneRenderer::drawPicture(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                                SDL_Color c) {
+    // Sizes past what a copy may have, and places far off, are left to SDL.
+    constexpr float kFar = 1e6f;
+    if (!(dst.w < 65536.f && dst.h < 65536.f && std::fabs(dst.x) < kFar && std::fabs(dst.y) < kFar))
+        return false;
+    // Whole pixels as SDL takes them: each of x, y, width and height cut to an integer.
+    int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+    int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (dw <= 0 || dh <= 0) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > t.width || src.y + src.h > t.height) return false;
+    bool scaled = dw != src.w || dh != src.h;
+    bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool clipped = !clips_.empty() && clips_.back().on;
+    const SDL_Rect clip = clipped ? clips_.back().rect : SDL_Rect{0, 0, 0, 0};
+    const uint32_t* px = nullptr;
+    int pw = 0;
+    bool opaque = false;
+    SDL_Rect from = src;
+    // SDL blends a plain picture with its fast arithmetic and a tinted or scaled one with its
+    // general one, but a plain scaled picture over the window's edge it scales first and then
+    // blends as a plain one.
+    bool overEdge = dx < 0 || dy < 0 || dx + dw > target_.width || dy + dh > target_.height;
+    BlendMath math = plain && (!scaled || overEdge) ? BlendMath::Shift : BlendMath::Divide;
+    if (!scaled && plain) {
+        const std::vector<uint32_t>* own = textures_.pixelsOf(t.texture);
+        if (!own) return false;
+        px = own->data();
+        pw = t.width;
+        opaque = t.opaque;
+    } else {
+        if (scaled) {
+            // Only whole pictures are scaled here, and none that the scroll view's clip cuts
+            // into (SDL samples those from the clip's edge).
+            if (src.x != 0 || src.y != 0 || src.w != t.width || src.h != t.height) return false;
+            if (clipped && (dx < clip.x || dy < clip.y || dx + dw > clip.x + clip.w ||
+                            dy + dh > clip.y + clip.h))
+                return false;
+        }
+        const TextureCache::Copy* copy = textures_.copy(
+            t, c.r, c.g, c.b, c.a, scaled ? dw : t.width, scaled ? dh : t.height, frame_);
+        if (!copy) return false;
+        px = copy->pixels.data();
+        pw = copy->width;
+        opaque = copy->opaque;
+        if (scaled) from = SDL_Rect{0, 0, dw, dh};
+    }
+    int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
+    int x1 = std::min(dx + from.w, target_.width), y1 = std::min(dy + from.h, target_.height);
+    if (clipped) {
+        x0 = std::max(x0, clip.x);
+        y0 = std::max(y0, clip.y);
+        x1 = std::min(x1, clip.x + clip.w);
+        y1 = std::min(y1, clip.y + clip.h);
+    }
+    if (x0 >= x1 || y0 >= y1) return true;
+    flushQueued();
+    const uint32_t* in =
+        px + static_cast<size_t>(from.y + y0 - dy) * static_cast<size_t>(pw) + (from.x + x0 - dx);
+    uint32_t* out = target_.pixels + static_cast<size_t>(y0) * target_.stride + x0;
+    if (opaque)
+        CopyPixels(in, pw, out, target_.stride, x1 - x0, y1 - y0);
+    else
+        BlendPixels(in, pw, out, target_.stride, x1 - x0, y1 - y0, math);
+    return true;
 }
 
 Affine SceneRenderer::viewTransform() const {
@@ -54,6 +152,7 @@ void SceneRenderer::drawFrame(uint64_t frame) {
     stats_ = {};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    queued_ = true;
     Director& d = Director::instance();
     Scene* scene = d.getFadingOutScene() ? d.getFadingOutScene() : d.getRunningScene();
     if (scene) drawTree(scene, frame);
@@ -64,6 +163,7 @@ void SceneRenderer::drawFrame(uint64_t frame) {
             SDL_SetRenderDrawColor(renderer_, fc.r, fc.g, fc.b,
                                    static_cast<Uint8>(std::lround(a * 255)));
             SDL_RenderFillRect(renderer_, nullptr);
+            queued_ = true;
             ++stats_.drawCalls;
         }
     }
@@ -73,6 +173,9 @@ void SceneRenderer::drawFrame(uint64_t frame) {
 void SceneRenderer::drawTree(Node* root, uint64_t frame) {
     frame_ = frame;
     if (!root) return;
+    // What the caller queued before shows under the tree.
+    queued_ = true;
+    findTarget();
     visit(root, viewTransform(), 255, false, 0);
 }
 
@@ -198,7 +301,7 @@ bool SceneRenderer::outside(const Affine& m, float x0, float y0, float x1, float
 
 void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1,
                          float sx0, float sy0, float sx1, float sy1, int texW, int texH,
-                         SDL_Color c, bool opaque) {
+                         SDL_Color c, const Texture* picture) {
     if (outside(m, x0, y0, x1, y1)) {
         ++stats_.culled;
         return;
@@ -215,10 +318,15 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
         src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(sy1)) - src.y);
         SDL_FRect dst{X0, Y0, X1 - X0, Y1 - Y0};
+        bool opaque = shortcuts_ && picture && picture->opaque && c.a == 255;
+        if (shortcuts_ && picture && target_.pixels && !fh && !fv &&
+            drawPicture(*picture, src, dst, c)) {
+            ++stats_.drawCalls;
+            return;
+        }
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(tex,
-                                opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (!fh && !fv) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
         } else {
@@ -226,6 +334,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
             SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
         }
+        queued_ = true;
         ++stats_.drawCalls;
         return;
     }
@@ -244,6 +353,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    queued_ = true;
     ++stats_.drawCalls;
 }
 
@@ -260,6 +370,7 @@ void SceneRenderer::fill(const Affine& m, float x0, float y0, float x1, float y1
         SDL_FRect r{X0, Y0, X1 - X0, Y1 - Y0};
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &r);
+        queued_ = true;
         ++stats_.drawCalls;
         return;
     }
@@ -271,6 +382,7 @@ void SceneRenderer::fill(const Affine& m, float x0, float y0, float x1, float y1
                        {{bl.x, bl.y}, c, {0, 0}}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    queued_ = true;
     ++stats_.drawCalls;
 }
 
@@ -293,8 +405,7 @@ void SceneRenderer::drawSprite(Sprite& s, const Affine& m, SDL_Color c) {
     }
     if (s.isFlippedX()) std::swap(sx0, sx1);
     if (s.isFlippedY()) std::swap(sy0, sy1);
-    quad(t.texture, m, 0, 0, cs.width, cs.height, sx0, sy0, sx1, sy1, t.width, t.height, c,
-         t.opaque);
+    quad(t.texture, m, 0, 0, cs.width, cs.height, sx0, sy0, sx1, sy1, t.width, t.height, c, &t);
 }
 
 void SceneRenderer::drawLabel(Label& l, const Affine& m, SDL_Color c) {
@@ -350,8 +461,7 @@ void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {
         float oy = std::clamp(mid.y, 0.f, 1.f) * (cs.height - h);
         float sx0 = ox / cs.width * t.width, sx1 = (ox + w) / cs.width * t.width;
         float sy0 = (1 - (oy + h) / cs.height) * t.height, sy1 = (1 - oy / cs.height) * t.height;
-        quad(t.texture, m, ox, oy, ox + w, oy + h, sx0, sy0, sx1, sy1, t.width, t.height, c,
-             t.opaque);
+        quad(t.texture, m, ox, oy, ox + w, oy + h, sx0, sy0, sx1, sy1, t.width, t.height, c, &t);
         return;
     }
     // Radial: a pie clockwise from twelve o'clock around the midpoint.
@@ -391,6 +501,7 @@ void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, t.texture, verts_.data(), static_cast<int>(verts_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    queued_ = true;
     ++stats_.drawCalls;
 }
 

@@ -40,6 +40,11 @@ class SceneRenderer {
     // Draws one tree over what is there (no clear, no overlay).
     void drawTree(Node* root, uint64_t frame);
     const Stats& stats() const { return stats_; }
+    // The software renderer's shortcuts (copying opaque pictures, tinted and scaled copies of
+    // pictures, upright pictures blended into the window's pixels here with SDL's own
+    // arithmetic); on by default. Without them every picture takes SDL's own drawing, which
+    // draws the same frame.
+    void setShortcuts(bool on) { shortcuts_ = on; }
     // The drawing area in window pixels.
     void setViewport(int width, int height) {
         viewW_ = width;
@@ -59,19 +64,38 @@ class SceneRenderer {
     void drawProgress(ProgressBar& p, const Affine& m, SDL_Color c);
     void drawParticles(ParticleSystem& p, const Affine& m, SDL_Color c);
     // A textured quad of the local rect (x0, y0)-(x1, y1) (y up) showing the texture's pixel
-    // rect (sx0, sy0)-(sx1, sy1) (y down; reversed ranges flip).
+    // rect (sx0, sy0)-(sx1, sy1) (y down; reversed ranges flip). `picture`: the texture is this
+    // picture of the texture cache (drawn without SDL where it can be).
     void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float sx0,
               float sy0, float sx1, float sy1, int texW, int texH, SDL_Color c,
-              bool opaque = false);
+              const Texture* picture = nullptr);
     void fill(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
     bool outside(const Affine& m, float x0, float y0, float x1, float y1) const;
     Affine viewTransform() const;
+    // The window's pixels when the software renderer draws into them one to one (no target
+    // texture, no scaling, no offset); otherwise none and every picture goes through SDL.
+    void findTarget();
+    // Draws the picture's pixel rect `src` at `dst` (window pixels) with the tint `c` straight
+    // into the target, from the picture's pixels or from a copy tinted or scaled to `dst`;
+    // false when it can't be drawn so.
+    bool drawPicture(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c);
+    // SDL's queued drawing is done before anything is drawn into the target.
+    void flushQueued();
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
     LabelTextures& labels_;
     Stats stats_;
     uint64_t frame_ = 0;
+    bool shortcuts_ = true;
+    bool software_ = false;
+    struct Target {
+        uint32_t* pixels = nullptr;
+        int stride = 0;  // pixels
+        int width = 0, height = 0;
+    };
+    Target target_;
+    bool queued_ = false;  // SDL has drawing queued that the target doesn't show yet
     int viewW_ = 1136, viewH_ = 640;
     std::vector<std::vector<Node*>> order_;  // per depth: children in drawing order
     std::vector<Clip> clips_;

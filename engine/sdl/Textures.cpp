@@ -17,13 +17,21 @@
 namespace eng::sdl {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth)
-    : renderer_(renderer), smooth_(smooth) {}
+    : renderer_(renderer), smooth_(smooth) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureCache::~TextureCache() {
     clear();
 }
 
 void TextureCache::clear() {
+    copies_.clear();
+    copyPixels_ = 0;
+    copiesMade_ = 0;
+    pixels_.clear();
     for (auto& [name, t] : pictures_) {
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     }
@@ -36,6 +44,17 @@ void TextureCache::clear() {
 }
 
 Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const unsigned char* p = rgba + i * 4;
+        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    Texture t = fromArgb(argb, w, h);
+    if (t.texture && software_) pixels_.emplace(t.texture, std::move(argb));
+    return t;
+}
+
+Texture TextureCache::fromArgb(const std::vector<uint32_t>& argb, int w, int h) {
     Texture t;
     // ARGB8888 is the window's own layout on the software renderer, where it takes the fast
     // blending path; the accelerated renderers take it as it is.
@@ -45,12 +64,8 @@ Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
         logf(LogLevel::Error, "texture %dx%d can't be made: %s", w, h, SDL_GetError());
         return t;
     }
-    std::vector<unsigned char> argb(static_cast<size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), w * 4);
     SDL_UpdateTexture(t.texture, nullptr, argb.data(), w * 4);
-    t.opaque = true;
-    for (size_t i = 3; i < argb.size() && t.opaque; i += 4) t.opaque = rgba[i] == 255;
+    t.opaque = std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return p >= 0xff000000u; });
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     t.width = w;
@@ -58,6 +73,79 @@ Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
     t.designWidth = static_cast<float>(w);
     t.designHeight = static_cast<float>(h);
     return t;
+}
+
+const TextureCache::Copy* TextureCache::copy(const Texture& t, uint8_t r, uint8_t g, uint8_t b,
+                                             uint8_t a, int w, int h, uint64_t frame) {
+    if (!software_ || !t.texture || w <= 0 || h <= 0 || w > 0xffff || h > 0xffff) return nullptr;
+    auto source = pixels_.find(t.texture);
+    if (source == pixels_.end()) return nullptr;
+    CopyKey key{t.texture, (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a,
+                (static_cast<uint32_t>(w) << 16) | static_cast<uint32_t>(h)};
+    auto it = copies_.find(key);
+    if (it == copies_.end()) {
+        // First asked: remembered, made if it is asked again in a later frame.
+        if (!makeRoomForCopies(1, 0, frame)) return nullptr;
+        Copy asked;
+        asked.firstAsked = asked.lastUsed = frame;
+        copies_.emplace(key, std::move(asked));
+        return nullptr;
+    }
+    Copy& c = it->second;
+    c.lastUsed = frame;
+    if (c.made) return &c;
+    if (c.firstAsked == frame) return nullptr;
+    size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // Making room never drops this copy: it was asked for in this frame.
+    if (!makeRoomForCopies(0, pixels, frame)) return nullptr;
+    const std::vector<uint32_t>& from = source->second;
+    c.pixels.resize(pixels);
+    c.width = w;
+    c.height = h;
+    // Nearest-neighbour as SDL scales: destination pixel i takes source pixel
+    // (step / 2 + i * step) >> 16, step = (source size << 16) / destination size.
+    uint32_t stepX = (static_cast<uint32_t>(t.width) << 16) / static_cast<uint32_t>(w);
+    uint32_t stepY = (static_cast<uint32_t>(t.height) << 16) / static_cast<uint32_t>(h);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        size_t sy = (stepY / 2 + static_cast<uint32_t>(y) * stepY) >> 16;
+        const uint32_t* row = from.data() + sy * static_cast<size_t>(t.width);
+        uint32_t* out = c.pixels.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[(stepX / 2 + static_cast<uint32_t>(x) * stepX) >> 16];
+            // The same products the renderer's own tinting takes: each channel times its
+            // factor / 255.
+            uint32_t pa = (p >> 24) * a / 255, pr = ((p >> 16) & 0xff) * r / 255,
+                     pg = ((p >> 8) & 0xff) * g / 255, pb = (p & 0xff) * b / 255;
+            out[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+            opaque = opaque && pa == 255;
+        }
+    }
+    c.opaque = opaque;
+    c.made = true;
+    copyPixels_ += pixels;
+    ++copiesMade_;
+    return &c;
+}
+
+bool TextureCache::makeRoomForCopies(size_t entries, size_t pixels, uint64_t frame) {
+    if (pixels > kMaxCopyPixels) return false;
+    while (copies_.size() + entries > kMaxCopies || copyPixels_ + pixels > kMaxCopyPixels) {
+        auto oldest = copies_.end();
+        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+            if (it->second.lastUsed >= frame) continue;
+            if (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed)
+                oldest = it;
+        }
+        if (oldest == copies_.end()) return false;
+        Copy& c = oldest->second;
+        if (c.made) {
+            copyPixels_ -= static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+            --copiesMade_;
+        }
+        copies_.erase(oldest);
+    }
+    return true;
 }
 
 const Texture& TextureCache::picture(const std::string& name) {

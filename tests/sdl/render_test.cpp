@@ -5,12 +5,15 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/board_scene.h"
 #include "engine/action/Actions.h"
 #include "engine/core/ColorLayer.h"
 #include "engine/core/Label.h"
@@ -66,6 +69,17 @@ class TestPack {
             }
         stbi_write_png((dir_ / "halves.png").c_str(), 20, 10, 4, px.data(), 80);
         m << "picture\thalves.png\t20\t10\n";
+        // Every opacity from clear on the left to opaque on the right, in changing colours.
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+                unsigned char* p = &px[(y * 20 + x) * 4];
+                p[0] = static_cast<unsigned char>(40 + y * 20);
+                p[1] = static_cast<unsigned char>(250 - x * 12);
+                p[2] = static_cast<unsigned char>(x * 13);
+                p[3] = static_cast<unsigned char>(x * 255 / 19);
+            }
+        stbi_write_png((dir_ / "gradient.png").c_str(), 20, 10, 4, px.data(), 80);
+        m << "picture\tgradient.png\t20\t10\n";
         m << "picture\tnot_in_pack.png\t30\t30\n";
         m << "particle\tdots.plist\n";
         std::ofstream(dir_ / "dots.plist") << "duration -1\nrate 600\nlife 5\nspeed 0\nspread 0\n"
@@ -561,9 +575,15 @@ TEST_F(RenderTest, SteadyFramesAllocateNothing) {
     view->setInnerContainerSize({200, 40});
     view->getInnerContainer()->addChild(Sprite::create("green.png"));
     root->addChild(view);
+    Sprite* dimmed = Sprite::create("halves.png");  // upright and tinted: drawn from a copy
+    dimmed->setPosition(40, 100);
+    dimmed->setColor({200, 120, 90});
+    dimmed->setOpacity(150);
+    root->addChild(dimmed, 6);
     show(root);
     render();  // first frame: textures load, the label renders
-    render();
+    render();  // second: the steady tint's copy is made
+    ASSERT_GE(textures_->copyCount(), 1u);
     AllocationCounter counter;
     for (int i = 0; i < 10; ++i) renderer_->drawFrame(++frame_);
     EXPECT_EQ(counter.count(), 0);
@@ -581,6 +601,217 @@ TEST_F(RenderTest, AWiderWindowShowsMoreOfTheDesignArea) {
     // Window pixels: the design point (1270, 630) is at (396.9, 3.1).
     EXPECT_TRUE(isRed(396, 196));
     EXPECT_TRUE(isBlack(380, 196));
+}
+
+// The shortcuts of the software renderer (opaque pictures copied, steady tints and sizes drawn
+// from copies, pictures blended into the window's pixels directly) draw what SDL's own drawing
+// draws.
+class ShortcutTest : public RenderTest {
+  protected:
+    // How far a channel may differ. None: the shortcuts take SDL's own arithmetic, that of its
+    // x86-64 build (its portable blend rounds a little differently).
+#if defined(__x86_64__)
+    static constexpr int kRounding = 0;
+#else
+    static constexpr int kRounding = 3;
+#endif
+
+    // The frame drawn the straightforward way, then the frame drawn with the shortcuts once
+    // they are in place (the second frame of a steady scene); the largest channel difference.
+    int compareWithStraightforward() {
+        renderer_->setShortcuts(false);
+        render();
+        std::vector<unsigned char> plain = px_;
+        plainDrawCalls_ = renderer_->stats().drawCalls;
+        renderer_->setShortcuts(true);
+        render();
+        render();
+        int worst = 0;
+        differing_ = 0;
+        for (size_t i = 0; i < px_.size(); ++i) {
+            int d = std::abs(static_cast<int>(px_[i]) - static_cast<int>(plain[i]));
+            worst = std::max(worst, d);
+            if (d > 0) ++differing_;
+        }
+        return worst;
+    }
+    int plainDrawCalls_ = 0;
+    size_t differing_ = 0;
+};
+
+TEST_F(ShortcutTest, TheBusiestBoardDrawsAsTheStraightforwardPathDoes) {
+    // The board of the drawing benchmark with the game's real pack, plus the other ways the
+    // level screen tints tiles: dimmed (opacity 254), coloured, flipped, faded; in a window of
+    // the design size and in one half as large again (every picture scaled).
+    struct Case {
+        int width, height;
+        size_t copies;
+    };
+    // The 108 shades share one copy, the upright odd tiles have one each; scaled, the tile and
+    // the six icons have one each as well (the flipped tile goes through SDL).
+    for (Case c : {Case{1136, 640, 4}, Case{1704, 960, 11}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        open(c.width, c.height);
+        AssetCatalog::instance().loadDefaults();
+        Director::instance().setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedWidth);
+        Scene* board = tilecove_bench::BuildBoardScene();
+        driver_->run(board);
+        std::vector<Node*> tiles;  // the board's tiles, not its parked pieces
+        for (Node* n : board->getChildren().front()->getChildren())
+            if (n->getLocalZOrder() < 500) tiles.push_back(n);
+        ASSERT_EQ(tiles.size(), 144u);
+        tiles[140]->setOpacity(254);
+        tiles[141]->setColor({255, 180, 180});
+        static_cast<Sprite*>(tiles[142])->setFlippedX(true);
+        tiles[142]->setColor({120, 120, 120});
+        tiles[143]->setOpacity(90);
+        driver_->step();
+        int worst = compareWithStraightforward();
+        EXPECT_LE(worst, kRounding) << differing_ << " channels differ";
+        EXPECT_EQ(renderer_->stats().drawCalls, plainDrawCalls_);
+        EXPECT_EQ(textures_->copyCount(), c.copies);
+        EXPECT_EQ(textures_->missingCount(), 0u) << "the pack lacks the board's pictures";
+    }
+}
+
+TEST_F(ShortcutTest, ScaledPicturesDrawExactlyAsSdlDoes) {
+    // A design area of 200 x 120 in windows larger and smaller: every picture scaled, at
+    // whole and fractional positions, over the window's edges and in a scroll view.
+    for (float scale : {1.5f, 2.f, 0.75f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        open(static_cast<int>(200 * scale), static_cast<int>(120 * scale));
+        Director::instance().setDesignResolutionSize(200, 120, ResolutionPolicy::FixedWidth);
+        Node* root = Node::create();
+        root->addChild(ColorLayer::create({30, 90, 160, 255}));
+        const Vec2 spots[] = {{-3.5f, 50},   {197.7f, 40}, {60, -2.25f},   {80.5f, 118.6f},
+                              {100.25f, 60}, {0, 0},       {104.9f, 63.1f}};
+        for (const Vec2& p : spots) {
+            for (const char* picture : {"gradient.png", "halves.png", "gradient.png"}) {
+                Sprite* s = Sprite::create(picture);
+                s->setPosition(p.x, p.y);
+                root->addChild(s);
+            }
+        }
+        ScrollView* view = ScrollView::create({50, 30});
+        view->setPosition(20, 70);
+        view->setInnerContainerSize({200, 30});
+        for (int i = 0; i < 4; ++i) {
+            Sprite* s = Sprite::create(i % 2 ? "gradient.png" : "halves.png");
+            s->setPosition(-5.f + i * 17.f, 3.f + i * 8.f);
+            view->getInnerContainer()->addChild(s);
+        }
+        root->addChild(view);
+        show(root);
+        EXPECT_LE(compareWithStraightforward(), kRounding) << differing_ << " channels differ";
+        // A copy of each picture at each size it is drawn at (fractional positions give some
+        // a pixel more or less).
+        EXPECT_GE(textures_->copyCount(), 2u);
+        if (AllocationCounter::available()) {
+            AllocationCounter counter;
+            for (int i = 0; i < 5; ++i) renderer_->drawFrame(++frame_);
+            EXPECT_EQ(counter.count(), 0) << "steady scaled frames allocate nothing";
+        }
+    }
+}
+
+TEST_F(ShortcutTest, UntintedPicturesDrawExactlyAsSdlDoes) {
+    // Pictures blended into the window's pixels directly: at whole and fractional positions,
+    // over every edge of the window and clipped by a scroll view, over and under each other.
+    Node* root = Node::create();
+    root->addChild(ColorLayer::create({30, 90, 160, 255}));
+    const Vec2 spots[] = {{-3.5f, 50},   {197.7f, 40}, {60, -2.25f}, {80.5f, 118.6f},
+                          {100.25f, 60}, {0, 0},       {200, 120},   {104.9f, 63.1f}};
+    for (const Vec2& p : spots) {
+        for (const char* picture : {"gradient.png", "halves.png", "gradient.png"}) {
+            Sprite* s = Sprite::create(picture);
+            s->setPosition(p.x, p.y);
+            root->addChild(s);
+        }
+    }
+    ScrollView* view = ScrollView::create({50, 30});
+    view->setPosition(20, 70);
+    view->setInnerContainerSize({200, 30});
+    for (int i = 0; i < 4; ++i) {
+        Sprite* s = Sprite::create(i % 2 ? "gradient.png" : "halves.png");
+        s->setPosition(-5.f + i * 17.f, 3.f + i * 8.f);
+        view->getInnerContainer()->addChild(s);
+    }
+    root->addChild(view);
+    show(root);
+    EXPECT_LE(compareWithStraightforward(), kRounding) << differing_ << " channels differ";
+    EXPECT_EQ(renderer_->stats().drawCalls, plainDrawCalls_);
+}
+
+TEST_F(ShortcutTest, TintsAndOpacitiesOverEveryKindOfPixel) {
+    // Halves of pure colour over a backdrop of a colour layer, a sprite below and one above,
+    // each with the tints and opacities a screen uses, at whole and half pixel positions.
+    struct Case {
+        Color3B tint;
+        uint8_t opacity;
+    };
+    const Case cases[] = {{{255, 255, 255}, 254}, {{255, 255, 255}, 1},  {{255, 255, 255}, 128},
+                          {{0, 0, 0}, 255},       {{90, 200, 30}, 255},  {{90, 200, 30}, 77},
+                          {{255, 0, 0}, 200},     {{255, 255, 254}, 255}};
+    Node* root = Node::create();
+    root->addChild(ColorLayer::create({30, 90, 160, 255}));
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const char* picture : {"halves.png", "gradient.png"}) {
+            Sprite* under = Sprite::create("red.png");
+            float x = 15.f + (n % 6) * 30.f + (n % 2) * 0.5f, y = 15.f + (n / 6) * 25.f;
+            under->setPosition(x + 4, y + 3);
+            root->addChild(under);
+            Sprite* s = Sprite::create(picture);
+            s->setPosition(x, y);
+            s->setColor(c.tint);
+            s->setOpacity(c.opacity);
+            root->addChild(s);
+            ++n;
+        }
+    }
+    show(root);
+    int worst = compareWithStraightforward();
+    EXPECT_LE(worst, kRounding) << differing_ << " channels differ";
+    EXPECT_EQ(textures_->copyCount(), static_cast<size_t>(n));
+}
+
+TEST_F(ShortcutTest, OnlySteadyTintsGetCopiesAndTheirNumberIsBounded) {
+    Sprite* fading = Sprite::create("red.png");
+    fading->setPosition(50, 50);
+    fading->runAction(FadeTo::create(1.f, 0));
+    show(fading);
+    for (int i = 0; i < 30; ++i) {
+        driver_->step();
+        render();
+    }
+    EXPECT_EQ(textures_->copyCount(), 0u) << "a fade takes a new opacity every frame";
+
+    // More steady tints than the cache keeps: drawn all the same, and the frame still matches.
+    Node* root = Node::create();
+    const int many = static_cast<int>(sdl::TextureCache::kMaxCopies) + 40;
+    for (int i = 0; i < many; ++i) {
+        Sprite* s = Sprite::create("white.png");
+        s->setPosition(5.f + (i % 19) * 10.f, 5.f + (i / 19 % 11) * 10.f);
+        s->setColor({static_cast<uint8_t>(i % 256), static_cast<uint8_t>(255 - i / 4), 128});
+        root->addChild(s);
+    }
+    show(root);
+    int worst = compareWithStraightforward();
+    EXPECT_LE(worst, kRounding);
+    EXPECT_LE(textures_->copyCount(), sdl::TextureCache::kMaxCopies);
+    EXPECT_GT(textures_->copyCount(), sdl::TextureCache::kMaxCopies / 2);
+
+    // A new steady tint makes room by dropping copies no longer drawn.
+    show(Sprite::create("white.png"));
+    Sprite* s = static_cast<Sprite*>(Director::instance().getRunningScene()->getChildren()[0]);
+    s->setPosition(50, 50);
+    s->setColor({1, 2, 3});
+    render();
+    render();
+    EXPECT_LE(textures_->copyCount(), sdl::TextureCache::kMaxCopies);
+    EXPECT_NE(textures_->copy(textures_->picture("white.png"), 1, 2, 3, 255, 10, 10, frame_),
+              nullptr);
+    EXPECT_EQ(at(50, 50).g, 2);
 }
 
 }  // namespace
