@@ -1,6 +1,7 @@
 // What happens around the start of a level: the first-level tutorial, the booster notices and
 // the start-of-level offer, the first-time introductions, the level's special tiles and the
 // level start step after the entrance.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -55,7 +56,8 @@ constexpr UnlockNotice kUnlockNotices[] = {
 };
 
 constexpr int kExtraSlotTutorialLevel = 12;
-constexpr float kBubbleTextShare = 0.9f;  // of a bubble's width its text may take
+// How much of a bubble's width and height its text may take (inside its border).
+constexpr float kBubbleTextWidth = 0.84f, kBubbleTextHeight = 0.72f;
 
 }  // namespace
 
@@ -303,8 +305,12 @@ void Tile_PlayArea::ShowIntroduction(int level, Node* creature) {
         firstBubbleLabel_->setScale(intro->labelScale * (FitScaleX() + FitScaleY()) / 2);
     }
     // The text keeps its lines and shrinks where our caption font would run out of the bubble.
+    // The box is in the label's own units, which its scale shrinks or grows within the bubble.
     const Size bubble = firstBubble_->getContentSize();
-    firstBubbleLabel_->setDimensions({bubble.width * kBubbleTextShare, bubble.height * 0.8f});
+    const float sx = std::max(firstBubbleLabel_->getScaleX(), 0.01f);
+    const float sy = std::max(firstBubbleLabel_->getScaleY(), 0.01f);
+    firstBubbleLabel_->setDimensions(
+        {bubble.width * kBubbleTextWidth / sx, bubble.height * kBubbleTextHeight / sy});
     firstBubbleLabel_->setOverflow(TextOverflow::Shrink);
     firstBubbleLabel_->setPosition(CentreOf(firstBubble_));
 
