@@ -637,6 +637,29 @@ class ShortcutTest : public RenderTest {
     }
     int plainDrawCalls_ = 0;
     size_t differing_ = 0;
+
+    // Pictures over and under each other at the given spots, and a scroll view clipping more.
+    static Node* spreadOfPictures(std::initializer_list<Vec2> spots) {
+        Node* root = Node::create();
+        root->addChild(ColorLayer::create({30, 90, 160, 255}));
+        for (const Vec2& p : spots) {
+            for (const char* picture : {"gradient.png", "halves.png", "gradient.png"}) {
+                Sprite* s = Sprite::create(picture);
+                s->setPosition(p.x, p.y);
+                root->addChild(s);
+            }
+        }
+        ScrollView* view = ScrollView::create({50, 30});
+        view->setPosition(20, 70);
+        view->setInnerContainerSize({200, 30});
+        for (int i = 0; i < 4; ++i) {
+            Sprite* s = Sprite::create(i % 2 ? "gradient.png" : "halves.png");
+            s->setPosition(-5.f + i * 17.f, 3.f + i * 8.f);
+            view->getInnerContainer()->addChild(s);
+        }
+        root->addChild(view);
+        return root;
+    }
 };
 
 TEST_F(ShortcutTest, TheBusiestBoardDrawsAsTheStraightforwardPathDoes) {
@@ -681,26 +704,13 @@ TEST_F(ShortcutTest, ScaledPicturesDrawExactlyAsSdlDoes) {
         SCOPED_TRACE(scale);
         open(static_cast<int>(200 * scale), static_cast<int>(120 * scale));
         Director::instance().setDesignResolutionSize(200, 120, ResolutionPolicy::FixedWidth);
-        Node* root = Node::create();
-        root->addChild(ColorLayer::create({30, 90, 160, 255}));
-        const Vec2 spots[] = {{-3.5f, 50},   {197.7f, 40}, {60, -2.25f},   {80.5f, 118.6f},
-                              {100.25f, 60}, {0, 0},       {104.9f, 63.1f}};
-        for (const Vec2& p : spots) {
-            for (const char* picture : {"gradient.png", "halves.png", "gradient.png"}) {
-                Sprite* s = Sprite::create(picture);
-                s->setPosition(p.x, p.y);
-                root->addChild(s);
-            }
-        }
-        ScrollView* view = ScrollView::create({50, 30});
-        view->setPosition(20, 70);
-        view->setInnerContainerSize({200, 30});
-        for (int i = 0; i < 4; ++i) {
-            Sprite* s = Sprite::create(i % 2 ? "gradient.png" : "halves.png");
-            s->setPosition(-5.f + i * 17.f, 3.f + i * 8.f);
-            view->getInnerContainer()->addChild(s);
-        }
-        root->addChild(view);
+        Node* root = spreadOfPictures({{-3.5f, 50},
+                                       {197.7f, 40},
+                                       {60, -2.25f},
+                                       {80.5f, 118.6f},
+                                       {100.25f, 60},
+                                       {0, 0},
+                                       {104.9f, 63.1f}});
         show(root);
         EXPECT_LE(compareWithStraightforward(), kRounding) << differing_ << " channels differ";
         // A copy of each picture at each size it is drawn at (fractional positions give some
@@ -717,26 +727,14 @@ TEST_F(ShortcutTest, ScaledPicturesDrawExactlyAsSdlDoes) {
 TEST_F(ShortcutTest, UntintedPicturesDrawExactlyAsSdlDoes) {
     // Pictures blended into the window's pixels directly: at whole and fractional positions,
     // over every edge of the window and clipped by a scroll view, over and under each other.
-    Node* root = Node::create();
-    root->addChild(ColorLayer::create({30, 90, 160, 255}));
-    const Vec2 spots[] = {{-3.5f, 50},   {197.7f, 40}, {60, -2.25f}, {80.5f, 118.6f},
-                          {100.25f, 60}, {0, 0},       {200, 120},   {104.9f, 63.1f}};
-    for (const Vec2& p : spots) {
-        for (const char* picture : {"gradient.png", "halves.png", "gradient.png"}) {
-            Sprite* s = Sprite::create(picture);
-            s->setPosition(p.x, p.y);
-            root->addChild(s);
-        }
-    }
-    ScrollView* view = ScrollView::create({50, 30});
-    view->setPosition(20, 70);
-    view->setInnerContainerSize({200, 30});
-    for (int i = 0; i < 4; ++i) {
-        Sprite* s = Sprite::create(i % 2 ? "gradient.png" : "halves.png");
-        s->setPosition(-5.f + i * 17.f, 3.f + i * 8.f);
-        view->getInnerContainer()->addChild(s);
-    }
-    root->addChild(view);
+    Node* root = spreadOfPictures({{-3.5f, 50},
+                                   {197.7f, 40},
+                                   {60, -2.25f},
+                                   {80.5f, 118.6f},
+                                   {100.25f, 60},
+                                   {0, 0},
+                                   {200, 120},
+                                   {104.9f, 63.1f}});
     show(root);
     EXPECT_LE(compareWithStraightforward(), kRounding) << differing_ << " channels differ";
     EXPECT_EQ(renderer_->stats().drawCalls, plainDrawCalls_);
