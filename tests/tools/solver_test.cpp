@@ -300,8 +300,8 @@ TEST(LevelReportTest, TheCheckedInReportMatchesTheLevelData) {
     }
 }
 
-// Off while the designed levels miss the curve; `solver --check` prints where they stand.
-TEST(LevelReportTest, DISABLED_TheCheckedInReportMeetsTheCurve) {
+// The designed levels meet the curve; `solver --check` prints where they stand.
+TEST(LevelReportTest, TheCheckedInReportMeetsTheCurve) {
     for (const solver::CurveLine& c : solver::CheckCurve(CheckedInReport()))
         EXPECT_TRUE(c.holds) << c.rule << ": " << c.reached;
 }

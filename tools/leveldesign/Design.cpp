@@ -210,8 +210,12 @@ struct Plan {
     // exactly on the tile below, rather than diagonally.
     int sideways = 0, upright = 0, exact = 0;
     std::vector<int> stackSizes;
-    std::vector<int> fixedAnchors;          // anchor numbers of the stacks, when given
-    bool stackEntries = false;              // the stacked tiles keep their entries (level 88)
+    std::vector<int> fixedAnchors;  // anchor numbers of the stacks, when given
+    bool stackEntries = false;      // the stacked tiles keep their entries (level 88)
+    // The stacks stand one row up, so the tile they release lands inside the field between
+    // bottom tiles that can leave beside it: on a sheep level the wool the sheep may leave on
+    // it is otherwise cleared only by its own stack, which waits for it.
+    bool releaseInside = false;
     std::vector<std::pair<int, int>> glue;  // (left tile, right tile)
     std::set<int> top;             // must be free at the start (introductions, given bombs)
     std::set<int> needNeighbours;  // given grass and chains
@@ -275,6 +279,12 @@ void AddFixedConstraints(Plan& p) {
     if (p.owner == 10) p.top.insert({74, 75, 76});  // the three-undo tutorial's tiles
     const Summary s = SummaryOf(p.owner);
     p.stackSizes = s.stacks;
+    for (int level = 1; level <= kLevelsWithData; ++level) {
+        if (LevelLayoutOwner(level) == p.owner && IsSheepLevel(level) &&
+            !SummaryOf(level).stacks.empty()) {
+            p.releaseInside = true;
+        }
+    }
     if (const Record* r = FixedRecordOf(p.owner)) {
         for (const TileMakerStack& st : r->stacks) p.fixedAnchors.push_back(st.anchor);
     }
@@ -592,6 +602,7 @@ class LayoutBuilder {
         cells_.clear();
         reserved_.clear();
         anchorsAt_.clear();
+        releaseSides_.clear();
         // Points in half steps from the frame's lower left corner: the bottom layer stands on
         // the even ones, the layers above anywhere within the frame.
         W_ = 2 * (p_.C - 1) + 1;
@@ -702,9 +713,18 @@ class LayoutBuilder {
             const int c1 = rng_.range(1, std::max(1, p_.C / 2 - 1));
             cols = {c1, p_.C - 1 - c1};
         }
+        const int row = p_.releaseInside ? 1 : 0;
         for (int c : cols) {
-            anchorsAt_[{c, 0}] = true;
-            if (p_.symmetric) anchorsAt_.insert({{p_.C - 1 - c, 0}, false});
+            anchorsAt_[{c, row}] = true;
+            if (p_.symmetric) anchorsAt_.insert({{p_.C - 1 - c, row}, false});
+            if (p_.releaseInside) {
+                // Nothing on the spot it releases onto; bottom tiles on either side of it.
+                reserved_.push_back({xOf(1, c), yOf(1, row) - kReleaseDrop});
+                if (p_.symmetric)
+                    reserved_.push_back({xOf(1, p_.C - 1 - c), yOf(1, row) - kReleaseDrop});
+                releaseSides_.push_back({c - 1, 0});
+                releaseSides_.push_back({c + 1, 0});
+            }
         }
     }
 
@@ -834,6 +854,13 @@ class LayoutBuilder {
             }
             if (!cols.empty() && !anyInRow(r)) count += add(1, 2 * rng_.pick(cols), 2 * r);
         };
+        for (auto [c, r] : releaseSides_) {
+            if (c < 0 || c >= p_.C) continue;
+            if (!occupied(1, 2 * c, 2 * r)) {
+                if (!allowed(1, 2 * c, 2 * r)) return false;
+                count += add(1, 2 * c, 2 * r);
+            }
+        }
         seedColumn(0);
         seedColumn(p_.C - 1);
         seedRow(0);
@@ -1131,6 +1158,7 @@ class LayoutBuilder {
     int sideways_ = 0, upright_ = 0, exact_ = 0;      // rarer offsets still to place
     std::vector<std::pair<int, int>> reserved_;
     std::map<std::pair<int, int>, bool> anchorsAt_;  // base cell -> is an anchor (else mirror)
+    std::vector<std::pair<int, int>> releaseSides_;  // base cells beside a release spot
     std::vector<Cell> cells_;
 };
 
