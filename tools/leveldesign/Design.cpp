@@ -54,9 +54,9 @@ static_assert(kHalfW == board::kTileHalfWidth && kHalfH == board::kTileHalfHeigh
 constexpr int kReleaseDrop = 72;  // a released maker tile sits one row below its stack
 
 // Shape of the piles over the whole set of designed layouts.
-constexpr int kHeightJitter = 25;         // tile counts by which the height order may swap
+constexpr int kHeightJitter = 25;         // tenths of a kind by which the height order may swap
 constexpr int kBasePercent = 29;          // bottom-layer share of a layout's tiles
-constexpr int kBaseJitter = 5;            // and its spread
+constexpr int kBaseJitter = 5;            // and its spread, from the hardest to the easiest
 constexpr int kCompleteBasePercent = 45;  // the same for piles numbered layer by layer
 constexpr int kSidewaysTotal = 90;        // tiles half a step beside the one below
 constexpr int kUprightTotal = 95;         // tiles half a step above or below it
@@ -522,7 +522,8 @@ std::vector<Plan> MakePlans(Rng& rng) {
             --aboutOther;
         }
     }
-    // Heights: most piles stand four to ten layers high, the larger layouts the higher ones.
+    // Heights: low piles of four to six layers, wide rather than deep, the hardest levels the
+    // lowest.
     static const int heightCounts[][2] = {{3, 4}, {4, 40}, {5, 40}, {6, 30}, {7, 8}};
     std::vector<int> heights;
     for (const auto& hc : heightCounts) heights.insert(heights.end(), size_t(hc[1]), hc[0]);
@@ -912,6 +913,9 @@ class LayoutBuilder {
                         int support = 0;
                         const Rest r = rest(h, X, Y, support);
                         if (r == Rest::Diagonal) {
+                            // Mostly on the corner of a single tile, seldom across
+                            // four: a tile below then waits for one or two tiles
+                            // above it rather than four, and the pile opens as it goes.
                             const int w = support == 1 ? 40 : support == 2 ? 4 : 1;
                             diagonal.push_back({X, Y, w});
                             diagonalTotal += w;
@@ -1373,7 +1377,17 @@ class RecordBuilder {
                 }
             }
             if (pairs.empty()) return false;
-            auto [a, c] = rng_.pick(pairs);
+            // Pairs the player sees whole from the start, where there are any: both kinds in
+            // view, the pair can wait for the rack to suit it. Not where the sheep comes: it
+            // leaves its wool on free tiles, and wool on a pair holds both.
+            const bool sheep = IsSheepLevel(level_);
+            std::vector<std::pair<int, int>> open;
+            for (auto [a, c] : pairs) {
+                const bool seen = b_.freeAtStart[size_t(a)] && b_.freeAtStart[size_t(c)];
+                const bool hidden = !b_.freeAtStart[size_t(a)] && !b_.freeAtStart[size_t(c)];
+                if (sheep ? hidden : seen) open.push_back({a, c});
+            }
+            auto [a, c] = rng_.pick(open.empty() ? pairs : open);
             take(a);
             take(c);
             r.glue.push_back({a, c, k});
@@ -1520,7 +1534,13 @@ int CopiedFrom(int level, const std::map<int, Record>& records) {
 double TrialTarget(int level) {
     return level <= 20 ? 0.97 : level <= 100 ? 0.78 : 0.55;
 }
-constexpr int kTrialDeals = 16;
+// Trial deals per candidate: more for the first levels, so that the best of many candidates is
+// not merely the luckiest on a few deals.
+int TrialDeals(int level) {
+    if (level <= 20) return 48;
+    // Creatures make a deal's luck count for more.
+    return LevelRedBugCount(level) > 0 || IsSheepLevel(level) ? 32 : 16;
+}
 // Valid candidates tried before the best is kept; more for the first levels, which must be won
 // nearly always.
 int LayoutCandidates(int owner) {
@@ -1552,6 +1572,19 @@ const Record* GivenRecordFor(int level, Record& scratch) {
 
 // A layout's worst margin over the levels on it: each played with its given record, or with
 // only its stacks where the designer makes the record.
+// How far a level plays above its target in the trials. Creatures move by the deal's own
+// stream and can shut a tile for good: on their levels the search must also win every deal.
+constexpr int64_t kCreatureBudget = 50000;
+double Margin(const TrialLevel& t, double room) {
+    const bool creatures = LevelRedBugCount(t.level) > 0 || IsSheepLevel(t.level);
+    const TrialScore sc = Score(t, TrialDeals(t.level), creatures ? kCreatureBudget : 0);
+    double margin = double(sc.fairWon) / sc.deals - TrialTarget(t.level) - room;
+    if (creatures && sc.solved < sc.deals) {
+        margin = std::min(margin, double(sc.solved - sc.deals) / sc.deals);
+    }
+    return margin;
+}
+
 double LayoutMargin(const Built& built, const std::vector<int>& levels) {
     const std::vector<LayoutEntry> entries = EntriesOf(built);
     double worst = 1e9;
@@ -1559,19 +1592,15 @@ double LayoutMargin(const Built& built, const std::vector<int>& levels) {
         Record scratch, bare;
         const Record* given = GivenRecordFor(level, scratch);
         if (!given && !SummaryOf(level).stacks.empty()) bare.stacks = built.stacks;
-        TrialLevel t{level, LevelTableTileCount(level), &entries, given ? given : &bare};
-        const TrialScore sc = Score(t, kTrialDeals);
+        const TrialLevel t{level, LevelTableTileCount(level), &entries, given ? given : &bare};
         // Where the designer adds specials later the bare layout must leave room for them.
-        const double room = given ? 0.0 : 0.08;
-        worst = std::min(worst, double(sc.fairWon) / sc.deals - TrialTarget(level) - room);
+        worst = std::min(worst, Margin(t, given ? 0.0 : 0.08));
     }
     return worst;
 }
 
 double RecordMargin(int level, const DesignedLayout& layout, const Record& r) {
-    TrialLevel t{level, LevelTableTileCount(level), &layout.entries, &r};
-    const TrialScore sc = Score(t, kTrialDeals);
-    return double(sc.fairWon) / sc.deals - TrialTarget(level);
+    return Margin({level, LevelTableTileCount(level), &layout.entries, &r}, 0.0);
 }
 
 template <class F>
