@@ -152,6 +152,49 @@ TEST(FairRuleTest, AvoidsFillingTheRackWhileAnotherTapKeepsRoom) {
     EXPECT_EQ(autoplay::FairOrder(m).front(), 8);
 }
 
+// A glued pair brings its partner's kind: with one tile of its kind in the rack it completes no
+// triple, so a tile that does complete one goes first.
+TEST(FairRuleTest, AGluedPairOfTwoKindsCompletesNoTripleOnItsOwn) {
+    // Tiles 1, 2, 3 go into the rack (kinds 1, 3, 3); tile 4 (kind 3) completes a triple;
+    // tiles 5 and 6 (kinds 1 and 2) are glued side by side.
+    const std::vector<board::Point> homes = {{0, 0},   {100, 0}, {200, 0},
+                                             {300, 0}, {400, 0}, {478, 0}};
+    std::vector<int> kinds = {1, 3, 3, 3, 1, 2};
+    board::BoardModel m;
+    m.SetupPlain(2, homes.data(), kinds.data(), 6);
+    m.tileRef(5).sp.glue = board::Glue::Glued;
+    m.tileRef(5).sp.gluePair = 1;
+    m.tileRef(5).sp.glueLeft = true;
+    m.tileRef(6).sp.glue = board::Glue::Glued;
+    m.tileRef(6).sp.gluePair = 1;
+    m.markSpecial(board::SpecialKind::Glue, 5);
+    m.markSpecial(board::SpecialKind::Glue, 6);
+    for (int k = 1; k <= 3; ++k) ASSERT_TRUE(m.Take(k).ok());
+    ASSERT_EQ(m.takeableGluePartner(5), 6);
+    EXPECT_EQ(autoplay::FairOrder(m).front(), 4);
+    // With the same kind on both glued tiles the pair does complete the triple.
+    m.SetKind(6, 1);
+    const std::vector<int> order = autoplay::FairOrder(m);
+    EXPECT_TRUE(order.front() == 4 || order.front() == 5) << order.front();
+}
+
+// A deal the fair player wins needs no search: its taps are the winning sequence, and they win
+// when made again.
+TEST(SolverTest, TheFairPlayersWinIsTheDealsVerdict) {
+    for (int level : {2, 5, 13}) {
+        const board::BoardModel start = solver::StartBoard(level, solver::ReportDealSeed(1, level));
+        solver::Search search({1000});
+        autoplay::FairGame fair;
+        const solver::Solution s = solver::SolveDeal(search, start, fair);
+        if (!fair.won) continue;
+        EXPECT_EQ(s.verdict, solver::Verdict::Won) << level;
+        ASSERT_EQ(s.taps, fair.taps) << level;
+        board::BoardModel m = start;
+        for (int tap : s.taps) ASSERT_TRUE(m.Take(tap).ok()) << level;
+        EXPECT_EQ(m.end(), board::EndState::Won) << level;
+    }
+}
+
 solver::LevelRow Row(int level, int fairWon, int solvable = 20) {
     solver::LevelRow r;
     r.level = level;
@@ -247,18 +290,18 @@ TEST(LevelReportTest, TheCheckedInReportMatchesTheLevelData) {
         const solver::LevelRow& r = rows[static_cast<size_t>(level - 1)];
         const board::BoardModel start = solver::StartBoard(level, solver::ReportDealSeed(1, level));
         solver::Search search({solver::kReportBudget});
-        const solver::Solution s = search.Solve(start);
+        autoplay::FairGame fair;
+        const solver::Solution s = solver::SolveDeal(search, start, fair);
         const char verdict = s.verdict == solver::Verdict::Won     ? 'W'
                              : s.verdict == solver::Verdict::NoWin ? 'N'
                                                                    : 'B';
         EXPECT_EQ(verdict, r.solverDeals[0]) << "level " << level << " deal 1";
-        EXPECT_EQ(autoplay::PlayFair(start).won ? '1' : '0', r.fairDeals[0])
-            << "level " << level << " deal 1";
+        EXPECT_EQ(fair.won ? '1' : '0', r.fairDeals[0]) << "level " << level << " deal 1";
     }
 }
 
-// Off while the designed levels miss the curve; `solver --check` prints where they stand.
-TEST(LevelReportTest, DISABLED_TheCheckedInReportMeetsTheCurve) {
+// The designed levels meet the curve; `solver --check` prints where they stand.
+TEST(LevelReportTest, TheCheckedInReportMeetsTheCurve) {
     for (const solver::CurveLine& c : solver::CheckCurve(CheckedInReport()))
         EXPECT_TRUE(c.holds) << c.rule << ": " << c.reached;
 }

@@ -59,16 +59,24 @@ inline std::vector<int> FairOrder(const board::BoardModel& m) {
     for (int k : taps) {
         const board::Tile& t = m.tile(k);
         const size_t kind = t.kind <= board::kKindCount ? t.kind : 0;
-        const int tiles = t.sp.glue == board::Glue::Glued ? 2 : 1;
+        const bool glued = t.sp.glue == board::Glue::Glued;
+        const int tiles = glued ? 2 : 1;
+        // A glued pair brings its partner's kind along, which the screen shows too.
+        const int partner = glued ? m.takeableGluePartner(k) : 0;
+        const int pk = partner != 0 ? m.kindOf(partner) : 0;
+        const size_t other =
+            pk > 0 && pk <= board::kKindCount && size_t(pk) != kind ? size_t(pk) : 0;
         const int c = inRack[kind];
         Cand cand{k, 3, 0, freeOf[kind], t.sp.bombShown ? int(t.sp.bomb) : 1000, false};
         if (t.sp.key) {
             cand.tier = 1;
-        } else if (c + tiles >= 3) {
+        } else if (other == 0 ? c + tiles >= 3 : c + 1 >= 3 || inRack[other] + 1 >= 3) {
             cand.tier = 0;
         } else {
-            const bool enough = c + freeOf[kind] >= 3;
-            cand.tier = enough ? (c > 0 ? 2 : 3) : (c > 0 ? 4 : 5);
+            const bool enough =
+                c + freeOf[kind] >= 3 && (other == 0 || inRack[other] + freeOf[other] >= 3);
+            const bool held = c > 0 || (other != 0 && inRack[other] > 0);
+            cand.tier = enough ? (held ? 2 : 3) : (held ? 4 : 5);
             cand.fills = used + tiles >= m.rackCapacity();
         }
         if (!t.sp.key) {
@@ -119,6 +127,7 @@ inline std::vector<int> FairOrder(const board::BoardModel& m) {
 struct FairGame {
     bool won = false;
     int moves = 0;
+    std::vector<int> taps;  // the tiles tapped, in order
 };
 
 inline FairGame PlayFair(board::BoardModel m, int maxMoves = 2000) {
@@ -129,6 +138,7 @@ inline FairGame PlayFair(board::BoardModel m, int maxMoves = 2000) {
         for (int k : order) {
             if (m.Take(k).ok()) {
                 moved = true;
+                g.taps.push_back(k);
                 break;
             }
         }

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "game/board/BoardGeometry.h"
+#include "game/levels/LevelData.h"
 #include "game/levels/LevelTables.h"
+#include "tools/leveldesign/Trial.h"
 
 namespace design {
 
@@ -50,12 +54,12 @@ static_assert(kHalfW == board::kTileHalfWidth && kHalfH == board::kTileHalfHeigh
 constexpr int kReleaseDrop = 72;  // a released maker tile sits one row below its stack
 
 // Shape of the piles over the whole set of designed layouts.
-constexpr int kHeightJitter = 25;         // tile counts by which the height order may swap
+constexpr int kHeightJitter = 25;         // tenths of a kind by which the height order may swap
 constexpr int kBasePercent = 29;          // bottom-layer share of a layout's tiles
-constexpr int kBaseJitter = 5;            // and its spread
+constexpr int kBaseJitter = 5;            // and its spread, from the hardest to the easiest
 constexpr int kCompleteBasePercent = 45;  // the same for piles numbered layer by layer
-constexpr int kSidewaysTotal = 107;       // tiles half a step beside the one below
-constexpr int kUprightTotal = 111;        // tiles half a step above or below it
+constexpr int kSidewaysTotal = 90;        // tiles half a step beside the one below
+constexpr int kUprightTotal = 95;         // tiles half a step above or below it
 constexpr int kExactTotal = 83;           // tiles exactly on the one below
 constexpr int kExactLayouts = 35;         // layouts that have them
 
@@ -206,8 +210,12 @@ struct Plan {
     // exactly on the tile below, rather than diagonally.
     int sideways = 0, upright = 0, exact = 0;
     std::vector<int> stackSizes;
-    std::vector<int> fixedAnchors;          // anchor numbers of the stacks, when given
-    bool stackEntries = false;              // the stacked tiles keep their entries (level 88)
+    std::vector<int> fixedAnchors;  // anchor numbers of the stacks, when given
+    bool stackEntries = false;      // the stacked tiles keep their entries (level 88)
+    // The stacks stand one row up, so the tile they release lands inside the field between
+    // bottom tiles that can leave beside it: on a sheep level the wool the sheep may leave on
+    // it is otherwise cleared only by its own stack, which waits for it.
+    bool releaseInside = false;
     std::vector<std::pair<int, int>> glue;  // (left tile, right tile)
     std::set<int> top;             // must be free at the start (introductions, given bombs)
     std::set<int> needNeighbours;  // given grass and chains
@@ -271,6 +279,12 @@ void AddFixedConstraints(Plan& p) {
     if (p.owner == 10) p.top.insert({74, 75, 76});  // the three-undo tutorial's tiles
     const Summary s = SummaryOf(p.owner);
     p.stackSizes = s.stacks;
+    for (int level = 1; level <= kLevelsWithData; ++level) {
+        if (LevelLayoutOwner(level) == p.owner && IsSheepLevel(level) &&
+            !SummaryOf(level).stacks.empty()) {
+            p.releaseInside = true;
+        }
+    }
     if (const Record* r = FixedRecordOf(p.owner)) {
         for (const TileMakerStack& st : r->stacks) p.fixedAnchors.push_back(st.anchor);
     }
@@ -286,6 +300,20 @@ void AddFixedConstraints(Plan& p) {
             p.top.erase(t);
         }
     }
+}
+
+// How hard a layout's levels are to clear: the kinds each deals (fewer tiles to a kind, more
+// kinds to sort in the rack), counted more for the early levels, which must be easier.
+int Difficulty(int owner) {
+    int most = 0;
+    for (int level = 1; level <= kLevelsWithData; ++level) {
+        if (LevelLayoutOwner(level) != owner) continue;
+        const int kinds =
+            (LevelTableTileCount(level) + LevelGroupSize(level) - 1) / LevelGroupSize(level);
+        const int weight = level <= 20 ? 8 : level <= 100 ? 4 : 0;
+        most = std::max(most, kinds + weight + SummaryOf(level).glue);
+    }
+    return most;
 }
 
 int PyramidCapacity(int C, int R) {
@@ -494,29 +522,38 @@ std::vector<Plan> MakePlans(Rng& rng) {
             --aboutOther;
         }
     }
-    // Heights: most piles stand four to ten layers high, the larger layouts the higher ones.
-    static const int heightCounts[][2] = {{3, 5},  {4, 14},  {5, 17}, {6, 18}, {7, 17}, {8, 15},
-                                          {9, 12}, {10, 10}, {11, 6}, {12, 5}, {13, 2}, {14, 1}};
+    // Heights: low piles of four to six layers, wide rather than deep, the hardest levels the
+    // lowest.
+    static const int heightCounts[][2] = {{3, 4}, {4, 40}, {5, 40}, {6, 30}, {7, 8}};
     std::vector<int> heights;
     for (const auto& hc : heightCounts) heights.insert(heights.end(), size_t(hc[1]), hc[0]);
     while (heights.size() < plans.size()) heights.push_back(6);
     heights.resize(plans.size());
-    std::vector<std::pair<int, size_t>> bySize;
+    // The hardest levels (many kinds to match, early in the run) get the lowest piles and the
+    // widest bottoms, the easiest the highest piles.
+    std::vector<std::pair<int, size_t>> byEase;
     for (size_t i = 0; i < plans.size(); ++i) {
-        bySize.push_back({plans[i].entries + rng.range(-kHeightJitter, kHeightJitter), i});
+        byEase.push_back(
+            {-Difficulty(plans[i].owner) * 10 + rng.range(-kHeightJitter, kHeightJitter), i});
     }
-    std::sort(bySize.begin(), bySize.end());
-    for (size_t r = 0; r < bySize.size(); ++r) plans[bySize[r].second].layers = heights[r];
+    std::sort(byEase.begin(), byEase.end());
+    std::vector<int> easeRank(plans.size());
+    for (size_t r = 0; r < byEase.size(); ++r) {
+        plans[byEase[r].second].layers = heights[r];
+        easeRank[byEase[r].second] = int(r);
+    }
     // The bottom layer holds under a third of the tiles (fan roots and lone tiles included).
     int totalCovered = 0;
-    for (Plan& p : plans) {
+    for (size_t i = 0; i < plans.size(); ++i) {
+        Plan& p = plans[i];
         const int roots = p.fan != FanKind::None ? 2 : 0;
-        int share = kBasePercent + rng.range(-kBaseJitter, kBaseJitter);
+        int share = kBasePercent + kBaseJitter -
+                    2 * kBaseJitter * easeRank[i] / std::max(1, int(plans.size()) - 1);
         if (p.complete) {
             // Layer by layer numbering keeps a few free tiles low in the pile for the fixed
             // numbers: a wider bottom, a lower pile.
             share = kCompleteBasePercent;
-            p.layers = std::min(p.layers, 5);
+            p.layers = 5;
         }
         p.base = std::max(4, (p.entries * share + 50) / 100 - p.extras - roots);
         totalCovered += p.entries - p.base - p.extras - roots;
@@ -566,6 +603,7 @@ class LayoutBuilder {
         cells_.clear();
         reserved_.clear();
         anchorsAt_.clear();
+        releaseSides_.clear();
         // Points in half steps from the frame's lower left corner: the bottom layer stands on
         // the even ones, the layers above anywhere within the frame.
         W_ = 2 * (p_.C - 1) + 1;
@@ -676,9 +714,18 @@ class LayoutBuilder {
             const int c1 = rng_.range(1, std::max(1, p_.C / 2 - 1));
             cols = {c1, p_.C - 1 - c1};
         }
+        const int row = p_.releaseInside ? 1 : 0;
         for (int c : cols) {
-            anchorsAt_[{c, 0}] = true;
-            if (p_.symmetric) anchorsAt_.insert({{p_.C - 1 - c, 0}, false});
+            anchorsAt_[{c, row}] = true;
+            if (p_.symmetric) anchorsAt_.insert({{p_.C - 1 - c, row}, false});
+            if (p_.releaseInside) {
+                // Nothing on the spot it releases onto; bottom tiles on either side of it.
+                reserved_.push_back({xOf(1, c), yOf(1, row) - kReleaseDrop});
+                if (p_.symmetric)
+                    reserved_.push_back({xOf(1, p_.C - 1 - c), yOf(1, row) - kReleaseDrop});
+                releaseSides_.push_back({c - 1, 0});
+                releaseSides_.push_back({c + 1, 0});
+            }
         }
     }
 
@@ -808,6 +855,13 @@ class LayoutBuilder {
             }
             if (!cols.empty() && !anyInRow(r)) count += add(1, 2 * rng_.pick(cols), 2 * r);
         };
+        for (auto [c, r] : releaseSides_) {
+            if (c < 0 || c >= p_.C) continue;
+            if (!occupied(1, 2 * c, 2 * r)) {
+                if (!allowed(1, 2 * c, 2 * r)) return false;
+                count += add(1, 2 * c, 2 * r);
+            }
+        }
         seedColumn(0);
         seedColumn(p_.C - 1);
         seedRow(0);
@@ -859,7 +913,10 @@ class LayoutBuilder {
                         int support = 0;
                         const Rest r = rest(h, X, Y, support);
                         if (r == Rest::Diagonal) {
-                            const int w = support * support;
+                            // Mostly on the corner of a single tile, seldom across
+                            // four: a tile below then waits for one or two tiles
+                            // above it rather than four, and the pile opens as it goes.
+                            const int w = support == 1 ? 40 : support == 2 ? 4 : 1;
                             diagonal.push_back({X, Y, w});
                             diagonalTotal += w;
                         }
@@ -1105,6 +1162,7 @@ class LayoutBuilder {
     int sideways_ = 0, upright_ = 0, exact_ = 0;      // rarer offsets still to place
     std::vector<std::pair<int, int>> reserved_;
     std::map<std::pair<int, int>, bool> anchorsAt_;  // base cell -> is an anchor (else mirror)
+    std::vector<std::pair<int, int>> releaseSides_;  // base cells beside a release spot
     std::vector<Cell> cells_;
 };
 
@@ -1319,7 +1377,17 @@ class RecordBuilder {
                 }
             }
             if (pairs.empty()) return false;
-            auto [a, c] = rng_.pick(pairs);
+            // Pairs the player sees whole from the start, where there are any: both kinds in
+            // view, the pair can wait for the rack to suit it. Not where the sheep comes: it
+            // leaves its wool on free tiles, and wool on a pair holds both.
+            const bool sheep = IsSheepLevel(level_);
+            std::vector<std::pair<int, int>> open;
+            for (auto [a, c] : pairs) {
+                const bool seen = b_.freeAtStart[size_t(a)] && b_.freeAtStart[size_t(c)];
+                const bool hidden = !b_.freeAtStart[size_t(a)] && !b_.freeAtStart[size_t(c)];
+                if (sheep ? hidden : seen) open.push_back({a, c});
+            }
+            auto [a, c] = rng_.pick(open.empty() ? pairs : open);
             take(a);
             take(c);
             r.glue.push_back({a, c, k});
@@ -1377,7 +1445,11 @@ class RecordBuilder {
             return false;
         for (int t : bombs) r.bombs.push_back({t, rng_.range(3, 5)});
         std::vector<int> fog;
-        if (!pickTiles(s.fog, any, fog)) return false;
+        // Fog spreads only from a free tile: it starts under other tiles, low in the pile.
+        const auto buried = [&](int t) {
+            return !b_.freeAtStart[size_t(t)] && b_.layer[size_t(t)] <= 2;
+        };
+        if (!pickTiles(s.fog, buried, fog)) return false;
         for (size_t k = 0; k < fog.size(); ++k) {
             const bool light =
                 k + 1 == fog.size() && (level_ == 90 || level_ == 91 || level_ == 93);
@@ -1419,29 +1491,195 @@ bool NoKeysTwin(int level) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-Design BuildDesign(uint64_t seed) {
+namespace {
+
+// Each candidate layout and record comes from a seed of its own, so a candidate can be chosen
+// (and made again) apart from every other.
+uint64_t CandidateSeed(uint64_t seed, int what, int attempt) {
+    Rng r(seed ^ (uint64_t(what) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(attempt) << 32));
+    r.next();
+    return r.next();
+}
+
+constexpr int kLayoutAttempts = 4000;
+constexpr int kRecordAttempts = 1000;
+
+bool MakeLayout(const Plan& plan, uint64_t seed, int attempt, Built& out) {
+    Rng rng(CandidateSeed(seed, plan.owner, attempt));
+    LayoutBuilder builder(plan, rng);
+    return builder.build(out) && LayoutOk(plan, out);
+}
+
+// The record of a level that the designer makes (not given, not a twin's copy).
+bool MakeRecord(int level, const Board& board, const std::vector<TileMakerStack>& stacks,
+                uint64_t seed, int attempt, Record& out) {
+    Rng rng(CandidateSeed(seed, 1000 + level, attempt));
+    RecordBuilder builder(level, board, rng);
+    return builder.build(SummaryOf(level), stacks, out);
+}
+
+// The record a level copies from an earlier level, if any.
+int CopiedFrom(int level, const std::map<int, Record>& records) {
+    const Summary s = SummaryOf(level);
+    if (level >= 201 && records.count(level - 150)) return level - 150;
+    if (level >= 151 && level <= 200) {
+        const int earlier = level >= 186 ? level - 150 : level - 110;
+        if (records.count(earlier) && SummaryOf(earlier) == s) return earlier;
+    }
+    return 0;
+}
+
+// How well each level must play for the fair player in the designer's trials: above the
+// curve's band, with room for the report's other deals.
+double TrialTarget(int level) {
+    return level <= 20 ? 0.97 : level <= 100 ? 0.78 : 0.55;
+}
+// Trial deals per candidate: more for the first levels, so that the best of many candidates is
+// not merely the luckiest on a few deals.
+int TrialDeals(int level) {
+    if (level <= 20) return 48;
+    // Creatures make a deal's luck count for more.
+    return LevelRedBugCount(level) > 0 || IsSheepLevel(level) ? 32 : 16;
+}
+// Valid candidates tried before the best is kept; more for the first levels, which must be won
+// nearly always.
+int LayoutCandidates(int owner) {
+    return owner <= 20 ? 200 : 40;
+}
+int RecordCandidates(int level) {
+    return level <= 20 ? 200 : 60;
+}
+
+std::vector<int> LevelsOn(int owner) {
+    std::vector<int> out;
+    for (int level = 1; level <= kLevelsWithData; ++level) {
+        if (LevelLayoutOwner(level) == owner) out.push_back(level);
+    }
+    return out;
+}
+
+// The given record of a level, or of the level its record repeats.
+const Record* GivenRecordFor(int level, Record& scratch) {
+    if (const Record* r = FixedRecordOf(level)) return r;
+    if (level >= 201) {
+        if (const Record* r = FixedRecordOf(level - 150)) {
+            scratch = NoKeysTwin(level) ? WithoutKeys(*r) : *r;
+            return &scratch;
+        }
+    }
+    return nullptr;
+}
+
+// A layout's worst margin over the levels on it: each played with its given record, or with
+// only its stacks where the designer makes the record.
+// How far a level plays above its target in the trials. Creatures move by the deal's own
+// stream and can shut a tile for good: on their levels the search must also win every deal.
+constexpr int64_t kCreatureBudget = 50000;
+double Margin(const TrialLevel& t, double room) {
+    const bool creatures = LevelRedBugCount(t.level) > 0 || IsSheepLevel(t.level);
+    const TrialScore sc = Score(t, TrialDeals(t.level), creatures ? kCreatureBudget : 0);
+    double margin = double(sc.fairWon) / sc.deals - TrialTarget(t.level) - room;
+    if (creatures && sc.solved < sc.deals) {
+        margin = std::min(margin, double(sc.solved - sc.deals) / sc.deals);
+    }
+    return margin;
+}
+
+double LayoutMargin(const Built& built, const std::vector<int>& levels) {
+    const std::vector<LayoutEntry> entries = EntriesOf(built);
+    double worst = 1e9;
+    for (int level : levels) {
+        Record scratch, bare;
+        const Record* given = GivenRecordFor(level, scratch);
+        if (!given && !SummaryOf(level).stacks.empty()) bare.stacks = built.stacks;
+        const TrialLevel t{level, LevelTableTileCount(level), &entries, given ? given : &bare};
+        // Where the designer adds specials later the bare layout must leave room for them.
+        worst = std::min(worst, Margin(t, given ? 0.0 : 0.08));
+    }
+    return worst;
+}
+
+double RecordMargin(int level, const DesignedLayout& layout, const Record& r) {
+    return Margin({level, LevelTableTileCount(level), &layout.entries, &r}, 0.0);
+}
+
+template <class F>
+void ForEachParallel(size_t count, int jobs, F f) {
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int j = 0; j < std::max(1, jobs); ++j) {
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < count;) f(i);
+        });
+    }
+    for (std::thread& t : pool) t.join();
+}
+
+[[noreturn]] void Fail(const char* what, int n) {
+    std::fprintf(stderr, "leveldesign: %s %d\n", what, n);
+    std::exit(1);
+}
+
+}  // namespace
+
+Design BuildDesign(uint64_t seed, Tuning& tuning, bool tune, int jobs) {
     Rng rng(seed);
     Design d;
     std::map<int, DesignedLayout> layouts;
     for (const FixedLayout& f : FixedLayouts()) {
         layouts[f.level] = {f.level, f.entries, {}};
     }
-    for (const Plan& plan : MakePlans(rng)) {
+    const std::vector<Plan> plans = MakePlans(rng);
+    std::vector<DesignedLayout> made(plans.size());
+    std::vector<int> chosen(plans.size(), -1);
+    auto layoutFor = [&](size_t i) {
+        const Plan& plan = plans[i];
         Built built;
-        bool ok = false;
-        for (int attempt = 0; attempt < 4000 && !ok; ++attempt) {
-            LayoutBuilder builder(plan, rng);
-            ok = builder.build(built) && LayoutOk(plan, built);
+        int attempt = -1;
+        if (!tune) {
+            auto it = tuning.layouts.find(plan.owner);
+            if (it != tuning.layouts.end()) {
+                attempt = it->second;
+                if (!MakeLayout(plan, seed, attempt, built)) {
+                    Fail("the tuned layout is no longer valid (run leveldesign --tune) for level",
+                         plan.owner);
+                }
+            } else {
+                for (int a = 0; a < kLayoutAttempts && attempt < 0; ++a) {
+                    if (MakeLayout(plan, seed, a, built)) attempt = a;
+                }
+            }
+        } else {
+            const std::vector<int> levels = LevelsOn(plan.owner);
+            double best = -1e9;
+            int tried = 0;
+            for (int a = 0; a < kLayoutAttempts && tried < LayoutCandidates(plan.owner); ++a) {
+                Built candidate;
+                if (!MakeLayout(plan, seed, a, candidate)) continue;
+                ++tried;
+                const double margin = LayoutMargin(candidate, levels);
+                if (margin > best) {
+                    best = margin;
+                    attempt = a;
+                    built = candidate;
+                }
+                if (margin >= 0) break;
+            }
         }
-        if (!ok) {
-            std::fprintf(stderr, "leveldesign: no layout found for level %d\n", plan.owner);
-            std::exit(1);
-        }
-        layouts[plan.owner] = {plan.owner, EntriesOf(built), built.stacks};
+        if (attempt < 0) Fail("no layout found for level", plan.owner);
+        chosen[i] = attempt;
+        made[i] = {plan.owner, EntriesOf(built), built.stacks};
+    };
+    ForEachParallel(plans.size(), tune ? jobs : 1, layoutFor);
+    for (size_t i = 0; i < plans.size(); ++i) {
+        layouts[plans[i].owner] = made[i];
+        if (tune) tuning.layouts[plans[i].owner] = chosen[i];
     }
     for (auto& [owner, layout] : layouts) d.layouts.push_back(layout);
 
-    // Records, level by level; twins repeat the record they copy.
+    // Records: the given ones, then those the designer makes (each on its own), then the twins
+    // that repeat them.
+    std::vector<int> designed;
     for (int level = 13; level <= kLevelsWithData; ++level) {
         const Summary s = SummaryOf(level);
         if (s == Summary{}) continue;
@@ -1449,46 +1687,78 @@ Design BuildDesign(uint64_t seed) {
             d.records[level] = *fixed;
             continue;
         }
-        if (level >= 201) {
-            auto it = d.records.find(level - 150);
-            if (it != d.records.end()) {
-                d.records[level] = NoKeysTwin(level) ? WithoutKeys(it->second) : it->second;
-                continue;
-            }
-        }
+        if (CopiedFrom(level, d.records) != 0) continue;
+        // A level that repeats a record made in this pass is filled in below.
+        if (level >= 201 && SummaryOf(level - 150) != Summary{}) continue;
         if (level >= 151 && level <= 200) {
             const int earlier = level >= 186 ? level - 150 : level - 110;
-            auto it = d.records.find(earlier);
-            if (it != d.records.end() && SummaryOf(earlier) == s) {
-                d.records[level] = it->second;
-                continue;
-            }
+            if (SummaryOf(earlier) == s) continue;
         }
-        const int owner = LevelLayoutOwner(level);
-        const DesignedLayout& layout = layouts.at(owner);
+        designed.push_back(level);
+    }
+    std::vector<Record> recordOf(designed.size());
+    std::vector<int> recordAttempt(designed.size(), -1);
+    auto recordFor = [&](size_t i) {
+        const int level = designed[i];
+        const Summary s = SummaryOf(level);
+        const DesignedLayout& layout = layouts.at(LevelLayoutOwner(level));
         std::vector<TileMakerStack> stacks =
             s.stacks.empty() ? std::vector<TileMakerStack>{} : layout.stacks;
         const Board board = StartBoard(LevelTableTileCount(level), layout.entries, stacks);
+        int attempt = -1;
         Record r;
-        bool ok = false;
-        for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
-            RecordBuilder builder(level, board, rng);
-            ok = builder.build(s, stacks, r);
+        if (!tune) {
+            auto it = tuning.records.find(level);
+            if (it != tuning.records.end()) {
+                attempt = it->second;
+                if (!MakeRecord(level, board, stacks, seed, attempt, r)) {
+                    Fail("the tuned record is no longer valid (run leveldesign --tune) for level",
+                         level);
+                }
+            } else {
+                for (int a = 0; a < kRecordAttempts && attempt < 0; ++a) {
+                    if (MakeRecord(level, board, stacks, seed, a, r)) attempt = a;
+                }
+            }
+        } else {
+            double best = -1e9;
+            int tried = 0;
+            // A level still far off its target after the usual candidates looks further.
+            for (int a = 0; a < kRecordAttempts &&
+                            (tried < RecordCandidates(level) || (best < -0.25 && tried < 300));
+                 ++a) {
+                Record candidate;
+                if (!MakeRecord(level, board, stacks, seed, a, candidate)) continue;
+                ++tried;
+                const double margin = RecordMargin(level, layout, candidate);
+                if (margin > best) {
+                    best = margin;
+                    attempt = a;
+                    r = candidate;
+                }
+                if (margin >= 0) break;
+            }
         }
-        if (!ok) {
-            std::fprintf(stderr, "leveldesign: no record found for level %d\n", level);
-            std::exit(1);
-        }
-        d.records[level] = r;
+        if (attempt < 0) Fail("no record found for level", level);
+        recordOf[i] = r;
+        recordAttempt[i] = attempt;
+    };
+    ForEachParallel(designed.size(), tune ? jobs : 1, recordFor);
+    for (size_t i = 0; i < designed.size(); ++i) {
+        d.records[designed[i]] = recordOf[i];
+        if (tune) tuning.records[designed[i]] = recordAttempt[i];
+    }
+    for (int level = 13; level <= kLevelsWithData; ++level) {
+        if (SummaryOf(level) == Summary{} || d.records.count(level)) continue;
+        const int from = CopiedFrom(level, d.records);
+        if (from == 0) Fail("no record to repeat for level", level);
+        d.records[level] = NoKeysTwin(level) ? WithoutKeys(d.records[from]) : d.records[from];
     }
     // Check the whole set against its summaries.
     for (int level = 13; level <= kLevelsWithData; ++level) {
         auto it = d.records.find(level);
         const Summary got = it == d.records.end() ? Summary{} : Summarise(it->second);
-        if (!(got == SummaryOf(level))) {
-            std::fprintf(stderr, "leveldesign: level %d does not match its summary\n", level);
-            std::exit(1);
-        }
+        if (!(got == SummaryOf(level))) Fail("the record does not match its summary: level", level);
     }
     return d;
 }

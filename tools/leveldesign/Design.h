@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/leveldesign/Given.h"
+#include "tools/leveldesign/Tuning.h"
 
 namespace design {
 
@@ -33,7 +34,11 @@ struct Design {
     std::map<int, Record> records;        // levels 13..300 with a non-empty record
 };
 
-Design BuildDesign(uint64_t seed);
+// Designs the levels. With `tune`, each layout and record is chosen among its candidates by
+// trial games (on `jobs` threads) and the choices are written into `tuning`; without, the
+// choices are read from it (a layout or record it does not name takes its first valid
+// candidate).
+Design BuildDesign(uint64_t seed, Tuning& tuning, bool tune = false, int jobs = 1);
 
 // How the distinct layouts pile up: layouts by their number of layers, tiles on no lower
 // tile, and how the others stand on the tile directly below them (the highest-numbered lower

@@ -44,6 +44,22 @@ struct LevelRow {
     double fairShare() const { return deals ? double(fairWon) / deals : 0; }
 };
 
+// The verdict on one deal: a game the fair player wins is a winning sequence found at once;
+// only the deals it loses are searched. `fair` receives the fair player's game.
+inline Solution SolveDeal(Search& search, const board::BoardModel& start,
+                          autoplay::FairGame& fair) {
+    fair = autoplay::PlayFair(start);
+    if (fair.won) {
+        Solution s;
+        s.verdict = Verdict::Won;
+        s.taps = fair.taps;
+        s.nodes = fair.moves;
+        s.deepest = fair.moves;
+        return s;
+    }
+    return search.Solve(start);
+}
+
 inline LevelRow MeasureLevel(int level, int deals, int64_t budget) {
     LevelRow row;
     row.level = level;
@@ -54,7 +70,8 @@ inline LevelRow MeasureLevel(int level, int deals, int64_t budget) {
     int64_t nodes = 0, taps = 0, fairMoves = 0;
     for (int s = 1; s <= deals; ++s) {
         const board::BoardModel start = StartBoard(level, ReportDealSeed(uint32_t(s), level));
-        const Solution sol = search.Solve(start);
+        autoplay::FairGame g;
+        const Solution sol = SolveDeal(search, start, g);
         nodes += sol.nodes;
         row.solverDeals += sol.verdict == Verdict::Won     ? 'W'
                            : sol.verdict == Verdict::NoWin ? 'N'
@@ -67,7 +84,6 @@ inline LevelRow MeasureLevel(int level, int deals, int64_t budget) {
         } else {
             ++row.unknown;
         }
-        const autoplay::FairGame g = autoplay::PlayFair(start);
         row.fairWon += g.won ? 1 : 0;
         row.fairDeals += g.won ? '1' : '0';
         fairMoves += g.moves;
