@@ -192,7 +192,7 @@ TEST_F(TutorialTest, ThroughTheLessonTheFloorIsBoughtAndTheNextOpeningShowsNothi
     EXPECT_TRUE(area->itemNodes(2).marker->isVisible());
 }
 
-TEST_F(TutorialTest, TooFewCoinsForTheFloorOpenTheShortagePopupAndTheLessonStaysToDo) {
+TEST_F(TutorialTest, TooFewCoinsForTheFloorOpenTheShortagePopupAndTheLessonWaits) {
     Persist::WriteInt(Keys::Total_Coin, 599);
     Inventory::reloadAll();
     PlayArea_1* area = FirstOpening();
