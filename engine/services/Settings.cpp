@@ -727,6 +727,10 @@ bool SettingsStore::commit() {
     inTransaction_ = false;
     transactionFailed_ = false;
     if (!ok && mode_ == Mode::File) moveToMemoryAfterFailure();
+    if (ok && mode_ == Mode::File) {
+        ++fileCommits_;
+        if (commitHook_) commitHook_(fileCommits_);
+    }
     return ok;
 }
 

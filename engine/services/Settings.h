@@ -27,6 +27,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -106,6 +107,13 @@ class SettingsStore {
     // The sets of the log only, in order.
     std::vector<Write> writes() const;
 
+    // Commits that reached the file since the process started (commits in memory don't count).
+    // The hook, when set, runs just after each such commit with the new count: tools that stop
+    // a run at its n-th commit (to see what a kill there leaves on disk) watch it.
+    uint64_t fileCommits() const { return fileCommits_; }
+    using CommitHook = std::function<void(uint64_t count)>;
+    void setCommitHook(CommitHook hook) { commitHook_ = std::move(hook); }
+
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -155,6 +163,8 @@ class SettingsStore {
     std::unordered_map<std::string, Cached> cache_;
     std::vector<Write> log_;
     size_t firstUnflushed_ = 0;
+    uint64_t fileCommits_ = 0;
+    CommitHook commitHook_;
 };
 
 }  // namespace eng

@@ -928,3 +928,29 @@ TEST_F(SettingsStoreTest, OnlyTheNewestSetAsideIsKept) {
 }
 
 }  // namespace
+
+// Tools that stop a run at its n-th commit (to see what a kill there leaves) count commits to the
+// file through the hook; a flush with nothing pending and a store in memory count none.
+TEST_F(SettingsStoreTest, TheCommitHookCountsEveryCommitThatReachesTheFile) {
+    std::vector<uint64_t> seen;
+    store().setCommitHook([&](uint64_t n) { seen.push_back(n); });
+    ASSERT_TRUE(store().open(dbPath()));
+    uint64_t base = store().fileCommits();
+    store().setInteger("Total_Coin", 1);
+    store().flush();
+    store().flush();  // nothing pending
+    store().setInteger("Total_Coin", 2);
+    store().setBool("Them2UnLock", true);
+    store().flush();
+    EXPECT_EQ(store().fileCommits(), base + 2);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), base + 2);
+    store().close();
+
+    size_t before = seen.size();
+    store().openInMemory();
+    store().setInteger("Total_Coin", 3);
+    store().flush();
+    EXPECT_EQ(seen.size(), before) << "a store in memory commits nothing to a file";
+    store().setCommitHook({});
+}
