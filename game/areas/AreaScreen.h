@@ -86,6 +86,9 @@ class AreaScreen : public Screen, public AreaOpener {
     bool onTouchesBegan(eng::Touch& touch) override;
     void onTouchesMoved(eng::Touch& touch) override;
     void onTouchesEnded(eng::Touch& touch) override;
+    // A called-off touch (a finger of a pinch, the window losing focus) taps nothing and ends
+    // the long press it armed, so the next press can arm one again.
+    void onTouchesCancelled(eng::Touch& touch) override;
     // The long-press check, 1.0 s after a press on a renovated item.
     void TouchCheckMethod();
     // Armed instead for a press on an unrenovated item; does nothing.

@@ -159,6 +159,11 @@ void Screen::onTouchesEnded(eng::Touch& touch) {
     touchPoint_ = space->convertToNodeSpace(touch.getLocation());
 }
 
+void Screen::onTouchesCancelled(eng::Touch& touch) {
+    eng::Node* space = content_ ? content_ : this;
+    touchPoint_ = space->convertToNodeSpace(touch.getLocation());
+}
+
 void Screen::onKeyReleased(int keyCode) {
     if (keyCode == eng::kKeyBack) setKeyboardEnabled(false);
 }

@@ -131,6 +131,10 @@ class Screen : public eng::Layer {
     virtual bool onTouchesBegan(eng::Touch& touch);
     virtual void onTouchesMoved(eng::Touch& touch);
     virtual void onTouchesEnded(eng::Touch& touch);
+    // The touch was called off (a finger of a pinch lifting, the window losing focus): the
+    // touch point is stored as at an end, and nothing is tapped. Override to end whatever the
+    // touch began.
+    virtual void onTouchesCancelled(eng::Touch& touch);
     // The back key (eng::kKeyBack) switches the layer's key input off; other keys: nothing.
     void onKeyReleased(int keyCode) override;
 
@@ -227,6 +231,7 @@ class Screen : public eng::Layer {
     bool onTouchBegan(eng::Touch& t) final { return onTouchesBegan(t); }
     void onTouchMoved(eng::Touch& t) final { onTouchesMoved(t); }
     void onTouchEnded(eng::Touch& t) final { onTouchesEnded(t); }
+    void onTouchCancelled(eng::Touch& t) final { onTouchesCancelled(t); }
     void startInputGating();
 
     struct Hold {
