@@ -20,10 +20,10 @@
 
 #include "engine/services/Clock.h"
 #include "game/areas/AreaData.h"
+#include "game/frame/LifeRefillCountdown.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 #include "game/frame/VideoExchange.h"
-#include "game/outcome/LifeRefillCountdown.h"
 
 namespace eng {
 class Label;

@@ -14,9 +14,9 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/LifeRefillCountdown.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
-#include "game/outcome/LifeRefillCountdown.h"
 
 void AreaScreen::CoinUpdate() {
     Inventory::reload(Inventory::Total_Coin);

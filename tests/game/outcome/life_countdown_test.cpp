@@ -12,9 +12,9 @@
 #include "game/areas/PlayArea_1.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/LifeRefillCountdown.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
-#include "game/outcome/LifeRefillCountdown.h"
 #include "outcome_test_support.h"
 
 namespace {

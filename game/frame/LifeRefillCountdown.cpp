@@ -1,4 +1,4 @@
-#include "game/outcome/LifeRefillCountdown.h"
+#include "game/frame/LifeRefillCountdown.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/Node.h"
