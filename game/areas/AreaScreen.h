@@ -143,6 +143,11 @@ class AreaScreen : public Screen, public AreaOpener {
     // stamps.
     void AfterResume() override;
     void ScheduleCoinTimeMethod();
+    // The coin cooldown anew from its stamp, then a tick (after the background, or when the
+    // clock ran on while no frame did).
+    void CoinCatchUp();
+    static constexpr const char* kCoinTickKey = "ScheduleCoinTimeMethod";
+    static constexpr const char* kCoinWatchKey = "ScheduleCoinTimeMethod:clock";
     void LifeAnimation() override;  // the refill popup's callback after a refill
     void OpenLifePanel();
     void ThemeAnimation();
@@ -299,6 +304,7 @@ class AreaScreen : public Screen, public AreaOpener {
     eng::LocalDateTime now_;
     // The out-of-lives countdown on the life panel's label.
     LifeRefillCountdown lifeCountdown_;
+    ClockWatch coinWatch_;
 
   protected:
     // Nodes (non-owning; the scene graph owns them). Index 0 of items_ is unused.

@@ -185,20 +185,29 @@ void PlayArea_1::SpinCooldownAtOpening() {
                           GameGlobals::SpinTimeSeconds);
     for (eng::Sprite* s : spin_) s->setOpacity(254);
     // Ticks on only when the first tick did not end it.
-    if (SpinTick())
-        schedule([this](float) { ScheduleSpinTimeMethod(); }, "ScheduleSpinTimeMethod", 1.0f);
+    if (SpinTick()) {
+        schedule([this](float) { ScheduleSpinTimeMethod(); }, kSpinTickKey, 1.0f);
+        spinWatch_.Start(this, kSpinWatchKey, [this] { SpinCatchUp(); });
+    }
 }
 
 void PlayArea_1::AfterResume() {
     AreaScreen::AfterResume();
-    if (!isScheduled("ScheduleSpinTimeMethod")) return;
+    spinWatch_.Rebase();
+    SpinCatchUp();
+}
+
+void PlayArea_1::SpinCatchUp() {
+    if (!isScheduled(kSpinTickKey)) return;
     StampCountdown::CatchUp(Keys::SpinGameStamp, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
                             GameGlobals::SpinTimeSeconds);
     ScheduleSpinTimeMethod();
 }
 
 void PlayArea_1::ScheduleSpinTimeMethod() {
-    if (!SpinTick()) unschedule("ScheduleSpinTimeMethod");
+    if (SpinTick()) return;
+    unschedule(kSpinTickKey);
+    spinWatch_.Stop();
 }
 
 bool PlayArea_1::SpinTick() {

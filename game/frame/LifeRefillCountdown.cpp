@@ -34,7 +34,10 @@ bool LifeRefillCountdown::AtOpening() {
     // A countdown that ended on its first tick has given the lives back already: nothing is left
     // to tick, so the stamp is cleared once.
     if (GameGlobals::MGTimeMinutes <= 0 && GameGlobals::MGTimeSeconds <= 0) return false;
-    if (owner_) owner_->schedule([this](float) { Tick(); }, kTickKey, 1.0f);
+    if (owner_) {
+        owner_->schedule([this](float) { Tick(); }, kTickKey, 1.0f);
+        watch_.Start(owner_, kWatchKey, [this] { CatchUp(); });
+    }
     return true;
 }
 
@@ -57,6 +60,7 @@ void LifeRefillCountdown::Expire() {
 
 void LifeRefillCountdown::Stop() {
     if (owner_) owner_->unschedule(kTickKey);
+    watch_.Stop();
 }
 
 bool LifeRefillCountdown::running() const {
@@ -64,6 +68,11 @@ bool LifeRefillCountdown::running() const {
 }
 
 void LifeRefillCountdown::AfterResume() {
+    watch_.Rebase();
+    CatchUp();
+}
+
+void LifeRefillCountdown::CatchUp() {
     if (!running()) return;
     StampCountdown::CatchUp(Keys::GameStamp, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
                             GameGlobals::MGTimeSeconds);
