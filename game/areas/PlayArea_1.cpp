@@ -488,6 +488,7 @@ void PlayArea_1::BuildTutorialNodes() {
     tutorialDim_ = eng::Sprite::create(kTutorialDimPicture);
     tutorialDim_->setOpacity(kDimOpacity);
     holder->addChild(tutorialDim_, 0);
+    CoverVisibleArea(tutorialDim_, Cover::Stretch);
 
     roomDim_ = eng::Sprite::create(kRoomDimPicture);
     roomDim_->setPosition(roomCentre);

@@ -1,5 +1,8 @@
 #include "game/frame/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/run/Director.h"
@@ -31,7 +34,7 @@ bool Screen::init() {
 
     if (style_.popup) {
         // The dim backdrop: a menu item, so it takes every touch that lands on it.
-        backdrop_ = MakeBackdrop(this, style_.backdropOpacity, FitPos(568, 320));
+        backdrop_ = MakeBackdrop(this, style_.backdropOpacity, VisibleCentre());
         // The panel, popping in.
         content_ = eng::Node::create();
         content_->setPosition(FitPos(style_.contentPos));
@@ -264,8 +267,34 @@ eng::MenuItemImage* Screen::MakeBackdrop(eng::Node* parent, uint8_t opacity, eng
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(at);
     menu->addChild(item);
-    if (parent) parent->addChild(menu, z);
+    if (parent) {
+        parent->addChild(menu, z);
+        CoverVisibleArea(item, Cover::Stretch);
+    }
     return item;
+}
+
+eng::Vec2 Screen::VisibleCentre() {
+    const eng::Size v = eng::Director::instance().getVisibleSize();
+    return {v.width * 0.5f, v.height * 0.5f};
+}
+
+void Screen::CoverVisibleArea(eng::Node* node, Cover how) {
+    if (!node || !node->getParent()) return;
+    const eng::Size& content = node->getContentSize();
+    if (content.width <= 0 || content.height <= 0) return;
+    // The game's nodes are laid out in design units at rest (the fit scale is 1 in both window
+    // classes); a parent may still be popping in from scale 0, so only its place is read.
+    const eng::Vec2 origin = node->getParent()->convertToWorldSpace({0, 0});
+    const eng::Size v = eng::Director::instance().getVisibleSize();
+    float sx = v.width / content.width * FitScaleX();
+    float sy = v.height / content.height * FitScaleY();
+    // A picture of the design's size in the design's own window keeps the fit scale exactly.
+    if (std::fabs(content.width * FitScaleX() - v.width) < 0.5f) sx = FitScaleX();
+    if (std::fabs(content.height * FitScaleY() - v.height) < 0.5f) sy = FitScaleY();
+    if (how == Cover::Fill) sx = sy = std::max(sx, sy);
+    node->setPosition(VisibleCentre() - origin);
+    node->setScale(sx, sy);
 }
 
 void Screen::ApplyPendingFit() {

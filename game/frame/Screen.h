@@ -193,10 +193,23 @@ class Screen : public eng::Layer {
                                        std::function<void(eng::MenuItem*)> onRelease,
                                        const std::string& selected = "", int z = 0);
     // A full-screen dim backdrop: "BlackBG.png" as normal and selected picture, no action, at
-    // fit scale and the given opacity, in its own menu at `at` of `parent`. It takes every touch
-    // that lands on it.
+    // the given opacity, in its own menu at `at` of `parent`. It spans the whole visible area
+    // of the window, whatever its shape, and takes every touch that lands on it.
     static eng::MenuItemImage* MakeBackdrop(eng::Node* parent, uint8_t opacity, eng::Vec2 at,
                                             int z = 0);
+
+    // How a full-screen node covers the visible area.
+    enum class Cover {
+        Stretch,  // exactly the visible area (a dim, a plain colour)
+        Fill,     // the smallest size with the picture's own proportions that leaves no band
+    };
+    // Centres `node` (anchored at its middle, already a child of its parent) on the visible
+    // area of the window and scales it, in its parent's space, to cover all of it: a window
+    // wider or taller than the design shows no band beside a background, and a cover takes
+    // every touch on the screen. In the design's own shape both ways are the fit scale.
+    static void CoverVisibleArea(eng::Node* node, Cover how);
+    // The middle of the visible area in world space.
+    static eng::Vec2 VisibleCentre();
 
     // --- factories ---------------------------------------------------------------------------
     // A new scene named `name` holding a new T (none when T's init fails).

@@ -44,7 +44,10 @@ bool Story_View::build() {
     const float fy = FitScaleY();
 
     backdrop_ = AddSprite(this, "Story_BG.png", FitPos(568, 320));
-    backdrop_->setScale(1.5f * fx, 1.5f * fy);
+    // The scale at which the picture covers the window (the fit scale in the design's shape).
+    CoverVisibleArea(backdrop_, Cover::Fill);
+    const float bx = backdrop_->getScaleX(), by = backdrop_->getScaleY();
+    backdrop_->setScale(1.5f * bx, 1.5f * by);
 
     // The screen's content node; nothing hangs on it, and touches are kept in the screen's own
     // space.
@@ -89,7 +92,7 @@ bool Story_View::build() {
 
     // The opening.
     backdrop_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(0.2f), eng::ScaleTo::create(2.0f, fx, fy)}));
+        eng::Sequence::create({eng::DelayTime::create(0.2f), eng::ScaleTo::create(2.0f, bx, by)}));
     char1_->runAction(
         eng::Sequence::create({eng::DelayTime::create(2.3f),
                                eng::EaseBackOut::create(eng::MoveBy::create(0.5f, {600, 0}))}));
