@@ -81,7 +81,7 @@ void InputMapper::cancelAll() {
     wheel_ = false;
     wheelOwnsFirst_ = false;
     ctrlPinch_ = false;
-    ctrlGesture_ = false;
+    pinchGesture_ = false;
     mouseDown_ = false;
     end(1, secondAt_, true);
     end(0, firstAt_, true);
@@ -109,8 +109,8 @@ InputMapper::Result InputMapper::handle(const SDL_Event& e) {
             begin(0, p);
             // Ctrl makes the press a pinch: it never taps, even where there is no second finger
             // to mirror (multitouch off).
-            ctrlGesture_ = (SDL_GetModState() & KMOD_CTRL) != 0;
-            ctrlPinch_ = multitouch_ && ctrlGesture_;
+            pinchGesture_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+            ctrlPinch_ = multitouch_ && pinchGesture_;
             if (ctrlPinch_) begin(1, windowCentre() * 2.f - p);
             break;
         }
@@ -135,11 +135,14 @@ InputMapper::Result InputMapper::handle(const SDL_Event& e) {
             if (ctrlPinch_) end(1, windowCentre() * 2.f - p, true);
             ctrlPinch_ = false;
             move(0, p);
-            end(0, p, ctrlGesture_);
-            ctrlGesture_ = false;
+            end(0, p, pinchGesture_);
+            pinchGesture_ = false;
             break;
         }
         case SDL_MOUSEWHEEL: {
+            // The wheel turned while the button holds a finger down makes that press a pinch,
+            // which never taps, even where no second finger can be made (multitouch off).
+            if (e.wheel.y != 0 && mouseDown_) pinchGesture_ = true;
             if (!multitouch_ || e.wheel.y == 0 || ctrlPinch_) break;
             if (!wheel_) {
                 wheel_ = true;

@@ -55,10 +55,10 @@ class InputMapper {
     Vec2 firstAt_, secondAt_;
     bool mouseDown_ = false;
     bool hasMouse_ = false;
-    Vec2 lastMouse_;            // where the pointer was last seen (design units)
-    bool ctrlPinch_ = false;    // touch 1 mirrors touch 0 about the window centre
-    bool ctrlGesture_ = false;  // the button went down with Ctrl: touch 0 lifts without a tap
-    bool wheel_ = false;        // a wheel pinch is under way
+    Vec2 lastMouse_;             // where the pointer was last seen (design units)
+    bool ctrlPinch_ = false;     // touch 1 mirrors touch 0 about the window centre
+    bool pinchGesture_ = false;  // a press made a pinch (Ctrl, the wheel): touch 0 lifts untapped
+    bool wheel_ = false;         // a wheel pinch is under way
     bool wheelOwnsFirst_ = false;
     Vec2 wheelCentre_;
     float wheelDistance_ = kWheelSpread;
