@@ -8,7 +8,6 @@
 #include "engine/core/Menu.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Audio.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaAssets.h"
@@ -18,6 +17,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/Router.h"
 #include "host/ObjClass.h"
 
@@ -311,7 +311,7 @@ void AreaScreen::onKeyReleased(int keyCode) {
 }
 
 void AreaScreen::PlayTap() {
-    if (area_.tapSound) eng::Audio::instance().playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
+    if (area_.tapSound) Kit::PlayOnce(kTapSound);
 }
 
 void AreaScreen::AreaPress(std::initializer_list<eng::Node*> pictures, float down, float up,
@@ -326,8 +326,8 @@ void AreaScreen::AreaPress(const std::vector<eng::Node*>& pictures, float down, 
     bool carried = false;
     for (eng::Node* pic : pictures) {
         if (!pic) continue;
-        std::vector<eng::ActionPtr> steps{eng::ScaleTo::create(0.1f, Fx() * down, Fy() * down),
-                                          eng::ScaleTo::create(0.1f, Fx() * up, Fy() * up)};
+        std::vector<eng::ActionPtr> steps{
+            Kit::PressTo(pic, {Fx() * down, Fy() * down}, {Fx() * up, Fy() * up})};
         if (!carried) {
             steps.push_back(eng::CallFunc::create([action] {
                 if (action) action();

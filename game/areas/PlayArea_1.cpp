@@ -314,10 +314,9 @@ bool PlayArea_1::EventButtonsTouch(eng::Vec2 s) {
     eng::Sprite* spinTop = spin_[0];
     if (spinTop->isVisible() && spinTop->getOpacity() == 255 && Hit(spinTop, s)) {
         for (int k = 2; k <= 5; ++k) {
-            spin_[static_cast<size_t>(k - 1)]->runAction(Seq({
-                eng::ScaleTo::create(0.1f, Fx() * 0.17f, Fy() * 0.17f),
-                eng::ScaleTo::create(0.1f, Fx() * 0.27f, Fy() * 0.27f),
-            }));
+            eng::Sprite* part = spin_[static_cast<size_t>(k - 1)];
+            part->runAction(
+                Kit::PressTo(part, {Fx() * 0.17f, Fy() * 0.17f}, {Fx() * 0.27f, Fy() * 0.27f}));
         }
         // The plate on top of the button carries the press and its action.
         AreaPress({spin_[5]}, 0.9f, 1.0f, [this] {

@@ -15,6 +15,15 @@ void PlayOnce(const char* sound) {
     eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
+void PlayOnce(const std::string& sound) {
+    eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
+}
+
+std::shared_ptr<eng::Action> PlayStep(const char* sound) {
+    std::string name = sound;
+    return eng::CallFunc::create([name] { PlayOnce(name); });
+}
+
 namespace {
 
 // The scale a node rests at while a motion of the kit runs on it. A motion made during another
@@ -113,6 +122,14 @@ std::shared_ptr<eng::Action> Wobble(const eng::Node* node, float step) {
                           eng::ScaleTo::create(step, s.x, 0.9f * s.y),
                           eng::ScaleTo::create(step, s.x, s.y),
                       }));
+}
+
+std::shared_ptr<eng::Action> WobbleAt(eng::Vec2 rest, float step) {
+    return Resting(rest, eng::Sequence::create({
+                             eng::ScaleTo::create(step, 0.9f * rest.x, rest.y),
+                             eng::ScaleTo::create(step, rest.x, 0.9f * rest.y),
+                             eng::ScaleTo::create(step, rest.x, rest.y),
+                         }));
 }
 
 std::shared_ptr<eng::Action> DoubleWobble(const eng::Node* node) {

@@ -24,6 +24,9 @@ namespace Kit {
 
 // Plays an effect once: no loop, normal pitch, centred, full gain.
 void PlayOnce(const char* sound);
+void PlayOnce(const std::string& sound);
+// The same from an action: a step of a sequence that plays `sound` once.
+std::shared_ptr<eng::Action> PlayStep(const char* sound);
 
 // The resting scale of a node: its scale, or while a motion of the kit runs on it, the scale that
 // motion returns it to. Every press, wobble and swell below is made about it, so a second tap
@@ -37,6 +40,9 @@ std::shared_ptr<eng::Action> PressTo(const eng::Node* node, eng::Vec2 down, eng:
                                      float step = 0.1f);
 // The wobble: (0.9, 1), (1, 0.9), then (1, 1) times the node's resting scale, `step` s each.
 std::shared_ptr<eng::Action> Wobble(const eng::Node* node, float step = 0.1f);
+// The wobble about a given resting scale: for a picture that lands at `rest` as it wobbles (an
+// item dropping into the room, a design shown in it).
+std::shared_ptr<eng::Action> WobbleAt(eng::Vec2 rest, float step = 0.1f);
 // The wobble at 0.1 s a step, then again at 0.05 s (the rate and leave buttons).
 std::shared_ptr<eng::Action> DoubleWobble(const eng::Node* node);
 // The swell-out: to `swell` times the resting scale in `grow` s, then to nothing in `shrink` s.
