@@ -68,30 +68,35 @@ eng::Label* AddLabel(eng::Node* parent, const std::string& text, const char* fon
 
 MiniGame_PlayArea::MiniGame_PlayArea() : Screen(ScreenStyle::Full()) {}
 
+// A stage none of 1..4 (a hand-edited store) would leave every level without progress or
+// reward: the stage and stage level are stored as those of the level the board plays.
+void MiniGame_PlayArea::RepairStage() {
+    const int stage = (levelIndex_ + 1) / 2;
+    const int stageLevel = levelIndex_ % 2 == 1 ? 1 : 2;
+    eng::logf(eng::LogLevel::Warning,
+              "mini game: stored stage %d (stage level %d) is none of 1..4; playing level %d and "
+              "storing its stage %d, stage level %d",
+              stage_, stageLevel_, levelIndex_, stage, stageLevel);
+    Persist::WriteIntsTogether({{Keys::MG_LevelNO, stage}, {Keys::MG_Level_Open, stageLevel}});
+    stage_ = stage;
+    stageLevel_ = stageLevel;
+}
+
 bool MiniGame_PlayArea::build() {
     // Which level: the stage and its stage level.
     stageLevel_ = Persist::ReadInt(Keys::MG_Level_Open);
     stage_ = Persist::ReadInt(Keys::MG_LevelNO);
-    if (stage_ >= 1 && stage_ <= 4) {
-        progressStart_ = stageLevel_ == 1 ? 0.f : 50.f;
-    } else {
-        eng::logf(eng::LogLevel::Warning,
-                  "mini game: stored stage %d is none of 1..4; the stage level %d is the level",
-                  stage_, stageLevel_);
-        progressStart_ = 0.f;
-    }
     levelIndex_ = MiniGameLevels::LevelOf(stage_, stageLevel_);
     const MiniGameLevel* level = MiniGameLevels::Find(levelIndex_);
     if (!level) {
-        // A hand-edited store: a board without tiles would have nothing to play and a clock at
-        // 0:00; the first level is played instead.
-        eng::logf(eng::LogLevel::Warning,
-                  "mini game: stored stage %d, stage level %d make level %d, which has no board; "
-                  "playing level 1",
-                  stage_, stageLevel_, levelIndex_);
+        // A board without tiles would have nothing to play and a clock at 0:00: the first
+        // level is played instead.
         levelIndex_ = 1;
         level = MiniGameLevels::Find(1);
     }
+    // A damaged stage's board starts with an empty bar.
+    progressStart_ = stage_ >= 1 && stage_ <= 4 && stageLevel_ != 1 ? 50.f : 0.f;
+    if (stage_ < 1 || stage_ > 4) RepairStage();
     tileCount_ = level->tiles;
     minutes_ = level->minutes;
     seconds_ = level->seconds;

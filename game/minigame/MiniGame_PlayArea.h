@@ -56,6 +56,7 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     void CheckTileCorrection();
     // After a finished level: the next board, or the stage reward.
     void ChangeLevelComplete();
+    void RepairStage();
     void TileMoveSound();
     void TileMoveSound2();
 
