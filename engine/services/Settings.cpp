@@ -296,12 +296,15 @@ PageScan scanPagesOfSize(const std::string& bytes, size_t pageSize, size_t reser
 std::map<std::string, int32_t> scanPages(const std::string& path) {
     std::string bytes;
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return {};
-        // A store is a few dozen kilobytes; a huge file is not read whole.
-        constexpr size_t kLimit = 64u << 20;
-        bytes.resize(kLimit);
-        in.read(bytes.data(), static_cast<std::streamsize>(kLimit));
+        // A store is a few dozen kilobytes; a huge file is read only so far.
+        constexpr std::streamoff kLimit = 64 << 20;
+        const std::streamoff size = std::min<std::streamoff>(in.tellg(), kLimit);
+        if (size <= 0) return {};
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
         bytes.resize(static_cast<size_t>(in.gcount()));
     }
     if (bytes.size() < 512) return {};
