@@ -14,8 +14,9 @@
 //                                        "<path>.corrupt-<n>" (with its journal files) and only
 //                                        the newest such set is kept;
 //   a journal that doesn't belong to     (another database's, or an old one left beside a file
-//   the file                             copied back) the file is read alone first: when it
-//                                        reads whole, the journal is set aside, not the file;
+//   the file                             that moved on) the file is read alone first: when it
+//                                        reads whole, the journal is set aside as
+//                                        "<path>.corrupt-<n>-wal", not the file;
 //   a file or folder that can't be       the file stays as it is; its values are read into a copy
 //   written, a journal that can't be     in memory and the run goes on there: nothing is saved
 //   opened, a full disk, a store held    this run, and progressNotSaved() tells the game so.
@@ -23,7 +24,7 @@
 //   locked by another program
 // A commit that fails while the game runs (a full disk, a lock taken by another program) returns
 // false; what it held stays readable and waits, and the next flush tries again with it. Once a
-// commit goes through, saving is back (savedAgain tells the game). Without an open store reads
+// commit goes through, saving is back (takeSavedAgainNotice tells the game). Without an open store reads
 // give the default and writes are dropped with one warning.
 #pragma once
 
