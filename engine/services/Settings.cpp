@@ -921,7 +921,10 @@ void SettingsStore::openInMemory() {
 
 void SettingsStore::close() {
     // Closing keeps what was set; only a crash loses unflushed values.
-    commit();
+    if (!commit() && !pending_.empty()) {
+        logf(LogLevel::Error, "settings store: closing with %zu values that could not be saved",
+             pending_.size());
+    }
     closeHandle();
     releaseLock();
     path_.clear();
