@@ -610,6 +610,16 @@ TEST_F(FrameTest, RandomDamageNeverOverwritesWhatStillReads) {
         // Whatever was lost has a value the game can run on.
         EXPECT_GE(GameGlobals::SelectedPlayArea, 1);
         EXPECT_TRUE(Persist::ReadBool("FirstTimeLaunchZQ"));
+        // And nothing the damage made up was carried: every row is a key of the game, holding
+        // a value of its kind.
+        start({});
+        for (const auto& [key, value] : rowsOf(dir.store())) {
+            const auto kind = Persist::KindOf(key);
+            EXPECT_NE(kind, eng::SettingsStore::ValueKind::Unknown) << key;
+            if (kind == eng::SettingsStore::ValueKind::Boolean) {
+                EXPECT_TRUE(value == 0 || value == 1) << key << " " << value;
+            }
+        }
     }
 }
 
