@@ -19,6 +19,7 @@
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Router.h"
+#include "game/outcome/Key_Collect_Gift.h"
 #include "host/ObjClass.h"
 
 namespace {
@@ -85,6 +86,9 @@ bool AreaScreen::build() {
     DailyRewardAtOpening();
     if (area_.namesAfterDailyReward) SetItemName();
     OpeningTutorial();
+    // A level won with a full key jar whose chest was never opened to the end (the game ended
+    // on it): the chest comes again.
+    Key_Collect_Gift::OpenOwed(this);
     // The skeleton registers the touch listener and gates the input.
     return true;
 }

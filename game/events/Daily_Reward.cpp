@@ -13,6 +13,7 @@
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
@@ -229,20 +230,21 @@ void Daily_Reward::Pick(int card) {
 void Daily_Reward::OpenAllCards() {
     // The day is spent and the prize paid in the same moment: a game ended before the claim
     // keeps what the panel is about to show.
+    // One commit: a game ended at any moment keeps the day and its prize together, or neither.
     const int today = eng::Clock::now().day;
+    Payout day;
     if (Persist::ReadBool(Keys::DailyRewardFirstTime)) {
-        if (Persist::ReadInt(Keys::DailyRewardDate) != today)
-            Persist::WriteInt(Keys::DailyRewardDate, today);
+        if (Persist::ReadInt(Keys::DailyRewardDate) != today) day.Int(Keys::DailyRewardDate, today);
     } else if (GameGlobals::SelectedPlayArea >= 3) {
-        Persist::WriteBool(Keys::DailyRewardFirstTime, true);
-        Persist::WriteInt(Keys::DailyRewardDate, today);
+        day.Bool(Keys::DailyRewardFirstTime, true).Int(Keys::DailyRewardDate, today);
     }
     if (!paid_ && picked_ != 0) {
         const Prize& prize = PrizeOf(picked_);
         countBefore_ = Inventory::mirror(prize.counter);
-        events::Grant(prize);
+        day.Add(prize.counter, prize.amount);
         paid_ = true;
     }
+    day.Commit();
     for (int k = 1; k <= kCards; ++k) {
         if (back(k)->getTag() != 0) continue;
         back(k)->setTag(1);

@@ -11,6 +11,7 @@
 #include "engine/services/Random.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
@@ -246,10 +247,13 @@ void Spin_Screen::OpenBlackScreen() {
 
     // Paid now, and the cooldown starts now: leaving the game before the claim keeps the prize
     // and still waits out the cooldown.
+    // The prize and the cooldown stamp in one commit: a game ended in between can't pay a
+    // second spin.
     if (prize.boosterPanel) header_.ShowBooster(prize, Inventory::mirror(prize.counter));
-    events::Grant(prize);
+    Payout pay;
+    pay.Add(prize.counter, prize.amount).Stamp(Keys::SpinGameStamp);
+    pay.Commit();
     paid_ = true;
-    DayTimeStamp::Write(Keys::SpinGameStamp);
 
     Kit::PlayOnce(events::kOpenSound);
     Touch_Enable();

@@ -12,6 +12,7 @@
 #include "engine/services/Random.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
@@ -447,6 +448,9 @@ void MiniGame_PlayArea::FinishLevel() {
     finished_ = true;
     StopClock();
     unschedule(kTimeOutKey);
+    // The level is won at this match: it is stored now (with the stage's advance and its reward
+    // at a stage's end), whatever happens while the last pair flies to the counter.
+    StoreStageProgress();
 }
 
 void MiniGame_PlayArea::CountPair() {
@@ -454,7 +458,7 @@ void MiniGame_PlayArea::CountPair() {
     const int n = pairsFound_;
     pairLabel_->setString(Format(n <= 9 ? "0%d/%d" : "%d/%d", n, pairs()));
     if (n < pairs()) return;
-    const bool firstOfStage = Persist::ReadInt(Keys::MG_Level_Open) == 1;
+    const bool firstOfStage = FinishedStageLevel() == 1;
     progressBar_->runAction(firstOfStage ? eng::ProgressFromTo::create(1.0f, 0, 50)
                                          : eng::ProgressFromTo::create(1.0f, 50, 100));
     StopClock();
@@ -463,14 +467,14 @@ void MiniGame_PlayArea::CountPair() {
 
 void MiniGame_PlayArea::ChangeLevelComplete() {
     if (isClosing()) return;
-    const int stageLevel = Persist::ReadInt(Keys::MG_Level_Open);
-    const int stage = Persist::ReadInt(Keys::MG_LevelNO);
+    StoreStageProgress();
+    const int stageLevel = finishedStageLevel_;
+    const int stage = finishedStage_;
     if (stage < 1 || stage > 4) {
         eng::logf(eng::LogLevel::Warning,
                   "mini game: stored stage %d is none of 1..4; no next board", stage);
         return;
     }
-    StoreStageProgress();
     if (stageLevel == 1) {
         BeginClose();
         eng::Director::instance().replaceScene(MiniGame_PlayArea::createScene(), 0.5f);
@@ -484,16 +488,25 @@ void MiniGame_PlayArea::StoreStageProgress() {
     progressStored_ = true;
     const int stageLevel = Persist::ReadInt(Keys::MG_Level_Open);
     const int stage = Persist::ReadInt(Keys::MG_LevelNO);
+    finishedStageLevel_ = stageLevel;
+    finishedStage_ = stage;
     if (stage < 1 || stage > 4) return;
     if (stageLevel == 1) {
         Persist::WriteInt(Keys::MG_Level_Open, 2);
         return;
     }
-    Persist::WriteInt(Keys::MG_Level_Open, 1);
-    Persist::WriteInt(Keys::MG_LevelNO, stage == 4 ? 1 : stage + 1);
-    DayTimeStamp::Write(Keys::CoinStamp);
-    // The reward goes with the finished stage, so that leaving before the claim loses nothing.
-    MiniGame_GiftOpen::GrantReward(coinsBeforeReward_, diamondsBeforeReward_);
+    // The stage's advance, its cooldown stamp and its reward in one commit, so that leaving (or
+    // the game ending) before the claim loses nothing and the stage never pays twice.
+    Payout stageDone;
+    stageDone.Int(Keys::MG_Level_Open, 1)
+        .Int(Keys::MG_LevelNO, stage == 4 ? 1 : stage + 1)
+        .Stamp(Keys::CoinStamp);
+    MiniGame_GiftOpen::GrantReward(stageDone, coinsBeforeReward_, diamondsBeforeReward_);
+    stageDone.Commit();
+}
+
+int MiniGame_PlayArea::FinishedStageLevel() const {
+    return progressStored_ ? finishedStageLevel_ : Persist::ReadInt(Keys::MG_Level_Open);
 }
 
 void MiniGame_PlayArea::OpenStageReward() {

@@ -115,6 +115,8 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     // The stage's progress after a finished level (the next stage level, or the next stage with
     // its cooldown and reward). Runs once.
     void StoreStageProgress();
+    // The stage level of the board just won (1 or 2), as it stood before it was stored.
+    int FinishedStageLevel() const;
     void OpenStageReward();
     void Leave();
 
@@ -138,6 +140,8 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     bool tutorialDue_ = false;
     bool finished_ = false;
     bool progressStored_ = false;
+    int finishedStageLevel_ = 0;  // "MG_Level_Open" and "MG_LevelNO" before the win was stored
+    int finishedStage_ = 0;
     // The stage reward granted with the stage's advance: the totals before it, for the popup.
     int coinsBeforeReward_ = 0;
     int diamondsBeforeReward_ = 0;
