@@ -12,6 +12,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaAssets.h"
+#include "game/areas/AreaLinks.h"
 #include "game/areas/PixelCollision.h"
 #include "game/areas/Scroll_Scale.h"
 #include "game/frame/Banner_Hide.h"
@@ -89,6 +90,9 @@ bool AreaScreen::build() {
     // A level won with a full key jar whose chest was never opened to the end (the game ended
     // on it): the chest comes again.
     Key_Collect_Gift::OpenOwed(this);
+    // A gift box earned and never claimed (the game ended on it, or while the bar filled)
+    // comes back as the area opens, with the contents it had.
+    if (StoredGiftCount() >= kGiftTarget) AreaLinks::OpenGiftBox(this);
     // The skeleton registers the touch listener and gates the input.
     return true;
 }
