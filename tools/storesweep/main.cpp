@@ -367,6 +367,14 @@ const std::initializer_list<const char*> kAllButLives = {
     Keys::Total_Coin, Keys::Total_Diamond,  Keys::TotalHint,  Keys::TotalShuffle,
     Keys::TotalUndo,  Keys::TotalThreeUndo, Keys::Level_Open, "items"};
 
+// A day, a cooldown or a ladder step used up: its prize must be there with it.
+std::string SpentWithoutPrize(const Holdings& b, const Holdings& a, const char* marker) {
+    if (a[marker] == b[marker]) return {};
+    for (const char* k : kCounters)
+        if (Gain(b, a, k) > 0) return {};
+    return std::string(marker) + " used up and no prize paid";
+}
+
 std::string AtMost(const Holdings& b, const Holdings& a, const char* key, int most) {
     const int g = Gain(b, a, key);
     if (g <= most) return {};
@@ -578,6 +586,44 @@ std::vector<Path> Paths() {
                      [](const Holdings&, const Holdings&) { return std::string(); }});
     }
 
+    p.push_back({"the first-run lesson's floor",
+                 [] {
+                     Setup(1);
+                     // Area 1 never opened: its lesson leads to the floor.
+                     eng::SettingsStore::instance().setInteger(Keys::PAFirstTimeOpen, 0);
+                     eng::SettingsStore::instance().setBool(Keys::FirstTimeLSIndication, false);
+                     eng::SettingsStore::instance().setInteger(Keys::Total_Coin, 650);
+                     eng::SettingsStore::instance().flush();
+                 },
+                 [](Game& g) {
+                     auto* area = g.d().findOf<PlayArea_1>();
+                     if (!area) area = dynamic_cast<PlayArea_1*>(OpenArea(g));
+                     if (!area || Persist::ReadBool(Persist::Key(Keys::Item_done, 1))) return true;
+                     g.d().advance(1.0);
+                     g.d().tapNode(area->playButton());
+                     g.d().advance(1.1);
+                     g.d().tapNode(area->itemNodes(1).marker);
+                     g.d().advance(1.1);
+                     g.d().tapNode(area->itemNodes(1).price.panel);
+                     g.d().advance(6.0);
+                     return Persist::ReadBool(Persist::Key(Keys::Item_done, 1));
+                 },
+                 [](const Holdings& b, const Holdings& a) {
+                     if (auto problem =
+                             NoneDown(b, a, {Keys::Total_Diamond, Keys::Level_Open, "items"});
+                         !problem.empty())
+                         return problem;
+                     if (a[Keys::Total_Coin] < b[Keys::Total_Coin] && a["items"] <= b["items"])
+                         return std::string("coins paid and no floor");
+                     return std::string();
+                 },
+                 [](const Holdings& b, const Holdings& a) {
+                     // One floor, paid for once.
+                     if (b[Keys::Total_Coin] - a[Keys::Total_Coin] > 600)
+                         return std::string("the floor paid for twice");
+                     return std::string();
+                 }});
+
     p.push_back({"gift box claimed and doubled",
                  [] {
                      Setup(30);
@@ -634,7 +680,11 @@ std::vector<Path> Paths() {
                      g.d().advance(4.0);
                      return true;
                  },
-                 [](const Holdings& b, const Holdings& a) { return NoneDown(b, a, kEverything); },
+                 [](const Holdings& b, const Holdings& a) {
+                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
+                         return problem;
+                     return SpentWithoutPrize(b, a, Keys::DailyRewardDate);
+                 },
                  [](const Holdings& b, const Holdings& a) {
                      const events::Prize& prize = Daily_Reward::PrizeOf(1);
                      const char* key = Inventory::key(prize.counter);
@@ -656,7 +706,11 @@ std::vector<Path> Paths() {
                      g.d().advance(4.0);
                      return true;
                  },
-                 [](const Holdings& b, const Holdings& a) { return NoneDown(b, a, kEverything); },
+                 [](const Holdings& b, const Holdings& a) {
+                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
+                         return problem;
+                     return SpentWithoutPrize(b, a, "SpinGameDate");
+                 },
                  [](const Holdings& b, const Holdings& a) {
                      int rising = 0;
                      for (const char* k : kCounters) rising += Gain(b, a, k) > 0 ? 1 : 0;
@@ -684,7 +738,11 @@ std::vector<Path> Paths() {
                      g.d().advance(4.0);
                      return true;
                  },
-                 [](const Holdings& b, const Holdings& a) { return NoneDown(b, a, kEverything); },
+                 [](const Holdings& b, const Holdings& a) {
+                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
+                         return problem;
+                     return SpentWithoutPrize(b, a, Keys::SelectedSequenceNo);
+                 },
                  [](const Holdings& b, const Holdings& a) {
                      // Steps 1 and 2 of layout 1: 300, then 500 coins, each paid with its step.
                      const int steps = a[Keys::SelectedSequenceNo] - b[Keys::SelectedSequenceNo];
@@ -708,7 +766,11 @@ std::vector<Path> Paths() {
                      g.d().advance(6.0);
                      return true;
                  },
-                 [](const Holdings& b, const Holdings& a) { return NoneDown(b, a, kEverything); },
+                 [](const Holdings& b, const Holdings& a) {
+                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
+                         return problem;
+                     return SpentWithoutPrize(b, a, Keys::SelectedHalloween);
+                 },
                  [](const Holdings& b, const Holdings& a) {
                      const int steps = a[Keys::SelectedHalloween] - b[Keys::SelectedHalloween];
                      const events::Prize& prize = Halloween_Popup::PrizeOf(1);
