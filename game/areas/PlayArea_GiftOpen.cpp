@@ -17,6 +17,7 @@
 #include "game/areas/AreaData.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
@@ -95,10 +96,11 @@ PlayArea_GiftOpen::PlayArea_GiftOpen() : VideoPopup(GiftStyle()) {}
 void PlayArea_GiftOpen::RollNextBox(Payout& payout) {
     static constexpr int kCoins[5] = {180, 160, 170, 190, 200};
     static constexpr int kDiamonds[5] = {25, 30, 20, 25, 30};
-    const int r = eng::Random::intRange(1, 5);
+    eng::RandomStream roll = GameRandom::Payout(GameRandom::PayoutDraw::GiftBox);
+    const int r = roll.intRange(1, 5);
     payout.Int(Keys::RND_Coin_Box, kCoins[r - 1]);
     payout.Int(Keys::RND_Diamond_Box, kDiamonds[r - 1]);
-    payout.Int(Keys::RND_Booster_Type, eng::Random::intRange(1, kBoosterTypes));
+    payout.Int(Keys::RND_Booster_Type, roll.intRange(1, kBoosterTypes));
 }
 
 bool PlayArea_GiftOpen::build() {

@@ -13,9 +13,11 @@
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
+#include "game/frame/RedrawDistinct.h"
 #include "game/frame/ReturnToArea.h"
 #include "host/ObjClass.h"
 
@@ -160,23 +162,15 @@ void Daily_Reward::Touch_Disable() {
 // --- the cards ----------------------------------------------------------------------------------
 
 void Daily_Reward::DrawSlots() {
-    for (int& s : slot_) s = eng::Random::intRange(1, kCards);
+    // Where each card lies decides what the player picks: a payout draw, not a look.
+    layoutDraw_ = GameRandom::Payout(GameRandom::PayoutDraw::DailyCards);
+    for (int& s : slot_) s = layoutDraw_.intRange(1, kCards);
     Check_Arry_DUP();
 }
 
 void Daily_Reward::Check_Arry_DUP() {
-    for (;;) {
-        bool redrawn = false;
-        for (size_t i = 0; i < slot_.size() && !redrawn; ++i) {
-            for (size_t j = i + 1; j < slot_.size(); ++j) {
-                if (slot_[i] != slot_[j]) continue;
-                slot_[j] = static_cast<int>(eng::Random::systemU32() & 7u) + 1;
-                redrawn = true;
-                break;
-            }
-        }
-        if (!redrawn) return;
-    }
+    RedrawUntilDistinct(slot_.data(), static_cast<int>(slot_.size()), kCards,
+                        [this] { return layoutDraw_.u32(); });
 }
 
 void Daily_Reward::Entrance() {

@@ -16,6 +16,7 @@
 
 #include <array>
 
+#include "engine/services/Random.h"
 #include "game/events/EventCommon.h"
 #include "game/frame/VideoPopup.h"
 
@@ -81,6 +82,7 @@ class Daily_Reward : public VideoPopup {
     eng::Sprite* caption_ = nullptr;
     events::RewardHeader header_;
     std::array<int, kCards> slot_{};
+    eng::RandomStream layoutDraw_;  // the payout stream the layout is drawn from
     std::array<eng::Sprite*, kCards> backs_{};
     std::array<eng::Sprite*, kCards> faces_{};
     int picked_ = 0;

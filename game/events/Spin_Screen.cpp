@@ -11,6 +11,7 @@
 #include "engine/services/Random.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
@@ -210,7 +211,7 @@ void Spin_Screen::Spin() {
     spinButton_->stopAllActions();
     spinButton_->setPosition(Kit::FarAway());
     spun_ = true;
-    result_ = eng::Random::intRange(1, kPrizes);
+    result_ = GameRandom::Payout(GameRandom::PayoutDraw::WheelPrize).intRange(1, kPrizes);
     Kit::PlayOnce("spin_wheel (2).mp3");
     wheel_->runAction(eng::Sequence::create({
         eng::RotateBy::create(1.0f, 720.f),

@@ -12,9 +12,11 @@
 #include "engine/services/Random.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
+#include "game/frame/RedrawDistinct.h"
 #include "game/frame/ReturnToArea.h"
 #include "game/frame/Stamps.h"
 #include "game/minigame/MiniGameLevels.h"
@@ -100,8 +102,10 @@ bool MiniGame_PlayArea::build() {
 
     BuildPictures();
 
-    // The point assignment: a permutation of the layout points.
-    for (int k = 1; k <= tileCount_; ++k) pointOf_[k] = eng::Random::intRange(1, tileCount_);
+    // The point assignment: a permutation of the layout points, drawn as a payout (where the
+    // pairs lie decides the level), apart from the looks.
+    layoutDraw_ = GameRandom::Payout(GameRandom::PayoutDraw::MiniGameLayout);
+    for (int k = 1; k <= tileCount_; ++k) pointOf_[k] = layoutDraw_.intRange(1, tileCount_);
     Check_Arry_DUP();
 
     BuildTiles();
@@ -178,22 +182,7 @@ void MiniGame_PlayArea::BuildPictures() {
 }
 
 void MiniGame_PlayArea::Check_Arry_DUP() {
-    // Scan the pairs in order; at the first equal pair the later one is drawn again and the scan
-    // starts over, until a whole scan finds none.
-    bool again = tileCount_ >= 2;
-    while (again) {
-        again = false;
-        for (int a = 1; a < tileCount_ && !again; ++a) {
-            for (int b = a + 1; b <= tileCount_; ++b) {
-                if (pointOf_[a] != pointOf_[b]) continue;
-                pointOf_[b] =
-                    static_cast<int>(eng::Random::systemU32() % static_cast<uint32_t>(tileCount_)) +
-                    1;
-                again = true;
-                break;
-            }
-        }
-    }
+    RedrawUntilDistinct(&pointOf_[1], tileCount_, tileCount_, [this] { return layoutDraw_.u32(); });
 }
 
 void MiniGame_PlayArea::BuildTiles() {

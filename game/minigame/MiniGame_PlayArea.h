@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/services/Random.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 
@@ -167,5 +168,6 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     std::array<eng::Sprite*, kMaxTiles> boxes_{};
     std::array<eng::Sprite*, kMaxTiles> pictures_{};
     std::array<int, kMaxTiles> pointOf_{};
+    eng::RandomStream layoutDraw_;  // the payout stream the layout is drawn from
     std::array<eng::Vec2, kMaxTiles + 1> points_{};
 };

@@ -8,6 +8,7 @@
 #include "engine/core/ProgressBar.h"
 #include "engine/services/Random.h"
 #include "game/areas/PlayArea_GiftOpen.h"
+#include "game/frame/GameRandom.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ TEST_F(GiftBoxTest, TheSixthPurchaseOpensTheBoxWhichStaysOwedUntilItsClaim) {
     const int coins = Int(Keys::Total_Coin);
     const int diamonds = Int(Keys::Total_Diamond);
     const int hints = Int(Keys::TotalHint);
-    eng::Random::seed(7);
-    const int r = eng::Random::intRange(1, 5);
+    // The next box is the first gift-box draw of the run seeded 7.
+    const int r = eng::RandomStream(GameRandom::PayoutSeed(7, GameRandom::PayoutDraw::GiftBox, 1))
+                      .intRange(1, 5);
     eng::Random::seed(7);
     d().tapNode(box->claimButton());
     d().tapNode(box->claimButton());  // a second press starts nothing
