@@ -307,29 +307,5 @@ void Daily_Reward::ClaimAction() {
 }
 
 void Daily_Reward::CallAnimation() {
-    const Prize& prize = PrizeOf(picked_);
-    iconCount_ += events::LaunchIcon(this, prize, prizeCard_->getPosition(), header_);
-    Inventory::reload(Inventory::Total_Coin);
-    Inventory::reload(Inventory::Total_Diamond);
-    if (iconCount_ <= 10) {
-        scheduleOnce([this](float) { CallAnimation(); }, 0.15f, "CallAnimation");
-        return;
-    }
-    scheduleOnce([this](float) { HeaderRefresh(); }, 0.5f, "HeaderRefresh");
-    scheduleOnce([this](float) { Return(); }, 1.5f, "Return");
-}
-
-void Daily_Reward::HeaderRefresh() {
-    header_.Refresh(&PrizeOf(picked_));
-    for (Inventory::Counter c : {Inventory::TotalHint, Inventory::TotalShuffle,
-                                 Inventory::TotalUndo, Inventory::TotalThreeUndo})
-        Inventory::reload(c);
-}
-
-void Daily_Reward::Return() {
-    eng::Audio::instance().stopAllEffects();
-    OpenPopup<Banner_Hide>(this, kNoticeDepth);
-    GameGlobals::isPlayAreaOpen = false;
-    ObjClass::MultiTouchEnable();
-    AreaReturn::Home();
+    events::PlayPrizeFinale(this, PrizeOf(picked_), prizeCard_->getPosition(), header_);
 }

@@ -75,8 +75,6 @@ class Daily_Reward : public VideoPopup {
     void Entrance();
     void Pick(int card);
     void VideoBonus();
-    void HeaderRefresh();
-    void Return();
 
     eng::Node* centre_ = nullptr;
     eng::Sprite* caption_ = nullptr;
@@ -93,5 +91,4 @@ class Daily_Reward : public VideoPopup {
     eng::Sprite* prizePicture_ = nullptr;
     eng::MenuItemImage* claim_ = nullptr;
     eng::MenuItemImage* videoButton_ = nullptr;
-    int iconCount_ = 0;
 };

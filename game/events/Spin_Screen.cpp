@@ -276,31 +276,7 @@ void Spin_Screen::ClaimAction() {
 }
 
 void Spin_Screen::CallAnimation() {
-    const Prize& prize = PrizeOf(prize_);
-    flightCount_ += events::LaunchIcon(this, prize, panelPoint_, header_);
-    Inventory::reload(Inventory::Total_Coin);
-    Inventory::reload(Inventory::Total_Diamond);
-    if (flightCount_ <= 10) {
-        scheduleOnce([this](float) { CallAnimation(); }, 0.15f, "CallAnimation");
-        return;
-    }
-    scheduleOnce([this](float) { HeaderRefresh(); }, 0.5f, "HeaderRefresh");
-    scheduleOnce([this](float) { Return(); }, 1.5f, "Return");
-}
-
-void Spin_Screen::HeaderRefresh() {
-    header_.Refresh(&PrizeOf(prize_));
-    for (Inventory::Counter c : {Inventory::TotalHint, Inventory::TotalShuffle,
-                                 Inventory::TotalUndo, Inventory::TotalThreeUndo})
-        Inventory::reload(c);
-}
-
-void Spin_Screen::Return() {
-    eng::Audio::instance().stopAllEffects();
-    Screen::OpenPopup<Banner_Hide>(this, kNoticeDepth);
-    GameGlobals::isPlayAreaOpen = false;
-    ObjClass::MultiTouchEnable();
-    AreaReturn::Home();
+    events::PlayPrizeFinale(this, PrizeOf(prize_), panelPoint_, header_);
 }
 
 // --- the close ----------------------------------------------------------------------------------
