@@ -559,6 +559,29 @@ std::vector<Path> Paths() {
              }});
     }
 
+    p.push_back(
+        {"lives back by the countdown",
+         [] {
+             Setup(3);
+             Persist::WriteInt(Keys::Total_Life, 0);
+             // Out of lives 29:57 ago; the area's own refill is not due.
+             Persist::WriteIntsTogether(
+                 {{"GameDate", 10}, {"GameHours", 11}, {"GameMinutes", 30}, {"GameSeconds", 3}});
+             DayTimeStamp::Write(Keys::LifeGameStamp);
+         },
+         [](Game& g) {
+             OpenArea(g);
+             g.d().advance(5.0);
+             return true;
+         },
+         [](const Holdings& b, const Holdings& a) {
+             if (auto problem = NoneDown(b, a, kEverything); !problem.empty()) return problem;
+             if (a[Keys::Total_Life] < 1 && a["GameDate"] == 0)
+                 return std::string("no lives and no refill on its way");
+             return std::string();
+         },
+         [](const Holdings&, const Holdings&) { return std::string(); }});
+
     for (int number : {1, 2, 3}) {
         p.push_back({number == 1   ? "item bought in area 1"
                      : number == 2 ? "item bought in area 2"
