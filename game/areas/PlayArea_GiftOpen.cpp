@@ -96,7 +96,7 @@ PlayArea_GiftOpen::PlayArea_GiftOpen() : VideoPopup(GiftStyle()) {}
 void PlayArea_GiftOpen::RollNextBox(Payout& payout) {
     static constexpr int kCoins[5] = {180, 160, 170, 190, 200};
     static constexpr int kDiamonds[5] = {25, 30, 20, 25, 30};
-    eng::RandomStream roll = GameRandom::Payout(GameRandom::PayoutDraw::GiftBox);
+    eng::RandomStream roll = GameRandom::PayoutStream(GameRandom::PayoutDraw::GiftBox);
     const int r = roll.intRange(1, 5);
     payout.Int(Keys::RND_Coin_Box, kCoins[r - 1]);
     payout.Int(Keys::RND_Diamond_Box, kDiamonds[r - 1]);

@@ -163,7 +163,7 @@ void Daily_Reward::Touch_Disable() {
 
 void Daily_Reward::DrawSlots() {
     // Where each card lies decides what the player picks: a payout draw, not a look.
-    layoutDraw_ = GameRandom::Payout(GameRandom::PayoutDraw::DailyCards);
+    layoutDraw_ = GameRandom::PayoutStream(GameRandom::PayoutDraw::DailyCards);
     for (int& s : slot_) s = layoutDraw_.intRange(1, kCards);
     Check_Arry_DUP();
 }

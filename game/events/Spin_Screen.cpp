@@ -211,7 +211,7 @@ void Spin_Screen::Spin() {
     spinButton_->stopAllActions();
     spinButton_->setPosition(Kit::FarAway());
     spun_ = true;
-    result_ = GameRandom::Payout(GameRandom::PayoutDraw::WheelPrize).intRange(1, kPrizes);
+    result_ = GameRandom::PayoutStream(GameRandom::PayoutDraw::WheelPrize).intRange(1, kPrizes);
     Kit::PlayOnce("spin_wheel (2).mp3");
     wheel_->runAction(eng::Sequence::create({
         eng::RotateBy::create(1.0f, 720.f),

@@ -55,7 +55,7 @@ uint32_t PayoutSeed(uint32_t runSeed, PayoutDraw what, int draw) {
     return Mix(h ^ static_cast<uint32_t>(draw) * 0x27d4eb2du);
 }
 
-eng::RandomStream Payout(PayoutDraw what) {
+eng::RandomStream PayoutStream(PayoutDraw what) {
     PayoutCount& count = PayoutDraws();
     const uint32_t runSeed = eng::Random::lastSeed();
     if (!count.counting || count.seed != runSeed) {

@@ -25,7 +25,7 @@ namespace GameRandom {
 enum class PayoutDraw { DailyCards = 1, WheelPrize, GiftBox, MiniGameLayout };
 // The stream of the next draw of `what` in this run (the first after the engine was seeded is
 // draw 1).
-eng::RandomStream Payout(PayoutDraw what);
+eng::RandomStream PayoutStream(PayoutDraw what);
 // The seed Payout gives for the `draw`-th draw of `what` in a run seeded `runSeed`.
 uint32_t PayoutSeed(uint32_t runSeed, PayoutDraw what, int draw);
 

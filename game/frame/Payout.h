@@ -32,7 +32,6 @@ class Payout {
 
     // The value the counter will have after the commit (its stored value when untouched).
     int Value(Inventory::Counter c) const;
-    bool Touches(Inventory::Counter c) const { return counters_[c].touched; }
 
     // Writes every value and commits them with one flush, then sets the mirrors. False when the
     // commit didn't reach the store's file (the values still read back for this run).

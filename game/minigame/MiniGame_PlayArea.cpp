@@ -104,7 +104,7 @@ bool MiniGame_PlayArea::build() {
 
     // The point assignment: a permutation of the layout points, drawn as a payout (where the
     // pairs lie decides the level), apart from the looks.
-    layoutDraw_ = GameRandom::Payout(GameRandom::PayoutDraw::MiniGameLayout);
+    layoutDraw_ = GameRandom::PayoutStream(GameRandom::PayoutDraw::MiniGameLayout);
     for (int k = 1; k <= tileCount_; ++k) pointOf_[k] = layoutDraw_.intRange(1, tileCount_);
     Check_Arry_DUP();
 
