@@ -65,6 +65,8 @@ inline constexpr const char* PA1_UpgradeCNT = "PA1_UpgradeCNT";
 inline constexpr const char* RND_Coin_Box = "RND_Coin_Box";
 inline constexpr const char* RND_Diamond_Box = "RND_Diamond_Box";
 inline constexpr const char* RND_Booster_Type = "RND_Booster_Type";
+// bool: the owed gift box's video has paid its second grant (the claim pays the last one).
+inline constexpr const char* RND_Box_Doubled = "RND_Box_Doubled";
 inline constexpr const char* PAFirstTimeOpen = "PAFirstTimeOpen";                // int 0..3
 inline constexpr const char* FirstTimeLSIndication = "FirstTimeLSIndication";    // bool
 inline constexpr const char* FirstTimeLSIndication2 = "FirstTimeLSIndication2";  // bool
@@ -89,6 +91,9 @@ inline constexpr const char* SelectedHalloween = "SelectedHalloween";           
 inline constexpr const char* SelectedSequenceType = "SelectedSequenceType";      // int 1..3
 inline constexpr const char* SelectedSequenceNo = "SelectedSequenceNo";          // int 1..9
 inline constexpr const char* TotalSpin = "TotalSpin";                            // int
+// bool: a level was won with a full key jar and its chest's prize is not taken yet (the game
+// ended on the chest); the next area to open offers the chest again.
+inline constexpr const char* KeyChestOwed = "KeyChestOwed";
 
 // --- mini game --------------------------------------------------------------------------------
 inline constexpr const char* MG_Level_Open = "MG_Level_Open";          // int 1..2

@@ -12,8 +12,11 @@
 #include "engine/services/Random.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
+#include "game/frame/RedrawDistinct.h"
 #include "game/frame/ReturnToArea.h"
 #include "game/frame/Stamps.h"
 #include "game/minigame/MiniGameLevels.h"
@@ -104,8 +107,10 @@ bool MiniGame_PlayArea::build() {
 
     BuildPictures();
 
-    // The point assignment: a permutation of the layout points.
-    for (int k = 1; k <= tileCount_; ++k) pointOf_[k] = eng::Random::intRange(1, tileCount_);
+    // The point assignment: a permutation of the layout points, drawn as a payout (where the
+    // pairs lie decides the level), apart from the looks.
+    layoutDraw_ = GameRandom::PayoutStream(GameRandom::PayoutDraw::MiniGameLayout);
+    for (int k = 1; k <= tileCount_; ++k) pointOf_[k] = layoutDraw_.intRange(1, tileCount_);
     Check_Arry_DUP();
 
     BuildTiles();
@@ -182,22 +187,7 @@ void MiniGame_PlayArea::BuildPictures() {
 }
 
 void MiniGame_PlayArea::Check_Arry_DUP() {
-    // Scan the pairs in order; at the first equal pair the later one is drawn again and the scan
-    // starts over, until a whole scan finds none.
-    bool again = tileCount_ >= 2;
-    while (again) {
-        again = false;
-        for (int a = 1; a < tileCount_ && !again; ++a) {
-            for (int b = a + 1; b <= tileCount_; ++b) {
-                if (pointOf_[a] != pointOf_[b]) continue;
-                pointOf_[b] =
-                    static_cast<int>(eng::Random::systemU32() % static_cast<uint32_t>(tileCount_)) +
-                    1;
-                again = true;
-                break;
-            }
-        }
-    }
+    RedrawUntilDistinct(&pointOf_[1], tileCount_, tileCount_, [this] { return layoutDraw_.u32(); });
 }
 
 void MiniGame_PlayArea::BuildTiles() {
@@ -452,6 +442,9 @@ void MiniGame_PlayArea::FinishLevel() {
     finished_ = true;
     StopClock();
     unschedule(kTimeOutKey);
+    // The level is won at this match: it is stored now (with the stage's advance and its reward
+    // at a stage's end), whatever happens while the last pair flies to the counter.
+    StoreStageProgress();
 }
 
 void MiniGame_PlayArea::CountPair() {
@@ -459,7 +452,7 @@ void MiniGame_PlayArea::CountPair() {
     const int n = pairsFound_;
     pairLabel_->setString(Format(n <= 9 ? "0%d/%d" : "%d/%d", n, pairs()));
     if (n < pairs()) return;
-    const bool firstOfStage = Persist::ReadInt(Keys::MG_Level_Open) == 1;
+    const bool firstOfStage = FinishedStageLevel() == 1;
     progressBar_->runAction(firstOfStage ? eng::ProgressFromTo::create(1.0f, 0, 50)
                                          : eng::ProgressFromTo::create(1.0f, 50, 100));
     StopClock();
@@ -468,14 +461,14 @@ void MiniGame_PlayArea::CountPair() {
 
 void MiniGame_PlayArea::ChangeLevelComplete() {
     if (isClosing()) return;
-    const int stageLevel = Persist::ReadInt(Keys::MG_Level_Open);
-    const int stage = Persist::ReadInt(Keys::MG_LevelNO);
+    StoreStageProgress();
+    const int stageLevel = finishedStageLevel_;
+    const int stage = finishedStage_;
     if (stage < 1 || stage > 4) {
         eng::logf(eng::LogLevel::Warning,
                   "mini game: stored stage %d is none of 1..4; no next board", stage);
         return;
     }
-    StoreStageProgress();
     if (stageLevel == 1) {
         BeginClose();
         eng::Director::instance().replaceScene(MiniGame_PlayArea::createScene(), 0.5f);
@@ -489,16 +482,25 @@ void MiniGame_PlayArea::StoreStageProgress() {
     progressStored_ = true;
     const int stageLevel = Persist::ReadInt(Keys::MG_Level_Open);
     const int stage = Persist::ReadInt(Keys::MG_LevelNO);
+    finishedStageLevel_ = stageLevel;
+    finishedStage_ = stage;
     if (stage < 1 || stage > 4) return;
     if (stageLevel == 1) {
         Persist::WriteInt(Keys::MG_Level_Open, 2);
         return;
     }
-    Persist::WriteInt(Keys::MG_Level_Open, 1);
-    Persist::WriteInt(Keys::MG_LevelNO, stage == 4 ? 1 : stage + 1);
-    DayTimeStamp::Write(Keys::CoinStamp);
-    // The reward goes with the finished stage, so that leaving before the claim loses nothing.
-    MiniGame_GiftOpen::GrantReward(coinsBeforeReward_, diamondsBeforeReward_);
+    // The stage's advance, its cooldown stamp and its reward in one commit, so that leaving (or
+    // the game ending) before the claim loses nothing and the stage never pays twice.
+    Payout stageDone;
+    stageDone.Int(Keys::MG_Level_Open, 1)
+        .Int(Keys::MG_LevelNO, stage == 4 ? 1 : stage + 1)
+        .Stamp(Keys::CoinStamp);
+    MiniGame_GiftOpen::GrantReward(stageDone, coinsBeforeReward_, diamondsBeforeReward_);
+    stageDone.Commit();
+}
+
+int MiniGame_PlayArea::FinishedStageLevel() const {
+    return progressStored_ ? finishedStageLevel_ : Persist::ReadInt(Keys::MG_Level_Open);
 }
 
 void MiniGame_PlayArea::OpenStageReward() {

@@ -267,7 +267,8 @@ TEST_F(BoardTest, AWholeStagePlayedThroughTaps) {
     EXPECT_EQ(board->pairLabel()->getString(), "30/30");
     d().advance(1.0);
     EXPECT_FLOAT_EQ(board->progressBar()->getPercentage(), 50);
-    EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
+    // Stored at the winning match, not when the board moves on.
+    EXPECT_EQ(Int(Keys::MG_Level_Open), 2);
     d().advance(1.1);
     EXPECT_EQ(Int(Keys::MG_Level_Open), 2);
     EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
@@ -282,6 +283,10 @@ TEST_F(BoardTest, AWholeStagePlayedThroughTaps) {
     EXPECT_FLOAT_EQ(board->progressStart(), 50);
     EXPECT_TRUE(board->clockRunning());
     EXPECT_EQ(PlayPairs(board), 33);
+    // The stage's advance and its reward are stored at the match that wins.
+    EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
+    EXPECT_EQ(Int(Keys::MG_LevelNO), 2);
+    EXPECT_EQ(Int("Total_Coin"), 400);
     d().advance(1.45 + 1.0);
     EXPECT_FLOAT_EQ(board->progressBar()->getPercentage(), 100);
     EXPECT_EQ(d().findOf<MiniGame_GiftOpen>(), nullptr);
