@@ -409,6 +409,14 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     const int limit = capacity + (z.sp.glue == Glue::Glued ? 1 : 0);
     searchLimit_ = limit;
     int slot = board::SameKindSlot(rackKinds_.data(), limit, z.kind);
+    // In the moment between a triple's removal and the next close-up the rack has a gap; a tile
+    // that joins its kind there moves the tiles after it one slot on, and the last of them must
+    // not leave the rack's slots: the rack closes up first.
+    if (slot != 0 && rackKinds_[static_cast<size_t>(limit)] != 0 &&
+        board::EmptySlot(rackKinds_.data(), limit) != 0) {
+        PackRack();
+        slot = board::SameKindSlot(rackKinds_.data(), limit, z.kind);
+    }
     const bool sameKind = slot != 0;
     if (!sameKind) slot = board::EmptySlot(rackKinds_.data(), limit);
     if (slot == 0) return 0;
@@ -463,6 +471,20 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     for (int i = 0; i < activeCount_; ++i)
         list[active_[static_cast<size_t>(i)]]->AfterPlace(*this, ctx, r);
     return slot;
+}
+
+void BoardModel::PackRack() {
+    int n = 0;
+    for (int s = 1; s < kModelRackEntries; ++s) {
+        const int kind = rackKinds_[static_cast<size_t>(s)];
+        const int t = rackTiles_[static_cast<size_t>(s)];
+        if (kind == 0 && t == 0) continue;
+        rackKinds_[static_cast<size_t>(s)] = 0;
+        rackTiles_[static_cast<size_t>(s)] = 0;
+        ++n;
+        rackKinds_[static_cast<size_t>(n)] = kind;
+        rackTiles_[static_cast<size_t>(n)] = t;
+    }
 }
 
 bool BoardModel::CloseUpOnce(MoveResult& r) {
@@ -606,6 +628,34 @@ bool BoardModel::CanPlace(int k) const {
            board::EmptySlot(rackKinds_.data(), limit) != 0;
 }
 
+bool BoardModel::CanTakeAny() const {
+    for (int k = n_; k >= 1; --k) {
+        if (isTakeable(k) || takeableGluePartner(k) != 0) return true;
+    }
+    return false;
+}
+
+bool BoardModel::Frozen() const {
+    if (!freeRuleOn_ || end_ != EndState::None || done_ >= n_) return false;
+    return !CanTakeAny();
+}
+
+MoveResult BoardModel::Freeze() {
+    MoveResult r;
+    r.cause = Cause::CloseUp;
+    if (end_ != EndState::None) {
+        r.refusal = Refusal::Ended;
+        return r;
+    }
+    if (!Frozen()) {
+        r.refusal = Refusal::NotFrozen;
+        return r;
+    }
+    Latch(EndState::LostFrozen, r);
+    Record(r);
+    return r;
+}
+
 MoveResult BoardModel::ScriptPlace(int k, Timing timing) {
     MoveResult r;
     r.cause = Cause::Script;
@@ -677,10 +727,11 @@ MoveResult BoardModel::Undo(int n, bool costs) {
 MoveResult BoardModel::Continue() {
     MoveResult r;
     r.cause = Cause::Script;
-    if (end_ != EndState::LostRack && end_ != EndState::LostBomb) {
+    if (end_ != EndState::LostRack && end_ != EndState::LostBomb && end_ != EndState::LostFrozen) {
         r.refusal = Refusal::Ended;
         return r;
     }
+    frozenContinue_ = end_ == EndState::LostFrozen;
     end_ = EndState::None;
     bombFailure_ = false;
     for (int i = 0; i < 3; ++i) {
@@ -776,6 +827,12 @@ MoveResult BoardModel::Magnet(Timing timing) {
         r.refusal = Refusal::Ended;
         return r;
     }
+    if (flying_ > 0) {
+        r.refusal = Refusal::Entrance;
+        return r;
+    }
+    // The magnet reads the rack as it stands once closed up (a triple's gap is no empty rack).
+    PackRack();
     if (rackKinds_[1] != 0) {
         const int last = extraSlot_ ? 6 : 5;
         for (int s = 1; s <= last; ++s) {
@@ -798,6 +855,13 @@ MoveResult BoardModel::Magnet(Timing timing) {
     }
     // An empty rack: three tiles of the kind of the highest board tile without a badge.
     r.spent = true;
+    EmptyRackPull(Cause::Magnet, r);
+    if (r.placedCount > 0) Settle(r, timing);
+    Record(r);
+    return r;
+}
+
+void BoardModel::EmptyRackPull(Cause cause, MoveResult& r) {
     for (int anchor = n_; anchor >= 1; --anchor) {
         const Tile& a = tiles_[static_cast<size_t>(anchor)];
         if (IsDone(a.state) || a.sp.makerBadge) continue;
@@ -805,18 +869,15 @@ MoveResult BoardModel::Magnet(Timing timing) {
         int pulled = 0;
         for (int i = n_; i >= 1 && pulled < 2; --i) {
             if (i == anchor || kindOf(i) != kind || IsDone(stateOf(i))) continue;
-            PullTile(i, Cause::Magnet, r);
+            PullTile(i, cause, r);
             ++pulled;
         }
         if (pulled == 2) {
-            PullTile(anchor, Cause::Magnet, r);
+            PullTile(anchor, cause, r);
             break;
         }
         if (pulled == 0) break;
     }
-    if (r.placedCount > 0) Settle(r, timing);
-    Record(r);
-    return r;
 }
 
 MoveResult BoardModel::AutoMagnet(Timing timing) {
@@ -824,6 +885,25 @@ MoveResult BoardModel::AutoMagnet(Timing timing) {
     r.cause = Cause::AutoMagnet;
     if (end_ != EndState::None) {
         r.refusal = Refusal::Ended;
+        return r;
+    }
+    if (flying_ > 0) {
+        r.refusal = Refusal::Entrance;
+        return r;
+    }
+    PackRack();
+    // After a frozen board the continue had nothing to take back: the magnet opens the board
+    // with the empty-rack pull, free of charge.
+    const bool opensBoard = frozenContinue_;
+    frozenContinue_ = false;
+    if (opensBoard && rackKinds_[1] == 0) {
+        EmptyRackPull(Cause::AutoMagnet, r);
+        if (r.placedCount == 0) {
+            r.refusal = Refusal::NoMove;
+            return r;
+        }
+        Settle(r, timing);
+        Record(r);
         return r;
     }
     for (int s = 1; s <= 9; ++s) {
@@ -856,6 +936,11 @@ MoveResult BoardModel::WildCard(Timing timing) {
         r.refusal = Refusal::NotOffered;
         return r;
     }
+    if (flying_ > 0) {
+        r.refusal = Refusal::Entrance;
+        return r;
+    }
+    PackRack();
     const int last = extraSlot_ ? 6 : 5;
     for (int s = 1; s <= last; ++s) {
         const int kind = rackKinds_[static_cast<size_t>(s)];

@@ -46,9 +46,11 @@ inline constexpr bool IsDone(TileState s) {
     return s == TileState::InRack || s == TileState::Matched;
 }
 
-// The one end-of-level latch: the first of the win, the rack loss and the bomb loss holds it
-// until a continue clears it; while it is held no command changes the board.
-enum class EndState : uint8_t { None, Won, LostRack, LostBomb };
+// The one end-of-level latch: the first of the win, the rack loss, the bomb loss and the frozen
+// board holds it until a continue clears it; while it is held no command changes the board.
+// A frozen board is one where tiles remain but no tap can take any of them (every free tile is
+// kept by a special), so the player would wait for ever.
+enum class EndState : uint8_t { None, Won, LostRack, LostBomb, LostFrozen };
 
 // Why a tile goes into the rack: taps count bombs down, the magnet and the wild card break grass
 // and chains by their own variants.
@@ -65,6 +67,8 @@ enum class Refusal : uint8_t {
     NoMove,       // the booster finds nothing to complete
     NotOffered,   // the level has no wild card, or it was used
     AlreadyOpen,  // the extra slot is open
+    Entrance,     // tiles are still flying in
+    NotFrozen,    // a tap can still take a tile
 };
 
 // Glue state, as the glue marker's name carries it.
@@ -295,6 +299,9 @@ class BoardModel {
     // Play on after a loss: the latch clears and up to three tiles leave the rack (the view
     // follows with Shuffle and AutoMagnet at their times).
     MoveResult Continue();
+    // The frozen board: latches the loss when tiles remain on the board and no tap can take
+    // any of them; refused (NotFrozen) otherwise. The view asks once nothing moves.
+    MoveResult Freeze();
     // Places a tile into the rack as the level start step's tutorial does.
     MoveResult ScriptPlace(int tile, Timing timing = Timing::Settled);
 
@@ -320,6 +327,12 @@ class BoardModel {
     bool isGluedTakeable(int k) const;
     // The partner a tap on a glued tile takes with it; 0 if none.
     int takeableGluePartner(int k) const;
+    // Some tap takes a tile or collects a key.
+    bool CanTakeAny() const;
+    // Tiles remain on the board, the free-tile rule is on, and no tap takes any of them.
+    bool Frozen() const;
+    // Tiles of the entrance still in their flight.
+    int flyingCount() const { return flying_; }
     int rackKind(int slot) const { return rackKinds_[static_cast<size_t>(slot)]; }
     int rackTile(int slot) const { return rackTiles_[static_cast<size_t>(slot)]; }
     int rackCapacity() const { return extraSlot_ ? 8 : 7; }
@@ -424,6 +437,11 @@ class BoardModel {
     void Pull(int count, int anchor, int slot, Cause cause, MoveResult& r);
     void PullTile(int k, Cause cause, MoveResult& r);
     int CandidateCount(int kind, int anchor) const;
+    // The rack closed up onto its first slots, keeping the order (the close-up's packing).
+    void PackRack();
+    // The empty-rack pull of the magnet: three tiles of the kind of the highest board tile
+    // without a maker badge.
+    void EmptyRackPull(Cause cause, MoveResult& r);
     int EmptySlots() const;
     void Record(MoveResult& r);
     void DealOwn(bool tutorial);
@@ -437,6 +455,7 @@ class BoardModel {
     bool extraSlot_ = false;
     EndState end_ = EndState::None;
     bool bombFailure_ = false;
+    bool frozenContinue_ = false;  // the last continue came after a frozen board
     bool wildCardLevel_ = false;
     bool wildCardUsed_ = false;
     int keyStart_ = 0;

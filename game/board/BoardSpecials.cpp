@@ -250,7 +250,8 @@ class MakerSpecial final : public Special {
     bool Blocks(const BoardModel& m, int k, bool glued) const override {
         return !glued && m.tile(k).sp.makerBadge;
     }
-    // The placed tile's stack releases its next tile.
+    // The placed tile's stack releases its next tile. A waiting tile the magnet pulled leaves
+    // the stack's released tile where it is: only the badges count one fewer.
     void BeforePlace(BoardModel& m, const PlaceContext& c, MoveResult& r) const override {
         TileSpecials& sp = m.tileRef(c.tile).sp;
         const int g = sp.makerTag;
@@ -258,7 +259,11 @@ class MakerSpecial final : public Special {
         sp.makerTag = 0;
         for (int h = m.tileCount(); h >= 1; --h) {
             if (h != c.tile && m.tile(h).sp.makerTag == g) {
-                Release(m, h, r);
+                if (m.tile(h).sp.makerBadge) {
+                    Release(m, h, r);
+                } else {
+                    Recount(m, g, r);
+                }
                 return;
             }
         }
@@ -274,12 +279,20 @@ class MakerSpecial final : public Special {
         r.add({T(t), What::Released, 0, 0});
         const int g = sp.makerTag;
         if (g == 0) return;
+        Recount(m, g, r);
+    }
+
+    // Every badge of stack g shows how many of its tiles still wait under it.
+    static void Recount(BoardModel& m, int g, MoveResult& r) {
         int waiting = 0;
-        m.ForTilesOf(SpecialKind::Maker,
-                     [&](int k) { waiting += (k != t && m.tile(k).sp.makerTag == g) ? 1 : 0; });
         m.ForTilesOf(SpecialKind::Maker, [&](int k) {
-            if (k == t || m.tile(k).sp.makerTag != g) return;
-            m.tileRef(k).sp.makerCount = static_cast<uint8_t>(waiting);
+            const TileSpecials& sp = m.tile(k).sp;
+            waiting += (sp.makerTag == g && sp.makerBadge) ? 1 : 0;
+        });
+        m.ForTilesOf(SpecialKind::Maker, [&](int k) {
+            TileSpecials& sp = m.tileRef(k).sp;
+            if (sp.makerTag != g || !sp.makerBadge) return;
+            sp.makerCount = static_cast<uint8_t>(waiting);
             r.add({T(k), What::MakerCount, 0, static_cast<int16_t>(waiting)});
         });
     }

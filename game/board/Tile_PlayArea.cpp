@@ -112,6 +112,7 @@ bool Tile_PlayArea::build() {
     hand_->runAction(RepeatForever::create(Animate::create(Animation{{kHand1, kHand2}, 0.5f})));
     PlaceRack();
     schedule([this](float) { ScheduleBooster(); }, "ScheduleBooster", 1.0f);
+    schedule([this](float dt) { WatchForFrozenBoard(dt); }, "FrozenWatch");
     ObjClass::hideAd();  // no banner on the level screen
     BuildTouchSparkle();
     if (level_ >= 12) extraSlotButton_->setVisible(true);
@@ -473,7 +474,7 @@ void Tile_PlayArea::FlyIn() {
         wait += 0.01f;
     }
     entranceDelay_ = wait;
-    scheduleOnce([this](float) { FirstFreeRule(); }, entranceDelay_ + 1.0f, "HideBlackImages");
+    scheduleOnce([this](float) { FirstFreeRule(); }, entranceDelay_ + 1.0f, kEntrancePassKey);
     scheduleOnce([this](float) { LevelStartStep(); }, entranceDelay_ + 1.1f, "LevelStartStep");
 }
 

@@ -44,6 +44,10 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     static constexpr uint32_t kShownSpecials = board::kAllSpecials;
     // The input hold of a continue, while the returned tiles settle.
     static constexpr const char* kContinueHold = "Continue";
+    // The timers of the free-tile pass: the entrance's first one, and the one a booster asks
+    // for. Apart, so that a booster used early never replaces the entrance's pass.
+    static constexpr const char* kEntrancePassKey = "EntranceFreeRule";
+    static constexpr const char* kBoosterFreePassKey = "HideBlackImages";
     // How long the shuffle's turn-over of the board tiles lasts.
     static constexpr float kShuffleSeconds = 0.6f;
 
@@ -109,6 +113,19 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void CheckLevelComplete();
     void CallLevelComplete();
     void CallLevelFailed();
+    // Every frame: a board on which nothing moves and no tap can take a tile (every free tile
+    // kept by a special) is lost after a moment, as a full rack is, with the popup saying why.
+    void WatchForFrozenBoard(float dt);
+    // The board stands still: no tile in a flight or an animation of the board's, no move's
+    // next step pending, no popup or introduction over the board, input on.
+    bool BoardAtRest() const;
+    // Seconds a still board waits frozen before it counts as lost.
+    static constexpr float kFrozenWait = 1.0f;
+    // The lost popup's line for a frozen board.
+    static constexpr const char* kFrozenReason =
+        "No tile can be tapped!\nPlay on to free the board.";
+    // The last loss was a frozen board (until a continue).
+    bool lostFrozen() const { return model_.end() == board::EndState::LostFrozen; }
 
     // Opener callbacks of the outcome popups.
     void AfterWatchVideo() override;  // play on after a loss
@@ -309,6 +326,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // Runs an action of the board's own on a tile (the hand-layout check tells them apart).
     void RunTileAction(eng::Node* tile, std::shared_ptr<eng::Action> action);
     bool AnyRackSlotEmpty() const;
+    bool AnyTileMoving() const;
+    bool PopupOpen() const;
     // The booster bar.
     void UnlockTutorialTap();
     void EndUnlockTutorial();
@@ -405,4 +424,5 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // End of the level.
     bool lossRunning_ = false;  // the loss fall runs until Level_Failed opens
     bool redBugsFell_ = false;  // the red bugs fell with the board and come back on a continue
+    float frozenFor_ = 0.f;     // how long the still board has had no tile to take
 };

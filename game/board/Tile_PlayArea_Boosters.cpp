@@ -43,6 +43,17 @@ bool Usable(const Node* control) {
 
 constexpr Color4B kLockedOutline{255, 0, 0, 255};
 
+// A booster's press: down to 0.9 and back to its resting size, 0.1 s each. A second press
+// while one runs starts over from the resting size, so quick taps never leave it smaller.
+constexpr int kBoosterPressTag = 0x7B0B;
+
+void PressBooster(Node* button) {
+    button->stopActionByTag(kBoosterPressTag);
+    auto press = Sequence::create({ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)});
+    press->setTag(kBoosterPressTag);
+    button->runAction(press);
+}
+
 }  // namespace
 
 // --- the touch-end handler ---------------------------------------------------------------------
@@ -58,6 +69,11 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
         for (Sprite* ring : rings_) ring->setVisible(false);
         return;
     }
+
+    // The undos and the magnet wake with the board: while the tiles still fly in they do
+    // nothing (a magnet would pull tiles in mid-flight). The shuffle only turns the kinds over
+    // and works at once.
+    const bool barAwake = model_.freeRuleOn();
 
     // A booster tutorial reacts only to its own button.
     if (unlockActive_) {
@@ -119,10 +135,11 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
             LockedMessage(b.button, b.locked);
             return;
         }
+        if (!barAwake && b.code != OfferCode::Shuffle) return;
         Kit::PlayOnce(kTapSound);
-        b.button->runAction(Kit::Pulse(b.button));
+        PressBooster(b.button);
         if (b.code == OfferCode::ThreeUndo) {
-            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, kBoosterFreePassKey);
         }
         const bool free = b.freeTag->isVisible();
         if (!free && Inventory::mirror(b.counter) < 1) {
@@ -156,6 +173,13 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
 void Tile_PlayArea::UnlockTutorialTap() {
     Sprite* button = unlockTutorialButton();
     if (button == nullptr || !Hit(button, touchPoint_) || !Usable(button)) return;
+    // The button wakes with its pointer (the undo's may be used before its pointer comes), and
+    // the undos and the magnet not before the tiles have landed.
+    if (!unlockPointerShown_ && unlockBooster_ != UnlockedBooster::Undo) return;
+    const bool waitsForBoard = unlockBooster_ == UnlockedBooster::Undo ||
+                               unlockBooster_ == UnlockedBooster::Magnet ||
+                               unlockBooster_ == UnlockedBooster::ThreeUndo;
+    if (waitsForBoard && !model_.freeRuleOn()) return;
     if (unlockBooster_ == UnlockedBooster::ExtraSlot) {
         // The tutorial's eighth slot is free and opens once the press ends.
         Press(button, [this] {
@@ -167,7 +191,7 @@ void Tile_PlayArea::UnlockTutorialTap() {
         return;
     }
     Kit::PlayOnce(kTapSound);
-    button->runAction(Kit::Pulse(button));
+    PressBooster(button);
     EndUnlockTutorial();
     switch (unlockBooster_) {
         case UnlockedBooster::Undo:
@@ -180,7 +204,7 @@ void Tile_PlayArea::UnlockTutorialTap() {
             MagnetAction();
             break;
         case UnlockedBooster::ThreeUndo:
-            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, kBoosterFreePassKey);
             ThreeUndoAction();
             HoldInputFor(1.0f, kTouchEnableKey);
             break;
@@ -201,7 +225,7 @@ void Tile_PlayArea::EndUnlockTutorial() {
 // --- the boosters' actions ----------------------------------------------------------------------
 
 void Tile_PlayArea::UndoAction() {
-    scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+    scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, kBoosterFreePassKey);
     CallUndoMethod(1);
     HoldInputFor(1.0f, kTouchEnableKey);
 }
