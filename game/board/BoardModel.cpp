@@ -622,6 +622,10 @@ MoveResult BoardModel::Take(int k, Timing timing) {
 }
 
 bool BoardModel::CanPlace(int k) const {
+    // A full rack takes no tile, also while its triple waits for the close-up (input may come
+    // back before then: a creature's jump wakes it). A glued pair needs one free slot: its
+    // second tile may stand one past the rack for a moment.
+    if (rackCount() >= rackCapacity()) return false;
     const Tile& z = tiles_[static_cast<size_t>(k)];
     const int limit = rackCapacity() + (z.sp.glue == Glue::Glued ? 1 : 0);
     return board::SameKindSlot(rackKinds_.data(), limit, z.kind) != 0 ||

@@ -219,7 +219,10 @@ void Tile_PlayArea::BombVisibleAnimation() {
             RemoveSelf::create(),
         }));
         p.bomb->setVisible(false);
-        p.bomb->runAction(Sequence::create({DelayTime::create(1.5f), Show::create()}));
+        // The bomb comes back once the big one has landed, unless the tile has gone into the
+        // rack meanwhile (the magnet may take it).
+        p.bomb->runAction(Sequence::create(
+            {DelayTime::create(1.5f), CallFunc::create([this, t] { SyncTile(t); })}));
         RunTileAction(p.tile, Sequence::create({DelayTime::create(1.5f),
                                                 ScaleTo::create(0.2f, 1.2f * FitScaleX()),
                                                 ScaleTo::create(0.2f, FitScaleX())}));

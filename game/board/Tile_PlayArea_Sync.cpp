@@ -232,7 +232,10 @@ std::string Tile_PlayArea::NodesDisagree() const {
         if (p.mystery->getOpacity() != (sp.mysteryClosed ? 255 : 0))
             return differs("its mystery box");
         if (!done && p.fog->getOpacity() != FogOpacity(sp.fog)) return differs("its fog");
-        if (p.bomb->isVisible() != (sp.bombShown && !done)) return differs("its bomb");
+        // A bomb's introduction hides it while the big bomb flies onto it.
+        if (p.bomb->isVisible() != (sp.bombShown && !done) &&
+            p.bomb->getNumberOfRunningActions() == 0)
+            return differs("its bomb");
         if (sp.bombShown && p.bombCounter->getTag() != sp.bomb) return differs("its bomb count");
         if (p.makerBadge->isVisible() != sp.makerBadge) return differs("its maker badge");
         if (p.wool->isVisible() != sp.wool) return differs("its wool");
