@@ -85,6 +85,53 @@ void BoardModel::SetupPlain(int level, const Point* homes, const int* kinds, int
     BuildCovers();
 }
 
+void BoardModel::LayOutByHand(const HandTile* list, int count) {
+    count = std::clamp(count, 0, n_);
+    for (int k = 1; k <= count; ++k) {
+        const HandTile& h = list[k - 1];
+        Tile& t = tiles_[static_cast<size_t>(k)];
+        t.home = h.at;
+        t.probe = h.at;
+        t.kind = static_cast<uint8_t>(std::clamp(h.kind, 1, kKindCount));
+        t.state = h.onBoard ? TileState::OnBoard : TileState::Matched;
+        t.sp = h.sp;
+        t.dimmed = h.onBoard && (h.sp.fog != Fog::None || h.sp.mysteryClosed);
+        t.held = false;
+        t.aside = false;
+        const TileSpecials& sp = t.sp;
+        const std::pair<bool, SpecialKind> kinds[] = {
+            {sp.glue != Glue::None, SpecialKind::Glue},
+            {sp.key, SpecialKind::Key},
+            {sp.curtainShown, SpecialKind::Curtain},
+            {sp.cover > 0, SpecialKind::Cover},
+            {sp.grass > 0, SpecialKind::Grass},
+            {sp.chain > 0, SpecialKind::Chain},
+            {sp.makerTag > 0 || sp.makerBadge, SpecialKind::Maker},
+            {sp.bombShown, SpecialKind::Bomb},
+            {sp.fog != Fog::None, SpecialKind::Fog},
+            {sp.wool, SpecialKind::Sheep},
+            {sp.mysteryClosed, SpecialKind::Mystery},
+        };
+        for (const auto& [present, kind] : kinds) {
+            if (!present) continue;
+            present_ |= Bit(kind);
+            AddSpecialTile(kind, k);
+        }
+    }
+    RefreshActive();
+    rackKinds_.fill(0);
+    rackTiles_.fill(0);
+    done_ = 0;
+    for (int k = 1; k <= n_; ++k) done_ += IsDone(tiles_[static_cast<size_t>(k)].state) ? 1 : 0;
+    end_ = EndState::None;
+    bombFailure_ = false;
+    frozenContinue_ = false;
+    flying_ = 0;
+    firstPassDue_ = true;
+    freeRuleOn_ = true;
+    BuildCovers();
+}
+
 void BoardModel::ApplyGroups() {
     const int g = std::max(1, LevelGroupSize(level_));
     for (int k = 1; k <= n_; ++k) {

@@ -120,6 +120,15 @@ struct Tile {
     TileSpecials sp;
 };
 
+// One tile of a board laid out by hand (tests, tools): where it stands, its kind, whether it
+// is still on the board (else it counts as cleared) and what its specials hold.
+struct HandTile {
+    Point at;
+    int kind = 1;
+    bool onBoard = true;
+    TileSpecials sp{};
+};
+
 // One tile placed into the rack.
 struct Placed {
     int16_t tile = 0;
@@ -255,6 +264,11 @@ class BoardModel {
     // A board laid out by hand (tests, tools): tile k at homes[k-1] with kinds[k-1], no specials,
     // no entrance.
     void SetupPlain(int level, const Point* homes, const int* kinds, int count);
+
+    // A board laid out by hand over the one set up: tile k (1..count) as tiles[k-1] says; the
+    // rack empty, the entrance over, the level in play. The specials named in the tiles' states
+    // act from now on.
+    void LayOutByHand(const HandTile* tiles, int count);
 
     // --- the entrance ---------------------------------------------------------------------
     // A tile of the entrance has landed.

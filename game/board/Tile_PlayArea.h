@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "game/board/BoardModel.h"
@@ -269,6 +270,9 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // A board laid out by hand (fixtures, tools): the tile keeps its glue and loses every other
     // special.
     void PlainTileByHand(int tile);
+    // A whole board laid out by hand through the model (tiles 1..tiles.size()); the nodes
+    // follow: every tile on its point with its kind and overlays, a cleared tile hidden.
+    void LayOutByHand(const std::vector<board::HandTile>& tiles);
 
     // Where the nodes disagree with the model (the first difference), or empty: the autoplayer
     // checks it after every move.

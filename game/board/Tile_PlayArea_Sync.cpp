@@ -10,6 +10,7 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/levels/DataFile.h"
 
 using namespace eng;
 using board::Fog;
@@ -131,6 +132,25 @@ void Tile_PlayArea::PlainTileByHand(int k) {
     t.sp.glueLeft = glue.glueLeft;
     t.dimmed = false;
     SyncTile(k);
+}
+
+void Tile_PlayArea::LayOutByHand(const std::vector<board::HandTile>& tiles) {
+    model_.LayOutByHand(tiles.data(), static_cast<int>(tiles.size()));
+    for (int k = 1; k <= std::min(tileCount_, static_cast<int>(tiles.size())); ++k) {
+        const TileParts& p = parts(k);
+        const board::Tile& t = model_.tile(k);
+        p.tile->stopAllActions();
+        p.tile->setPosition(t.home.x, t.home.y);
+        p.tile->setRotation(0);
+        p.tile->setLocalZOrder(k);
+        p.tile->setScale(FitScaleX(), FitScaleY());
+        p.tile->setVisible(board::IsOnBoard(t.state));
+        p.probeA->setPosition(t.probe.x, t.probe.y);
+        p.probeB->setPosition(t.probe.x, t.probe.y);
+        TilePOS[static_cast<size_t>(k)] = {t.home.x, t.home.y};
+        SyncTile(k);
+    }
+    HideBlackImages();
 }
 
 // What the model's result changed, tile by tile, with the effect each change plays.
