@@ -20,6 +20,17 @@ constexpr int kTutorialOrder[9] = {4, 5, 1, 8, 7, 9, 3, 2, 6};
 
 // --- set-up -------------------------------------------------------------------------------------
 
+void BoardModel::SetState(int k, TileState to) {
+    Tile& t = tiles_[Index(k)];
+    const TileState from = t.state;
+    const bool allowed = (from == TileState::FlyingIn && to == TileState::OnBoard) ||
+                         (IsOnBoard(from) && to == TileState::InRack) ||
+                         (from == TileState::InRack && to == TileState::Matched) ||
+                         (from == TileState::InRack && to == TileState::Returned);
+    TILECOVE_ASSERT(allowed, "a tile state change the rules allow");
+    t.state = to;
+}
+
 void BoardModel::ResetAll(int level, int count) {
     *this = BoardModel{};
     level_ = level;
@@ -243,7 +254,7 @@ void BoardModel::Landed(int k) {
     if (k < 1 || k > n_) return;
     Tile& t = tiles_[static_cast<size_t>(k)];
     if (t.state != TileState::FlyingIn) return;
-    t.state = TileState::OnBoard;
+    SetState(k, TileState::OnBoard);
     CoverAdd(k);
     if (--flying_ == 0 && firstPassDue_) freeRuleOn_ = true;
 }
@@ -496,7 +507,7 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     // The tile leaves the board: it covers nothing from now on.
     if (Covering(k)) CoverRemove(k);
     z.aside = false;
-    z.state = TileState::InRack;
+    SetState(k, TileState::InRack);
     ++done_;
     z.sp.glue = Glue::Placed;
     // Its fog and its box went with it; so does the dim they gave it.
@@ -556,7 +567,7 @@ bool BoardModel::CloseUpOnce(MoveResult& r) {
         for (int i = 0; i < 3; ++i) {
             const int t = rackTiles_[static_cast<size_t>(s + i)];
             tr.tiles[static_cast<size_t>(i)] = static_cast<int16_t>(t);
-            if (t >= 1 && t <= n_) tiles_[static_cast<size_t>(t)].state = TileState::Matched;
+            if (t >= 1 && t <= n_) SetState(t, TileState::Matched);
             rackKinds_[static_cast<size_t>(s + i)] = 0;
             rackTiles_[static_cast<size_t>(s + i)] = 0;
         }
@@ -742,8 +753,7 @@ bool BoardModel::UndoStep(MoveResult& r) {
     rackKinds_[static_cast<size_t>(slot)] = 0;
     rackTiles_[static_cast<size_t>(slot)] = 0;
     if (k < 1 || k > n_) return true;
-    Tile& t = tiles_[static_cast<size_t>(k)];
-    t.state = TileState::Returned;
+    SetState(k, TileState::Returned);
     --done_;
     // Back on its home point, it covers the tiles beneath it again at once.
     CoverAdd(k);

@@ -21,12 +21,14 @@
 #include <cstdint>
 
 #include "game/board/BoardGeometry.h"
+#include "game/frame/Assert.h"
 
 struct LevelSpecials;
 
 namespace board {
 
-// Tiles a model holds: the largest level has 144.
+// Tiles a model (and the level screen) holds: the largest level has 144, a level past the data
+// has 200.
 inline constexpr int kModelMaxTiles = 200;
 inline constexpr int kModelRackEntries = 15;  // rack lists, 1-based; slots 1..10 are used
 inline constexpr int kKindCount = 23;
@@ -330,12 +332,10 @@ class BoardModel {
     // --- what the view, the tools and the tests read --------------------------------------
     int level() const { return level_; }
     int tileCount() const { return n_; }
-    const Tile& tile(int k) const { return tiles_[static_cast<size_t>(k)]; }
-    int kindOf(int k) const { return tiles_[static_cast<size_t>(k)].kind; }
-    TileState stateOf(int k) const { return tiles_[static_cast<size_t>(k)].state; }
-    bool isFree(int k) const {
-        return freeRuleOn_ && tiles_[static_cast<size_t>(k)].coveredBy == 0;
-    }
+    const Tile& tile(int k) const { return tiles_[Index(k)]; }
+    int kindOf(int k) const { return tiles_[Index(k)].kind; }
+    TileState stateOf(int k) const { return tiles_[Index(k)].state; }
+    bool isFree(int k) const { return freeRuleOn_ && tiles_[Index(k)].coveredBy == 0; }
     // The tap test of a single tile / of a glued tile (Take's own tests).
     bool isTakeable(int k) const;
     bool isGluedTakeable(int k) const;
@@ -347,8 +347,8 @@ class BoardModel {
     bool Frozen() const;
     // Tiles of the entrance still in their flight.
     int flyingCount() const { return flying_; }
-    int rackKind(int slot) const { return rackKinds_[static_cast<size_t>(slot)]; }
-    int rackTile(int slot) const { return rackTiles_[static_cast<size_t>(slot)]; }
+    int rackKind(int slot) const { return rackKinds_[Slot(slot)]; }
+    int rackTile(int slot) const { return rackTiles_[Slot(slot)]; }
     int rackCapacity() const { return extraSlot_ ? 8 : 7; }
     int rackCount() const;
     bool extraSlotOpen() const { return extraSlot_; }
@@ -396,7 +396,7 @@ class BoardModel {
     void AddSpecialTile(SpecialKind kind, int tile);
 
     // --- for the specials ------------------------------------------------------------------
-    Tile& tileRef(int k) { return tiles_[static_cast<size_t>(k)]; }
+    Tile& tileRef(int k) { return tiles_[Index(k)]; }
     // Tile u is a neighbour of z through z's probe A (sideways) or probe B (up and down).
     bool NeighbourA(int z, int u) const;
     bool NeighbourB(int z, int u) const;
@@ -431,6 +431,18 @@ class BoardModel {
 
   private:
     friend class Special;
+    // Entry k of the tile arrays for a tile number of this board; entry s of the rack lists.
+    size_t Index(int k) const {
+        TILECOVE_ASSERT(k >= 1 && k <= n_, "a tile number of the board");
+        return static_cast<size_t>(k);
+    }
+    static size_t Slot(int s) {
+        TILECOVE_ASSERT(s >= 0 && s < kModelRackEntries, "an entry of the rack lists");
+        return static_cast<size_t>(s);
+    }
+    // The one way a tile's state changes in play, along the moves the rules allow: the entrance
+    // lands it, a placement takes it into the rack, a triple clears it, an undo brings it back.
+    void SetState(int k, TileState to);
     void ResetAll(int level, int count);
     void BuildCovers();
     void CoverAdd(int upper);     // upper came onto the board

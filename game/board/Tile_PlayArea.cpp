@@ -256,7 +256,7 @@ void Tile_PlayArea::BuildHud() {
 
 void Tile_PlayArea::BuildTiles() {
     for (int k = 1; k <= tileCount_; ++k) {
-        TileParts& p = parts_[static_cast<size_t>(k - 1)];
+        TileParts& p = parts_[static_cast<size_t>(k)];
         p.tile = Sprite::create(kTileBox);
         p.tile->setScale(FitScaleX(), FitScaleY());
         board_->addChild(p.tile);
@@ -568,7 +568,7 @@ void Tile_PlayArea::ItemTextureChange() {
     // The model dealt the kinds: G consecutive slots of the kind sequence share a kind, and tile
     // k takes the kind of its slot in the tile order.
     for (int k = 1; k <= tileCount_; ++k) {
-        TileParts& p = parts_[static_cast<size_t>(k - 1)];
+        TileParts& p = parts_[static_cast<size_t>(k)];
         p.tile->setTag(k);
         p.tile->setLocalZOrder(k);
         const int kind = model_.kindOf(k);

@@ -10,7 +10,8 @@
 // tapped (255 is normal). The rack is the model's: two parallel 1-based lists (kind and tile
 // number per slot).
 //
-// Tile k is entry k-1 of every per-tile array; the accessors below take tile numbers (1..N).
+// Tile k is entry k of every per-tile array, in the screen as in the model (entry 0 is not
+// used); the accessors below take tile numbers (1..N).
 #pragma once
 
 #include <array>
@@ -20,9 +21,12 @@
 
 #include "engine/core/Geometry.h"
 #include "game/board/BoardModel.h"
+#include "game/board/BoardRules.h"
+#include "game/frame/Assert.h"
 #include "game/frame/BoosterCodes.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
+#include "game/levels/LevelData.h"
 
 namespace eng {
 class Action;
@@ -38,8 +42,9 @@ struct Touch;
 
 class Tile_PlayArea : public Screen, public LevelOpener {
   public:
-    static constexpr int kMaxTiles = 250;
-    static constexpr int kRackEntries = 15;
+    // One tile limit and one rack length for the screen and its model.
+    static constexpr int kMaxTiles = board::kModelMaxTiles;
+    static constexpr int kRackEntries = board::kModelRackEntries;
     static constexpr int kKinds = 23;
     // The special tiles that act on this screen (the model sets up and runs these only).
     static constexpr uint32_t kShownSpecials = board::kAllSpecials;
@@ -210,7 +215,10 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // --- what the tests, the tools and the other board parts read -------------------------
     int level() const { return level_; }
     int tileCount() const { return tileCount_; }
-    const TileParts& parts(int tile) const { return parts_[static_cast<size_t>(tile - 1)]; }
+    const TileParts& parts(int tile) const {
+        TILECOVE_ASSERT(tile >= 1 && tile <= tileCount_, "a tile number of the level");
+        return parts_[static_cast<size_t>(tile)];
+    }
     eng::Sprite* tileSprite(int tile) const { return parts(tile).tile; }
     int kindOf(int tile) const;
     bool isFree(int tile) const;
@@ -376,7 +384,7 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* threeUndoFree_ = nullptr;
     eng::Sprite* wildCardButton_ = nullptr;
 
-    std::array<TileParts, kMaxTiles> parts_{};
+    std::array<TileParts, kMaxTiles + 1> parts_{};  // entry k: tile k
 
     // Key jar: 20 keys inside, the jar, its cap and its count label (tag = keys in the jar).
     std::array<eng::Sprite*, 20> jarKeys_{};
@@ -430,3 +438,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     bool redBugsFell_ = false;  // the red bugs fell with the board and come back on a continue
     float frozenFor_ = 0.f;     // how long the still board has had no tile to take
 };
+
+// The level's tile numbers index the screen's parts, the model's tiles and TilePOS alike.
+static_assert(Tile_PlayArea::kMaxTiles == board::kModelMaxTiles);
+static_assert(board::kModelMaxTiles < kTilePosSize, "TilePOS holds a point for every tile");
+static_assert(board::kRackEntries == board::kModelRackEntries, "one length of the rack lists");

@@ -13,7 +13,8 @@
 // --monkey plays each level as the random tapper (Monkey.h) instead: one line
 // "level L won|lost TAPS" per level, then "monkey: G games, D dead boards, R rack faults,
 // M model-node disagreements". A dead board prints its level, seed, the command that replays it
-// and its tap log on stderr; any fault makes the exit status 2.
+// and its tap log on stderr; any fault makes the exit status 2. With TILECOVE_QUICK set (the
+// sanitizer build's suite) it plays every fifth level of the range.
 //
 // --boosters starts each level with three of each booster and lets the player use the booster
 // bar and the wild card; each line then ends in "boosters U" (the uses), to compare clear rates
@@ -46,7 +47,9 @@ int RunMonkey(int first, int last, uint32_t seed, float frame) {
     options.frame = frame;
     autoplay::Monkey monkey(options);
     int games = 0, dead = 0, rackFaults = 0, disagreements = 0;
-    for (int level = first; level <= last; ++level) {
+    const char* quick = std::getenv("TILECOVE_QUICK");
+    const int stride = quick && *quick && std::strcmp(quick, "0") != 0 ? 5 : 1;
+    for (int level = first; level <= last; level += stride) {
         const autoplay::MonkeyResult r = monkey.Play(level);
         ++games;
         std::printf("level %d %s %d\n", level, r.won ? "won" : "lost", r.taps);
