@@ -115,7 +115,10 @@ bool Tile_PlayArea::build() {
     schedule([this](float dt) { WatchForFrozenBoard(dt); }, "FrozenWatch");
     ObjClass::hideAd();  // no banner on the level screen
     BuildTouchSparkle();
-    if (level_ >= 12) extraSlotButton_->setVisible(true);
+    if (level_ >= 12) {
+        extraSlotShown_ = true;
+        extraSlotButton_->setVisible(true);
+    }
 
     // The level's first-time introduction, then its special tiles.
     ShowLevelIntroduction();
@@ -502,19 +505,23 @@ void Tile_PlayArea::BoosterLooks() {
         const char* const* pictures;
         const char* key;
         UnlockedBooster code;
+        OfferCode offer;
     };
     const Look looks[] = {
-        {undoButton_, undoCount_, undoFree_, kUndoPictures, Keys::UndoUnLock,
-         UnlockedBooster::Undo},
+        {undoButton_, undoCount_, undoFree_, kUndoPictures, Keys::UndoUnLock, UnlockedBooster::Undo,
+         OfferCode::Undo},
         {shuffleButton_, shuffleCountLabel_, shuffleFree_, kShufflePictures, Keys::ShuffleUnLock,
-         UnlockedBooster::Shuffle},
+         UnlockedBooster::Shuffle, OfferCode::Shuffle},
         {magnetButton_, magnetCount_, magnetFree_, kMagnetPictures, Keys::HintUnLock,
-         UnlockedBooster::Magnet},
+         UnlockedBooster::Magnet, OfferCode::Magnet},
         {threeUndoButton_, threeUndoCount_, threeUndoFree_, kThreeUndoPictures,
-         Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo},
+         Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo, OfferCode::ThreeUndo},
     };
     for (const Look& l : looks) {
-        if (!Persist::ReadBool(l.key)) {
+        BoosterGate& gate = GateOf(l.offer);
+        gate.unlocked = Persist::ReadBool(l.key);
+        gate.free = gate.unlocked && newlyUnlocked_ == l.code;
+        if (!gate.unlocked) {
             l.button->setPicture(l.pictures[2]);
             l.count->setVisible(false);
             l.freeTag->setVisible(false);

@@ -252,6 +252,18 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* extraSlotButton() const { return extraSlotButton_; }
     eng::Sprite* wildCardButton() const { return wildCardButton_; }
     eng::Sprite* freeTagOf(OfferCode code) const;
+    // The booster bar's gates, as the bar reads them; the buttons show them (opacity 254 for a
+    // locked booster or a card that cannot be used, the free tag for a free use).
+    struct BoosterGate {
+        bool unlocked = false;  // its unlock level has been reached
+        bool free = false;      // its introduction: every use on this level is free
+    };
+    const BoosterGate& gateOf(OfferCode code) const;
+    bool wildCardOn() const { return wildCardOn_; }
+    // The extra-slot button stands on this level (12 and up) and the slot is not open yet.
+    bool extraSlotOffered() const { return extraSlotShown_ && !model_.extraSlotOpen(); }
+    // Every use of the booster free on this level, as on its introduction (fixtures, tools).
+    void GiveFreeUse(OfferCode code);
     eng::Label* countLabelOf(OfferCode code) const;
     eng::Sprite* continueButton() const { return continueButton_; }
     // The introductions' pieces (the first-level tutorial's hand and bubble too).
@@ -383,6 +395,12 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* shuffleFree_ = nullptr;
     eng::Sprite* threeUndoFree_ = nullptr;
     eng::Sprite* wildCardButton_ = nullptr;
+    // Undo, shuffle, magnet, three-undo.
+    std::array<BoosterGate, 4> gates_{};
+    bool wildCardOn_ = false;
+    bool extraSlotShown_ = false;
+    BoosterGate& GateOf(OfferCode code);
+    static OfferCode TutorialOffer(UnlockedBooster b);
 
     std::array<TileParts, kMaxTiles + 1> parts_{};  // entry k: tile k
 
