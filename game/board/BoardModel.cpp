@@ -353,6 +353,98 @@ int BoardModel::doneCount() const {
     return done_;
 }
 
+bool BoardModel::SetUpSpecial(SpecialKind kind, int k, int value) {
+    if (k < 1 || k > n_) return false;
+    Tile& t = tiles_[Index(k)];
+    TileSpecials& sp = t.sp;
+    switch (kind) {
+        case SpecialKind::Cover:
+            if (sp.cover == 0) sp.cover = 3;
+            if (value == 1) sp.gift = true;
+            break;
+        case SpecialKind::Grass:
+            if (sp.grass == 0) sp.grass = 2;
+            break;
+        case SpecialKind::Chain:
+            if (sp.chain == 0) sp.chain = 1;
+            break;
+        case SpecialKind::Key:
+            sp.key = true;
+            break;
+        case SpecialKind::Curtain:
+            if (!sp.curtainShown) {
+                sp.curtainShown = true;
+                sp.curtainTag = static_cast<uint8_t>(value == 1 ? 2 : 1);
+                sp.curtainShut = true;
+            }
+            break;
+        case SpecialKind::Mystery:
+            if (!sp.mysteryClosed) {
+                sp.mysteryClosed = true;
+                t.dimmed = true;
+            }
+            break;
+        case SpecialKind::Fog:
+            if (sp.fog == Fog::None) {
+                sp.fog = value == 1 ? Fog::Light : Fog::Thick;
+                t.dimmed = true;
+                AppendFog(k);
+            }
+            break;
+        case SpecialKind::Bomb:
+            if (!sp.bombShown) {
+                sp.bombShown = true;
+                sp.bomb = static_cast<uint8_t>(std::clamp(value, 0, 255));
+            }
+            break;
+        default:
+            return false;
+    }
+    markSpecial(kind, k);
+    return true;
+}
+
+bool BoardModel::SetUpGlue(int a, int b, int pair) {
+    if (a < 1 || a > n_ || b < 1 || b > n_) return false;
+    for (int k : {a, b}) {
+        TileSpecials& sp = tiles_[Index(k)].sp;
+        if (sp.glue == Glue::Glued && sp.gluePair == pair) continue;
+        sp.glue = Glue::Glued;
+        sp.gluePair = static_cast<uint8_t>(pair);
+        markSpecial(SpecialKind::Glue, k);
+    }
+    tiles_[Index(a)].sp.glueLeft = true;
+    return true;
+}
+
+bool BoardModel::SetUpMakerTile(int k, int anchor, int badgeTag, int count) {
+    if (k < 1 || k > n_ || anchor < 1 || anchor > n_) return false;
+    TileSpecials& sp = tiles_[Index(k)].sp;
+    if (sp.makerBadge || sp.makerTag != 0) return true;
+    sp.makerBadge = true;
+    sp.makerTag = static_cast<uint8_t>(badgeTag);
+    sp.makerCount = static_cast<uint8_t>(count);
+    MoveHome(k, tiles_[Index(anchor)].home);
+    markSpecial(SpecialKind::Maker, k);
+    return true;
+}
+
+void BoardModel::PlainByHand(int k) {
+    if (k < 1 || k > n_) return;
+    Tile& t = tiles_[Index(k)];
+    const TileSpecials kept = t.sp;
+    t.sp = {};
+    t.sp.glue = kept.glue;
+    t.sp.gluePair = kept.gluePair;
+    t.sp.glueLeft = kept.glueLeft;
+    t.dimmed = false;
+}
+
+void BoardModel::IntroduceBomb(int k) {
+    if (k < 1 || k > n_) return;
+    tiles_[Index(k)].sp.bombIntroduced = true;
+}
+
 void BoardModel::RefreshActive() {
     activeCount_ = 0;
     const auto& list = Specials();

@@ -365,8 +365,25 @@ class BoardModel {
     int historySize() const { return moves_ < kHistory ? moves_ : kHistory; }
     const MoveResult& history(int i) const;
     uint32_t specialsPresent() const { return present_; }
-    // Declares a special on a tile of a board laid out by hand (its state set through tileRef).
+    // Declares a special on a tile of a board laid out by hand.
     void markSpecial(SpecialKind kind, int tile);
+
+    // --- a special's starting state ---------------------------------------------------------
+    // The one place it is written: by the level's set-up (each special's Setup) and by the
+    // level screen's set-up operations, which fixtures and tools also call by hand. A tile that
+    // already holds the special keeps it as it is; false for a tile the board lacks.
+    //   Cover: value 1 a gift, else ice (3 hits); Grass: 2 moves; Chain; Key; Mystery (closed);
+    //   Curtain: value is the data's state (1 shut for one placement, 2 for two);
+    //   Fog: value 1 light, else thick; Bomb: value is its moves.
+    bool SetUpSpecial(SpecialKind kind, int tile, int value = 0);
+    // A glued pair: `a` is its left tile (its glue icon stands at its right edge).
+    bool SetUpGlue(int a, int b, int pair);
+    // A waiting tile of a tile-maker stack: onto the anchor's point, under its badge.
+    bool SetUpMakerTile(int tile, int anchor, int badgeTag, int count);
+    // A tile laid out by hand: it keeps its glue and loses every other special.
+    void PlainByHand(int k);
+    // The bomb on `k` has had its introduction.
+    void IntroduceBomb(int k);
 
     // The tiles a special was set up on, lowest number first (all tiles once more than a list
     // holds). The specials' reactions walk these instead of the whole board.
@@ -395,31 +412,28 @@ class BoardModel {
     }
     void AddSpecialTile(SpecialKind kind, int tile);
 
-    // --- for the specials ------------------------------------------------------------------
-    Tile& tileRef(int k) { return tiles_[Index(k)]; }
+    // --- read by the specials, the view and the tools -------------------------------------
     // Tile u is a neighbour of z through z's probe A (sideways) or probe B (up and down).
     bool NeighbourA(int z, int u) const;
     bool NeighbourB(int z, int u) const;
-    // Moves a tile's home (a maker release) and brings the cover counts up to date.
+    // Moves a tile's home (a maker release, or a board laid out by hand) and brings the cover
+    // counts up to date.
     void MoveHome(int k, Point to);
-    void SetDimmed(int k, bool dimmed, MoveResult& r);
+    // The deal's stream (a tool reseeds its trial boards through it).
     DealStream& stream() { return stream_; }
+    const DealStream& stream() const { return stream_; }
     int redBugCount() const { return redBugs_; }
     bool sheepActive() const { return sheepActive_; }
-    int& sheepLandings() { return sheepLandings_; }
+    int sheepLandings() const { return sheepLandings_; }
     int sheepLandingsSoFar() const { return sheepLandings_; }
-    int& sheepPrevious() { return sheepPrevious_; }
-    int& creatureTile() { return creatureTile_; }
-    std::array<int16_t, 2>& bugTiles() { return bugTiles_; }
-    void CollectKey(int k, MoveResult& r);
-    // Bombs: the failure latch (set by the countdown at 0).
-    void BombExploded(MoveResult& r);
+    int sheepPrevious() const { return sheepPrevious_; }
+    int creatureTile() const { return creatureTile_; }
+    const std::array<int16_t, 2>& bugTiles() const { return bugTiles_; }
     // The fog list: the fogged tiles in the order they were last fogged, one entry per tile
     // (a tile fogged again moves to the end), so it never holds more than the board's tiles.
     void AppendFog(int k);
     int fogCount() const { return fogCount_; }
     int fogEntry(int i) const { return fogList_[static_cast<size_t>(i)]; }
-    void setKeyStart(int n) { keyStart_ = n; }
     void setWildCardLevel() { wildCardLevel_ = true; }
     void setCreatures(int redBugs, bool sheep) {
         redBugs_ = redBugs;
@@ -430,7 +444,19 @@ class BoardModel {
     static constexpr int kHistory = 16;
 
   private:
+    // The specials change what they hold through these (Special's helpers hand them on).
     friend class Special;
+    Tile& tileRef(int k) { return tiles_[Index(k)]; }
+    void SetDimmed(int k, bool dimmed, MoveResult& r);
+    int& sheepLandingsRef() { return sheepLandings_; }
+    int& sheepPreviousRef() { return sheepPrevious_; }
+    int& creatureTileRef() { return creatureTile_; }
+    std::array<int16_t, 2>& bugTilesRef() { return bugTiles_; }
+    void CollectKey(int k, MoveResult& r);
+    // Bombs: the failure latch (set by the countdown at 0).
+    void BombExploded(MoveResult& r);
+    void setKeyStart(int n) { keyStart_ = n; }
+
     // Entry k of the tile arrays for a tile number of this board; entry s of the rack lists.
     size_t Index(int k) const {
         TILECOVE_ASSERT(k >= 1 && k <= n_, "a tile number of the board");

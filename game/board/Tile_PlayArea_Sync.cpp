@@ -124,13 +124,7 @@ void Tile_PlayArea::SyncTile(int k) {
 
 void Tile_PlayArea::PlainTileByHand(int k) {
     if (k < 1 || k > tileCount_) return;
-    board::Tile& t = model_.tileRef(k);
-    const board::TileSpecials glue = t.sp;
-    t.sp = {};
-    t.sp.glue = glue.glue;
-    t.sp.gluePair = glue.gluePair;
-    t.sp.glueLeft = glue.glueLeft;
-    t.dimmed = false;
+    model_.PlainByHand(k);
     SyncTile(k);
 }
 
