@@ -351,6 +351,13 @@ std::vector<Shot> Shots() {
              RunLevel(d, 5, 1.0);
              OpenOn<Level_Failed>(d, TopLayer(d), 2.0);
          }},
+        {"popup_level_frozen", "Level lost: no tile can be tapped",
+         [](Driver& d) {
+             RunLevel(d, 5, 1.0);
+             if (auto* p = Screen::OpenPopup<Level_Failed>(TopLayer(d)))
+                 p->ShowReason(Tile_PlayArea::kFrozenReason);
+             d.advance(2.0);
+         }},
         {"popup_leave_level", "Leave level",
          [](Driver& d) {
              RunLevel(d, 5, 1.0);
