@@ -175,6 +175,8 @@ const KnownKey kKnownKeys[] = {
     {Keys::RND_Coin_Box, Kind::Integer},
     {Keys::RND_Diamond_Box, Kind::Integer},
     {Keys::RND_Booster_Type, Kind::Integer},
+    {Keys::RND_Box_Doubled, Kind::Boolean},
+    {Keys::KeyChestOwed, Kind::Boolean},
     {Keys::PAFirstTimeOpen, Kind::Integer},
     {Keys::FirstTimeLSIndication, Kind::Boolean},
     {Keys::FirstTimeLSIndication2, Kind::Boolean},
