@@ -287,13 +287,16 @@ void Screen::CoverVisibleArea(eng::Node* node, Cover how) {
     // classes); a parent may still be popping in from scale 0, so only its place is read.
     const eng::Vec2 origin = node->getParent()->convertToWorldSpace({0, 0});
     const eng::Size v = eng::Director::instance().getVisibleSize();
-    float sx = v.width / content.width * FitScaleX();
-    float sy = v.height / content.height * FitScaleY();
-    // A picture of the design's size in the design's own window keeps the fit scale exactly.
-    if (std::fabs(content.width * FitScaleX() - v.width) < 0.5f) sx = FitScaleX();
-    if (std::fabs(content.height * FitScaleY() - v.height) < 0.5f) sy = FitScaleY();
-    if (how == Cover::Fill) sx = sy = std::max(sx, sy);
     node->setPosition(VisibleCentre() - origin);
+    // A picture that covers the area at the fit scale keeps it (a larger backdrop, or one of
+    // the design's size in the design's own window): drawn as it always was.
+    const float fx = FitScaleX(), fy = FitScaleY();
+    if (content.width * fx >= v.width - 0.5f && content.height * fy >= v.height - 0.5f) {
+        node->setScale(fx, fy);
+        return;
+    }
+    float sx = v.width / content.width, sy = v.height / content.height;
+    if (how == Cover::Fill) sx = sy = std::max({sx, sy, fx, fy});
     node->setScale(sx, sy);
 }
 

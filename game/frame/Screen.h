@@ -204,9 +204,10 @@ class Screen : public eng::Layer {
         Fill,     // the smallest size with the picture's own proportions that leaves no band
     };
     // Centres `node` (anchored at its middle, already a child of its parent) on the visible
-    // area of the window and scales it, in its parent's space, to cover all of it: a window
-    // wider or taller than the design shows no band beside a background, and a cover takes
-    // every touch on the screen. In the design's own shape both ways are the fit scale.
+    // area of the window and, where it falls short of it at the fit scale, scales it in its
+    // parent's space to cover all of it: a window wider or taller than the design shows no band
+    // beside a background, and a cover takes every touch on the screen. A node that covers the
+    // area at the fit scale (the design's own shape, a larger picture) keeps the fit scale.
     static void CoverVisibleArea(eng::Node* node, Cover how);
     // The middle of the visible area in world space.
     static eng::Vec2 VisibleCentre();
