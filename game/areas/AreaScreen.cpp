@@ -2,12 +2,17 @@
 // chooser's nodes and the video overlay.
 #include "game/areas/AreaScreen.h"
 
+#include <optional>
+
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/core/ColorLayer.h"
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
+#include "engine/run/Director.h"
+#include "engine/services/Assets.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaAssets.h"
@@ -127,6 +132,30 @@ void AreaScreen::EventButtonsOut() {
 
 // --- the room --------------------------------------------------------------------------------
 
+void AreaScreen::FillBandsBesideTheRoom() {
+    // A window wider than the room shows the room's own edge colour beside it, not black: the
+    // colour just inside the left edge of the room picture (in an area without one, of its first
+    // item, which is the whole room), a third of the way up.
+    std::string picture = area_.roomPicture;
+    float scale = room_->getScaleX();
+    if (picture.empty() && ItemCNT >= 1) {
+        const ItemNodes& first = items_[1];
+        const eng::Sprite* shown =
+            first.newPic && first.newPic->isVisible() ? first.newPic : first.oldPic;
+        if (!shown) return;
+        picture = shown->getPicture();
+        scale *= shown->getScaleX();
+    }
+    if (picture.empty()) return;
+    eng::AssetCatalog& catalog = eng::AssetCatalog::instance();
+    const eng::Size visible = eng::Director::instance().getVisibleSize();
+    const eng::Size size = catalog.pictureSize(picture);
+    if (size.width * scale >= visible.width - 0.5f) return;
+    const std::optional<eng::Color4B> edge = catalog.pixelAt(picture, {30, size.height / 3});
+    if (!edge || edge->a == 0) return;
+    addChild(eng::ColorLayer::create({edge->r, edge->g, edge->b, 255}), -1);
+}
+
 void AreaScreen::BuildRoom() {
     GameGlobals::_scaleCommon = 1.0f;
     panLayer_ = Scroll_Scale::create();
@@ -200,6 +229,7 @@ void AreaScreen::BuildRoom() {
     }
 
     BuildDecorations();
+    FillBandsBesideTheRoom();
 
     PixelCollision::getInstance();
 }

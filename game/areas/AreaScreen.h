@@ -259,6 +259,8 @@ class AreaScreen : public Screen, public AreaOpener {
     void BuildHeader();
     void BuildGiftProgressBar();
     void BuildRoom();
+    // In a window wider than the room, the room's edge colour beside it.
+    void FillBandsBesideTheRoom();
     void BuildItem(int n);
     void BuildVariantPanel();
     void BuildVideoOverlay();

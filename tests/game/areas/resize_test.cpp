@@ -1,6 +1,7 @@
 // A window that changes size: the game fits its screen to the new size. An area screen is
 // rebuilt for it at once; any other screen keeps its fit (a screen and its popups share one),
 // and the next full screen is built for the new size.
+#include "engine/core/ColorLayer.h"
 #include "engine/run/Director.h"
 #include "game/areas/PlayArea_GiftOpen.h"
 #include "game/board/Tile_PlayArea.h"
@@ -186,6 +187,35 @@ TEST_F(AreaTest, ACoverTakesEveryTouchOfTheVisibleAreaInAnyWindow) {
             });
             EXPECT_LE(settingsPopups, 1) << "the area's settings button took a tap";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Beside the room of a window wider than it, the room's own edge colour shows, not black; a
+// window of the design's shape draws nothing extra.
+TEST_F(AreaTest, AWideWindowShowsTheRoomsColourBesideIt) {
+    for (eng::Size window : {eng::Size{1820, 640}, eng::Size{1136, 640}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.width)) + " wide");
+        eng::testing::Options o;
+        o.window = window;
+        Start(o);
+        GameApplication::FitScreen(window);
+        PlayArea_1* area = OpenArea();
+        const eng::ColorLayer* bands = nullptr;
+        for (eng::Node* n : area->getChildren())
+            if (n->kind() == eng::Node::Kind::ColorLayer && n->getLocalZOrder() < 0)
+                bands = static_cast<eng::ColorLayer*>(n);
+        if (window.width <= 1136) {
+            EXPECT_EQ(bands, nullptr);
+            continue;
+        }
+        ASSERT_NE(bands, nullptr);
+        EXPECT_EQ(bands->getOpacity(), 255);
+        EXPECT_LT(bands->getLocalZOrder(), 0) << "it lies behind the room";
+        EXPECT_GE(bands->getContentSize().width, eng::Director::instance().getVisibleSize().width);
     }
 }
 
