@@ -155,6 +155,9 @@ class Player {
             }
             if (HasChild<Level_Failed>()) {
                 r.ended = true;
+                // A board that froze (no tile left could be taken) is lost as a full rack is;
+                // the line names what kept the tiles.
+                if (board_->lostFrozen()) r.blockedBy = BlockedBy();
                 break;
             }
             // The board changed since the last look: the player is not stuck (a tap that the
