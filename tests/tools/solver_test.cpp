@@ -182,10 +182,7 @@ TEST(FairRuleTest, StopsOnAFrozenBoardAndSaysSo) {
         board::BoardModel m;
         m.SetupPlain(2, homes.data(), kinds.data(), 5);
         if (grass) {
-            for (int k : {4, 5}) {
-                m.tileRef(k).sp.grass = 2;
-                m.markSpecial(board::SpecialKind::Grass, k);
-            }
+            for (int k : {4, 5}) ASSERT_TRUE(m.SetUpSpecial(board::SpecialKind::Grass, k));
         }
         const autoplay::FairGame g = autoplay::PlayFair(m);
         EXPECT_EQ(g.won, !grass) << "grass " << grass;

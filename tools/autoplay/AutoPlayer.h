@@ -302,6 +302,8 @@ class Player {
                 return "the rack is full";
             case board::EndState::LostBomb:
                 return "a bomb went off";
+            case board::EndState::LostFrozen:
+                return "no tile could be taken";
             default:
                 return "the level-lost popup opened";
         }
