@@ -84,14 +84,28 @@ TEST(AutoplayTest, EveryRunEndsWonOrLostWithItsReason) {
     }
     std::printf("autoplay: %d of %zu sample runs lost\n", lost, levels.size() * seeds);
 
-    autoplay::Options cut;
-    cut.seed = 1;
-    cut.limitSeconds = 5;
-    autoplay::Player player(cut);
-    const autoplay::Result r = player.Play(20);
-    EXPECT_FALSE(r.won);
-    EXPECT_FALSE(r.ended);
-    EXPECT_EQ(r.reason, "the level had not ended after 5 s");
+    // Runs the player has to stop: each is lost, and says what stopped it.
+    struct Cut {
+        const char* what;
+        void (*set)(autoplay::Options&);
+        const char* reason;
+    };
+    const Cut cuts[] = {
+        {"the time limit", [](autoplay::Options& o) { o.limitSeconds = 5; },
+         "the level had not ended after 5 s"},
+        {"input off for longer than allowed", [](autoplay::Options& o) { o.inputOffSeconds = 0; },
+         "touch input stayed off for 0 s"},
+    };
+    for (const Cut& c : cuts) {
+        autoplay::Options cut;
+        cut.seed = 1;
+        c.set(cut);
+        autoplay::Player player(cut);
+        const autoplay::Result r = player.Play(20);
+        EXPECT_FALSE(r.won) << c.what;
+        EXPECT_FALSE(r.ended) << c.what;
+        EXPECT_EQ(r.reason, c.reason) << c.what;
+    }
 }
 
 // With the booster bar in use every level still ends with the nodes agreeing with the model,

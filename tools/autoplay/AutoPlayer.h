@@ -215,10 +215,16 @@ class Player {
                 tap = ChooseTap(&tile);
                 if (options_.boosters) {
                     if (std::optional<eng::Vec2> b = ChooseBooster(tap.has_value())) {
+                        if (idle > options_.stuckSeconds) {
+                            r.problem = "the board took none of the last " +
+                                        std::to_string(tapsSince) + " taps (the last a booster)";
+                            break;
+                        }
+                        idle += options_.frame;
+                        ++tapsSince;
                         driver_->tap(*b);
                         r.steps.push_back(driver_->now() - start);
                         ++r.boostersUsed;
-                        ++tapsSince;
                         Step(options_.frame);
                         continue;
                     }
