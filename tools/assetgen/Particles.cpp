@@ -47,6 +47,10 @@ std::string particleDescription(const std::string& name) {
         Rgb c = hueShift({1.0, 0.35, 0.3}, static_cast<double>(nameHash(name) % 360));
         e = {0.15f, 600, 0.9f, 260, 360,
              90,    14,  -300, 90,  {channel(c.r), channel(c.g), channel(c.b), 255}};
+    } else if (has(n, "broken")) {
+        // A tile's break: a handful of pieces thrown up and falling away. White, so the
+        // picture the game gives the burst (ice, ribbon, grass, chain, wool) keeps its colours.
+        e = {0.1f, 120, 0.7f, 150, 140, 90, 20, -480, 12, {255, 255, 255, 255}};
     } else if (has(n, "bubble")) {
         e = {-1, 6, 4.f, 40, 40, 90, 16, 10, 30, {200, 235, 255, 200}};
     } else if (has(n, "sparkle") || has(n, "shine") || has(n, "star")) {
