@@ -231,6 +231,32 @@ void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, 
                 strokeWith(cr, fp.edge, 1.5);
             }
         }
+    } else if (shape == "@arrowdown" || shape == "@arrowup" || shape == "@arrowright") {
+        // A fat pointing arrow in the palette with a dark outline and a shine along its shaft.
+        cairo_translate(cr, x + w / 2, y + h / 2);
+        double len = h, wid = w;
+        if (shape == "@arrowright") {
+            cairo_rotate(cr, -kPi / 2);
+            std::swap(len, wid);
+        } else if (shape == "@arrowup") {
+            cairo_rotate(cr, kPi);
+        }
+        double lw = std::max(1.5, std::min(w, h) * 0.07);
+        double l2 = len / 2 - lw, w2 = wid / 2 - lw, shaft = w2 * 0.48, head = l2 * 0.1;
+        cairo_move_to(cr, -shaft, -l2);
+        cairo_line_to(cr, shaft, -l2);
+        cairo_line_to(cr, shaft, head);
+        cairo_line_to(cr, w2, head);
+        cairo_line_to(cr, 0, l2);
+        cairo_line_to(cr, -w2, head);
+        cairo_line_to(cr, -shaft, head);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        linearFill(cr, -l2, l2, lighter(p.top, 0.3), p.bottom, true);
+        strokeWith(cr, p.edge, lw);
+        cairo_rectangle(cr, -shaft * 0.55, -l2 + lw, shaft * 0.4, l2 * 0.9);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+        cairo_fill(cr);
     } else if (shape == "@dust") {
         Rng r(nameHash(c.name) ^ 77u);
         for (int i = 0; i < 90; ++i) {
@@ -541,6 +567,12 @@ void roleBooster(Ctx& c) {
         linearFill(c.cr, 0, r * 0.8, {1, 0.95, 0.5}, {1, 0.6, 0.1}, true);
         strokeWith(c.cr, {0.5, 0.25, 0.05}, std::max(1.0, r * 0.05));
     }
+}
+
+// An icon in the upper two thirds of its box (a prize rising out of a box stands clear of it).
+void roleIconHigh(Ctx& c) {
+    double side = std::min(c.w, c.h) * 0.64;
+    paintIcon(c, c.icon(), (c.w - side) / 2, c.h * 0.02, side, side, true);
 }
 
 void roleIcon(Ctx& c) {
@@ -1204,10 +1236,14 @@ void drawItem(Ctx& c) {
     if (variant == 0) {
         fx = [](Surface& s) { desaturate(s, 0.85, 0.25); };
         tilt = (nameHash(c.name) % 2 ? 1 : -1) * 6;
-    } else if (variant == 2) {
-        fx = [](Surface& s) { hueRotate(s, 110); };
-    } else if (variant == 3) {
-        fx = [](Surface& s) { hueRotate(s, 220); };
+    } else if (variant == 2 || variant == 3) {
+        // The other designs: the object in another colourway, softened so a turned hue doesn't
+        // come out garish (a hot-pink sheet, a lime frame).
+        const double hue = variant == 2 ? 40 : 200;
+        fx = [hue](Surface& s) {
+            hueRotate(s, hue);
+            desaturate(s, 0.35, 0.0);
+        };
     }
     paintIcon(c, code, x, y, iw, ih, true, fx, tilt, 1.35);
     if (variant == 0) {
@@ -1656,13 +1692,40 @@ void roleOverlay(Ctx& c) {
     paintIcon(c, code, c.w * 0.06, c.h * 0.06, c.w * 0.88, c.h * 0.88, true);
 }
 
-// Two chains crossing over the tile.
+// Two chains of steel links crossing over the tile corner to corner, held by a padlock where
+// they cross: dark outlines so the chain reads against a light tile.
 void roleChain(Ctx& c) {
+    cairo_t* cr = c.cr;
     double m = std::min(c.w, c.h);
-    for (int i = 0; i < 2; ++i) {
-        paintIcon(c, c.icon(), c.w / 2 - m * 0.5, c.h / 2 - m * 0.5, m, m, true, nullptr,
-                  i ? 45 : -45);
+    double link = m * 0.2, thick = std::max(1.5, m * 0.055);
+    for (int diag = 0; diag < 2; ++diag) {
+        double x0 = diag ? c.w * 0.06 : c.w * 0.94, y0 = c.h * 0.06;
+        double x1 = diag ? c.w * 0.94 : c.w * 0.06, y1 = c.h * 0.94;
+        double len = std::hypot(x1 - x0, y1 - y0), ang = std::atan2(y1 - y0, x1 - x0);
+        int links = std::max(3, static_cast<int>(len / (link * 0.8)));
+        for (int i = 0; i < links; ++i) {
+            double t = (i + 0.5) / links;
+            cairo_save(cr);
+            cairo_translate(cr, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+            cairo_rotate(cr, ang);
+            cairo_scale(cr, link * 0.55, link * (i % 2 ? 0.16 : 0.3));
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            strokeWith(cr, {0.12, 0.13, 0.16}, thick * 1.8, 1.0, true);
+            strokeWith(cr, i % 2 ? Rgb{0.62, 0.66, 0.72} : Rgb{0.8, 0.83, 0.88}, thick);
+        }
     }
+    // The padlock where they cross.
+    double lw = m * 0.3, lh = m * 0.24, lx = (c.w - lw) / 2, ly = c.h / 2 - lh * 0.25;
+    cairo_arc(cr, c.w / 2, ly, lw * 0.28, kPi, 2 * kPi);
+    strokeWith(cr, {0.12, 0.13, 0.16}, thick * 1.8, 1.0, true);
+    strokeWith(cr, {0.75, 0.78, 0.84}, thick);
+    roundRect(cr, lx, ly, lw, lh, lh * 0.2);
+    linearFill(cr, ly, ly + lh, {1, 0.82, 0.3}, {0.8, 0.5, 0.1}, true);
+    strokeWith(cr, {0.3, 0.18, 0.02}, std::max(1.0, m * 0.025));
+    cairo_arc(cr, c.w / 2, ly + lh * 0.45, lh * 0.14, 0, 2 * kPi);
+    setRgb(cr, {0.2, 0.1, 0.02});
+    cairo_fill(cr);
 }
 
 // The seabed in front of the title: a sandy bank along the bottom with corals and shells, open
@@ -1826,13 +1889,25 @@ void roleGiftCover(Ctx& c) {
         cairo_close_path(cr);
     };
     // Holes are cut out of the picture, with a pale torn edge round each.
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    auto cut = [&](bool edge) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        setRgb(cr, {0, 0, 0});
+        cairo_fill_preserve(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        if (edge)
+            strokeWith(cr, {1, 0.95, 0.85}, std::max(1.0, m * 0.03), 0.9);
+        else
+            cairo_new_path(cr);
+    };
     tear(c.h * 0.64, c.h * 0.07);
-    if (hits >= 2) cairo_rectangle(cr, 0, 0, c.w, c.h * 0.36);
-    setRgb(cr, {0, 0, 0});
-    cairo_fill_preserve(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    strokeWith(cr, {1, 0.95, 0.85}, std::max(1.0, m * 0.03), 0.9);
+    cut(true);
+    if (hits >= 2) {
+        // The lid is gone: everything above a ragged line across the top.
+        cairo_rectangle(cr, 0, 0, c.w, c.h * 0.3);
+        cut(false);
+        tear(c.h * 0.32, c.h * 0.05);
+        cut(true);
+    }
 }
 
 }  // namespace
@@ -1947,6 +2022,7 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"cornerchar", roleCornerCharacter},
         {"cardback", roleCardBack},
         {"giftcover", roleGiftCover},
+        {"iconhigh", roleIconHigh},
     };
     auto it = roles.find(role);
     if (it == roles.end()) it = roles.find("panel");
