@@ -1089,6 +1089,9 @@ void roleRoom(Ctx& c) {
                        (y < h * 0.3 && (x < w * 0.2 || x > w * 0.8));
         if (!inFrame) continue;
         double sr = 8 + r.next() * 22;
+        // The room is taller than the screen: its top tenth is out of sight, so no stone is
+        // left cut in half by the screen's edge.
+        if (y - sr < h * 0.1) continue;
         cairo_arc(cr, x, y, sr, 0, 2 * kPi);
         radialFill(cr, x - sr * 0.3, y - sr * 0.3, sr * 1.4, lighter(c.pal.top, 0.25),
                    darker(c.pal.bottom, 0.15));
@@ -1101,9 +1104,9 @@ void roleRoom(Ctx& c) {
                    true);
         strokeWith(cr, {0.85, 0.65, 0.3}, pr * 0.3);
     }
-    // The shell at the top of the arch.
-    double ss = h * 0.14;
-    paintIcon(c, c.icon(1), w / 2 - ss / 2, h * 0.015, ss, ss, true);
+    // The shell at the top of the arch, below the part the screen never shows.
+    double ss = h * 0.12;
+    paintIcon(c, c.icon(1), w / 2 - ss / 2, h * 0.1, ss, ss, true);
     // Corals at the foot of the walls.
     double cs = h * 0.16;
     paintIcon(c, c.icon(2), w * 0.0, h - cs * 1.02, cs, cs, true);
@@ -1639,7 +1642,8 @@ void roleCard(Ctx& c, bool locked) {
 }
 
 // A story character: the figure from the icon set standing in a soft spotlight; the talking
-// picture leans in with a speech mark.
+// picture leans in (no speech balloon of its own: the story's bubble is the balloon, and a
+// second one would peek out under it).
 void roleCharacter(Ctx& c) {
     bool talking = c.index == 2;
     double cx = c.w / 2;
@@ -1653,10 +1657,6 @@ void roleCharacter(Ctx& c) {
     double is = std::min(c.w * 0.98, c.h * 0.6);
     paintIcon(c, c.icon(c.nums.empty() ? 1 : c.nums[0]), cx - is / 2, c.h * 0.9 - is, is, is, true,
               nullptr, talking ? -6 : 0);
-    if (talking) {
-        double ss = c.w * 0.3;
-        paintIcon(c, "1f4ac", c.w - ss * 1.05, c.h * 0.9 - is - ss * 0.6, ss, ss, true);
-    }
 }
 
 // A frame of a sticker that rocks: the look's icon on a burst.
