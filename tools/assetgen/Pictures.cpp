@@ -425,7 +425,11 @@ void roleScene(Ctx& c) {
         for (size_t i = 0; i < n; ++i) {
             double x = c.w * (i + 0.5) / n - size / 2 + (r.next() - 0.5) * size * 0.5;
             double s2 = size * (0.75 + 0.4 * r.next());
-            paintIcon(c, c.icon(static_cast<int>(i + 1)), x, c.h - s2 * 1.02, s2, s2, true);
+            // "@gap" leaves its place on the ground empty (room for a caption over it).
+            const std::string& code = c.icon(static_cast<int>(i + 1));
+            if (code == "@gap") continue;
+            // Standing on the ground, clear of the picture's bottom edge.
+            paintIcon(c, code, x, c.h * 0.975 - s2, s2, s2, true);
         }
     }
     if (!c.caption().empty()) {
