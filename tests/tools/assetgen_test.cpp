@@ -319,7 +319,11 @@ TEST_F(AssetgenTest, DailyCardFacesShowWhatTheyPay) {
 // Every frame sequence of the game's manifest moves: no frame is the same picture as the one
 // before it, and the frames of one sequence are not all alike.
 TEST_F(AssetgenTest, EveryFrameSequenceMovesFromFrameToFrame) {
-    std::vector<std::string> rows = manifestRows();
+    // Only the frames are drawn (a picture depends on its name, size and look alone).
+    std::vector<std::string> rows;
+    for (const std::string& row : manifestRows())
+        if (row.rfind("picture\t", 0) == 0 && row.find("_Ani_") != std::string::npos)
+            rows.push_back(row);
     ASSERT_EQ(run(rows), 0) << log_;
     // Sequences by the name without its last number: "PA_Sheep_Ani_" -> frames 1..4.
     std::map<std::string, std::vector<std::pair<int, std::string>>> sequences;
