@@ -579,6 +579,19 @@ void roleIconHigh(Ctx& c) {
     paintIcon(c, c.icon(), (c.w - side) / 2, c.h * 0.02, side, side, true);
 }
 
+// A prize: its icon, with the amount it pays in outlined figures under it.
+void rolePrizeIcon(Ctx& c) {
+    const std::string& amount = c.caption();
+    double textH = amount.empty() ? 0 : c.h * 0.3;
+    double side = std::min(c.w, c.h - textH) * 0.96;
+    paintIcon(c, c.icon(), (c.w - side) / 2, (c.h - textH - side) / 2, side, side, true);
+    if (!amount.empty()) {
+        Fonts::Style st = titleStyle(c.pal);
+        c.kit.fonts.draw(c.cr, amount, c.w / 2, c.h - textH / 2, c.w * 0.9, textH * 0.95,
+                         textH * 0.8, st);
+    }
+}
+
 void roleIcon(Ctx& c) {
     double m = std::min(c.w, c.h);
     double pad = m * 0.04;
@@ -2027,6 +2040,7 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"cardback", roleCardBack},
         {"giftcover", roleGiftCover},
         {"iconhigh", roleIconHigh},
+        {"prizeicon", rolePrizeIcon},
     };
     auto it = roles.find(role);
     if (it == roles.end()) it = roles.find("panel");
