@@ -256,6 +256,7 @@ TEST_F(AssetgenTest, PicturesOfDifferentStatesDiffer) {
         {"LCS_P_Obj_1.png", "LCS_p_Gift_1.png", 220, 220},                 // the prize, its gift
         {"PA_Small_GiftBox_1.png", "PA_Small_GiftBox_2.png", 78, 72},      // a gift cover's hits
         {"PA_Small_GiftBox_2.png", "PA_Small_GiftBox_3.png", 78, 72},
+        {"LS_Life_Broken_1.png", "LS_Life_Broken_2.png", 60, 100},  // a broken heart's halves
     };
     std::vector<std::string> rows;
     for (const Pair& p : pairs)

@@ -579,6 +579,19 @@ void roleIconHigh(Ctx& c) {
     paintIcon(c, c.icon(), (c.w - side) / 2, c.h * 0.02, side, side, true);
 }
 
+// One half of a broken heart: the first picture its right half, the second its left (the two
+// fly apart to either side).
+void roleHeartHalf(Ctx& c) {
+    double side = std::min(2 * c.w, c.h) * 0.96;
+    // The heart's middle (its crack) on the picture's inner edge.
+    double x = c.index == 1 ? -side / 2 : c.w - side / 2;
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+    cairo_clip(c.cr);
+    paintIcon(c, c.icon(), x, (c.h - side) / 2, side, side, true);
+    cairo_restore(c.cr);
+}
+
 // A prize: its icon, with the amount it pays in outlined figures under it.
 void rolePrizeIcon(Ctx& c) {
     const std::string& amount = c.caption();
@@ -2041,6 +2054,7 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"giftcover", roleGiftCover},
         {"iconhigh", roleIconHigh},
         {"prizeicon", rolePrizeIcon},
+        {"hearthalf", roleHeartHalf},
     };
     auto it = roles.find(role);
     if (it == roles.end()) it = roles.find("panel");
