@@ -158,6 +158,12 @@ void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, 
         bool tile = c.frame > 0 && c.look && c.look->role == "overlay";
         double shut = tile ? 0.18 + 0.82 * std::clamp(c.frame - 1, 0, 4) / 4.0 : 1.0;
         double cw = w / 2 * shut;
+        // On a tile the curtains hang inside the tile's rounded frame.
+        double tr = std::min(w, h) * 0.18;
+        if (tile) {
+            roundRect(cr, x + 1, y + 1, w - 2, h - 2, tr);
+            cairo_clip(cr);
+        }
         for (int side = 0; side < 2; ++side) {
             double x0 = side ? x + w - cw : x;
             cairo_new_path(cr);
@@ -181,6 +187,11 @@ void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, 
         roundRect(cr, x, y, w, h * 0.14, 3);
         linearFill(cr, y, y + h * 0.14, p.accent, darker(p.accent, 0.3), true);
         strokeWith(cr, p.edge, 1.5);
+        if (tile) {
+            cairo_reset_clip(cr);
+            roundRect(cr, x + 1, y + 1, w - 2, h - 2, tr);
+            strokeWith(cr, p.edge, std::max(1.5, std::min(w, h) * 0.035));
+        }
     } else if (shape == "@grass") {
         Rng r(nameHash(c.name));
         for (int i = 0; i < 16; ++i) {
@@ -1170,7 +1181,7 @@ void drawWalls(Ctx& c, double bottom, int variant) {
             cairo_move_to(cr, 0, y);
             for (double x = 0; x < c.w; x += 60)
                 cairo_curve_to(cr, x + 15, y - 12, x + 45, y + 12, x + 60, y);
-            strokeWith(cr, lighter(wall, 0.4), 5, 0.6);
+            strokeWith(cr, lighter(wall, 0.4), 3, 0.3);
         }
     }
 }
