@@ -355,6 +355,67 @@ TEST_F(AssetgenTest, EveryFrameSequenceMovesFromFrameToFrame) {
     }
 }
 
+// The frames move the way their sequence means: curtains close over frames 1 to 5, a blast
+// and a rolled-out rug grow, a tick pops up; and an item's reveal pieces, stacked, make the item.
+TEST_F(AssetgenTest, FramesMoveTheWayTheirSequenceMeans) {
+    struct Growing {
+        std::string stem;
+        int frames;   // of the sequence
+        int growing;  // its first frames, which grow
+        int w, h;
+    };
+    const std::vector<Growing> growing = {
+        {"PA_Curtain_Ani_", 5, 5, 78, 72},      // open (frame 1) to shut (frame 5)
+        {"PA_Big_Bomb_Ani_", 5, 4, 300, 300},   // the blast spreads, then fades
+        {"PA1_Item_Ani_3_1_", 5, 5, 300, 120},  // the rug rolls out
+        {"Sequence_Right_Ani_", 9, 7, 84, 84},  // the tick grows to its overshoot
+        {"LS_Zoom_Hand_Ani_", 4, 4, 150, 150},  // the pinch opens
+    };
+    std::vector<std::string> rows;
+    for (const Growing& g : growing)
+        for (int k = 1; k <= g.frames; ++k)
+            rows.push_back("picture\t" + g.stem + std::to_string(k) + ".png\t" +
+                           std::to_string(g.w) + "\t" + std::to_string(g.h));
+    for (int k = 1; k <= 7; ++k)
+        rows.push_back("picture\tPA1_Item_Ani_5_2_" + std::to_string(k) + ".png\t360\t220");
+    rows.push_back("picture\tPA1_Item_5_2.png\t360\t220");
+    ASSERT_EQ(run(rows), 0) << log_;
+    auto covered = [](const Image& img) {
+        size_t n = 0;
+        for (size_t i = 3; i < img.px.size(); i += 4) n += img.px[i] > 128;
+        return n;
+    };
+    for (const Growing& g : growing) {
+        size_t before = 0;
+        for (int k = 1; k <= g.growing; ++k) {
+            Image img = load(out(g.stem + std::to_string(k) + ".png"));
+            ASSERT_TRUE(img.ok()) << g.stem << k;
+            size_t now = covered(img);
+            EXPECT_GT(now, before) << g.stem << k << " covers no more than the frame before";
+            before = now;
+        }
+    }
+    // The bed's seven pieces cover the bed and hardly overlap one another.
+    Image whole = load(out("PA1_Item_5_2.png"));
+    ASSERT_TRUE(whole.ok());
+    std::vector<int> count(whole.px.size() / 4, 0);
+    for (int k = 1; k <= 7; ++k) {
+        Image piece = load(out("PA1_Item_Ani_5_2_" + std::to_string(k) + ".png"));
+        ASSERT_TRUE(piece.ok());
+        for (size_t i = 0; i < count.size(); ++i) count[i] += piece.px[i * 4 + 3] > 128;
+    }
+    size_t inWhole = 0, missing = 0, doubled = 0;
+    for (size_t i = 0; i < count.size(); ++i) {
+        bool in = whole.px[i * 4 + 3] > 128;
+        inWhole += in;
+        missing += in && count[i] == 0;
+        doubled += count[i] > 1;
+    }
+    ASSERT_GT(inWhole, 0u);
+    EXPECT_LT(missing * 50, inWhole) << "the pieces leave part of the bed out";
+    EXPECT_LT(doubled * 50, inWhole) << "the pieces overlap";
+}
+
 TEST_F(AssetgenTest, SoundsAreShortTonesUnderTheirStem) {
     ASSERT_EQ(run({"sound\ttap button.mp3", "sound\tPopup_Open.mp3", "sound\tspin_wheel (2).mp3",
                    "sound\tTile_Tavolune_BG_Music.mp3"}),

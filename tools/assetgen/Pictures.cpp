@@ -1324,7 +1324,8 @@ void roleItem(Ctx& c) {
     int n = c.frames, j = std::clamp(c.frame, 1, n);
     double y1 = c.h * (n - j + 1) / n, y0 = c.h * (n - j) / n;
     cairo_save(c.cr);
-    cairo_rectangle(c.cr, 0, std::floor(y0), c.w, std::ceil(y1) - std::floor(y0));
+    // Whole pixel rows, so neighbouring pieces neither overlap nor leave a seam.
+    cairo_rectangle(c.cr, 0, std::round(y0), c.w, std::round(y1) - std::round(y0));
     cairo_clip(c.cr);
     drawItem(c);
     cairo_restore(c.cr);
