@@ -526,7 +526,8 @@ TEST_F(AssetgenTest, TheWheelsSegmentsMeetThePointerAtTheirRestAngles) {
 }
 
 TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
-    ASSERT_EQ(run({"particle\tstarBlast.plist", "particle\tbubble.plist", "font\tCorvella.ttf"}),
+    ASSERT_EQ(run({"particle\tstarBlast.plist", "particle\tbubble.plist",
+                   "particle\tbrokenHair.plist", "font\tCorvella.ttf"}),
               0);
     std::string blast = readAll(out("starBlast.plist"));
     for (const char* key : {"\nrate ", "\nlife ", "\nspeed ", "\ncolor ", "\nsize ", "\nduration "})
@@ -543,6 +544,16 @@ TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
     EXPECT_GT(s.life, 0.f);
     EXPECT_GT(s.size, 0.f);
     EXPECT_GT(s.color.a, 0);
+    // A tile's break is a short burst, white so the picture the game gives it keeps its colours.
+    eng::ParticleSystem::Description hit =
+        eng::ParticleSystem::parse(readAll(out("brokenHair.plist")));
+    EXPECT_GE(hit.duration, 0.f);
+    EXPECT_LT(hit.duration + hit.life, 1.f) << "over before the next move";
+    EXPECT_EQ(hit.color.r + hit.color.g + hit.color.b, 3 * 255);
+    // A description may name the picture its particles are drawn with.
+    EXPECT_EQ(eng::ParticleSystem::parse("size 4\ntexture PA_Grass Icon.png \n").texture,
+              "PA_Grass Icon.png");
+    EXPECT_EQ(eng::ParticleSystem::parse("size 4\n").texture, "");
     // Fonts are the free rounded font the font table maps them to, a TrueType file.
     std::string font = readAll(out("Corvella.ttf"));
     ASSERT_GE(font.size(), 4u) << log_;

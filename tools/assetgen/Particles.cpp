@@ -64,7 +64,8 @@ std::string particleDescription(const std::string& name) {
                   "# duration: seconds of emission (-1 for ever); rate: particles per second;\n"
                   "# life in seconds; speed, size and gravity_y in design units; angle and\n"
                   "# spread in degrees (90 is up); max: particles alive at once;\n"
-                  "# color: red green blue alpha, 0..255.\n"
+                  "# color: red green blue alpha, 0..255; texture (optional): a picture of the\n"
+                  "# pack each particle is drawn with, else a soft dot.\n"
                   "duration %g\nrate %g\nlife %g\nspeed %g\nspread %g\nangle %g\nsize %g\n"
                   "gravity_y %g\nmax %d\ncolor %d %d %d %d\n",
                   e.duration, e.rate, e.life, e.speed, e.spread, e.angle, e.size, e.gravityY, e.max,
