@@ -5,6 +5,7 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
 
@@ -51,10 +52,13 @@ void LifeRefillCountdown::Tick() {
 }
 
 void LifeRefillCountdown::Expire() {
-    DayTimeStamp::Clear(Keys::GameStamp);
-    // The stored count decides: a refill bought meanwhile (on this screen or another) is kept.
+    // The stamp's end and the lives it gives back are one commit. The stored count decides: a
+    // refill bought meanwhile (on this screen or another) is kept.
+    Payout refill;
+    refill.ClearStamp(Keys::GameStamp);
     if (Inventory::reload(Inventory::Total_Life) < 1)
-        Inventory::store(Inventory::Total_Life, Inventory::kMaxLives);
+        refill.Set(Inventory::Total_Life, Inventory::kMaxLives);
+    refill.Commit();
     Show(LivesText(GameGlobals::Total_Life));
 }
 

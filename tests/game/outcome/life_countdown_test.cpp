@@ -103,6 +103,11 @@ TEST_F(LifeCountdownTest, OpeningTickAndExpiryByStampAge) {
             EXPECT_EQ(WriteCount(), 0u);
             EXPECT_TRUE(Persist::ReadInt("GameDate") != 0);
             Seconds(1.0);
+            // The stamp's end and the lives come back in one commit: a game ended between two
+            // commits would keep the stamp without the lives, or the lives with the stamp.
+            size_t flushes = 0;
+            for (const auto& w : eng::SettingsStore::instance().log()) flushes += w.isFlush;
+            EXPECT_EQ(flushes, 1u);
         }
         // Over: stamp cleared, lives back (key and mirror), the tick gone.
         EXPECT_FALSE(s->countdown.running());
