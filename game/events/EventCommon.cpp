@@ -1,4 +1,5 @@
 #include "game/events/EventCommon.h"
+#include "game/frame/HeaderText.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ namespace {
 
 eng::Label* PanelLabel(eng::Sprite* panel, const std::string& text, eng::Vec2 at) {
     eng::Label* label = eng::Label::createWithTTF(text, kRewardFont, 30);
-    label->setTextColor(kHeaderBrown);
+    StyleHeaderCounter(label);
     label->setPosition(at);
     panel->addChild(label, 10);
     return label;

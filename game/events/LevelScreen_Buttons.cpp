@@ -1,5 +1,6 @@
 #include "game/events/LevelScreen_Buttons.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ using Kit::Frames;
 using Kit::Seq;
 
 eng::Label* PlateLabel(eng::Sprite* plate, const char* text, float size, eng::Vec2 at) {
-    eng::Label* label = eng::Label::createWithTTF(text, events::kRewardFont, size);
-    label->setTextColor(events::kEventBrown);
+    // White letters in a brown rim read on the plates' oranges and pinks; never under 14.
+    eng::Label* label = eng::Label::createWithTTF(text, events::kRewardFont, std::max(size, 14.f));
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline(events::kEventBrown, 2);
     label->setPosition(at);
     label->setVisible(false);
     plate->addChild(label, 10);

@@ -371,6 +371,7 @@ void Sequence_Popup::AfterWatchAd() {
     amountLabel_ =
         eng::Label::createWithTTF("x" + std::to_string(prize_.amount), events::kRewardFont, 30);
     amountLabel_->setTextColor(kAmountGold);
+    amountLabel_->enableOutline({80, 51, 13, 255}, 3);  // reads on the rays
     amountLabel_->setPosition(42, -20);
     prizeIcon_->addChild(amountLabel_);
     claim_ = AddItem(

@@ -405,13 +405,23 @@ void rolePanel(Ctx& c) {
     }
 }
 
+// Buttons whose right end the game fills (a price label, a sticker): their icon and caption
+// keep to the width given here.
+double buttonContentWidth(const std::string& name, double w) {
+    static const std::map<std::string, double> widths = {{"WatchAds_BuyNow2.png", 150},
+                                                         {"LCS_WatchAdsBtn.png", 165}};
+    auto it = widths.find(name);
+    return it == widths.end() ? w : std::min(w, it->second);
+}
+
 // A button: a glossy pill with its caption, and the look's icon at the left when it has one.
 void roleButton(Ctx& c) {
     double r = std::min(c.w, c.h) / 2;
     chromeBox(c.cr, 0, 0, c.w, c.h, r, c.pal, true);
     double drop = std::clamp(std::min(c.w, c.h) * 0.06, 1.0, 8.0);
     double bodyH = c.h - drop;
-    double textX = c.w / 2, textW = c.w * 0.82;
+    const double cw = buttonContentWidth(c.name, c.w);
+    double textX = cw / 2, textW = cw * 0.82;
     if (c.icon() == "@badge") {
         // A round badge at the left for the game's number, the caption on the right.
         double br = bodyH * 0.36, bx = c.w * 0.29;
@@ -419,15 +429,15 @@ void roleButton(Ctx& c) {
         linearFill(c.cr, 0, bodyH, darker(c.pal.bottom, 0.35), darker(c.pal.top, 0.25), true);
         strokeWith(c.cr, c.pal.edge, std::max(1.5, bodyH * 0.04));
         double left = bx + br * 1.1;
-        textX = (left + c.w - r * 0.3) / 2;
-        textW = c.w - left - r * 0.4;
+        textX = (left + cw - r * 0.3) / 2;
+        textW = cw - left - r * 0.4;
     } else if (!c.icon().empty()) {
         double is = bodyH * 0.72;
         bool alone = c.caption().empty() && c.w < c.h * 2.2;
         double ix = alone ? (c.w - is) / 2 : r * 0.45;
         paintIcon(c, c.icon(), ix, (bodyH - is) / 2, is, is, true);
-        textX = (ix + is + c.w - r * 0.3) / 2;
-        textW = c.w - ix - is - r * 0.4;
+        textX = (ix + is + cw - r * (cw < c.w ? 0.1 : 0.3)) / 2;
+        textW = cw - ix - is - r * (cw < c.w ? 0.1 : 0.4);
     }
     if (!c.caption().empty()) {
         c.kit.fonts.draw(c.cr, c.caption(), textX, bodyH / 2, textW, bodyH * 0.78, bodyH * 0.5,
@@ -586,6 +596,13 @@ void roleText(Ctx& c) {
                          c.w - is - c.h * 0.3, c.h * 0.9, c.h * 0.34, st);
         return;
     }
+    if (c.h > c.w * 0.6) {
+        // A card-sized caption (a theme's name over its card): the name sits in the card's
+        // bottom band, clear of the icon in the middle.
+        double band = std::min(c.h * 0.14, 56.0);
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h * 0.855, c.w * 0.9, band, band * 0.8, st);
+        return;
+    }
     c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, c.w * 0.96, c.h * 0.9, c.h * 0.55, st);
 }
 
@@ -724,7 +741,8 @@ void roleRays(Ctx& c) {
 // it under the pointer at the top (the wheel turns clockwise), each with its prize's icon.
 void roleWheel(Ctx& c) {
     static const double restAngle[8] = {26, 68, 116, 158, 204, 248, 296, 338};
-    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 - 1;
+    // A clear margin round the wheel keeps its rim off the title plate above it.
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 * 0.87 - 1;
     double rim = std::max(3.0, R * 0.08);
     cairo_arc(c.cr, cx, cy, R, 0, 2 * kPi);
     linearFill(c.cr, 0, c.h, {1, 0.85, 0.35}, {0.8, 0.45, 0.1}, true);
@@ -892,7 +910,8 @@ void roleCounter(Ctx& c) {
         linearFill(c.cr, 0, c.h, {0.6, 0.95, 0.4}, {0.2, 0.65, 0.15}, true);
         strokeWith(c.cr, {0.08, 0.3, 0.05}, 1.5);
         Fonts::Style st;
-        st.outlineRatio = 0.05;
+        st.outline = {0.08, 0.3, 0.05};
+        st.outlineRatio = 0.1;  // a rim the white plus reads on against the green
         c.kit.fonts.draw(c.cr, c.caption(), c.w - pr - 4, c.h / 2, pr * 1.6, pr * 1.6, pr * 1.8,
                          st);
     }

@@ -95,8 +95,8 @@ std::string hexOf(Rgb c) {
     return buf;
 }
 
-// "captions.tsv": one caption a line, where it lies in its picture (pixels from the top left),
-// its size, colours and the contrast to the picture under it.
+// "captions.tsv" (beside "roles.tsv"): one caption a line, where it lies in its picture (pixels
+// from the top left), its size, colours and the contrast to the picture under it.
 std::string captionTable(const CaptionBook& book) {
     std::string out =
         "# picture\tx0\ty0\tx1\ty1\tsize\tfill\toutline\toutline_px\tground_contrast\t"
@@ -298,6 +298,19 @@ int main(int argc, char** argv) {
     for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
 
+    {
+        // "roles.tsv": the role of every generated picture (a panel, a button, an icon...).
+        std::string roles = "# picture\trole\n", error;
+        for (const Job& j : jobs) {
+            if (j.entry->kind != Kind::Picture) continue;
+            const Look* look = book.find(j.entry->name);
+            roles += j.entry->name + "\t" + (look ? look->role : std::string("panel")) + "\n";
+        }
+        if (!writeFile(outDir / "roles.tsv", roles.data(), roles.size(), error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            failed = true;
+        }
+    }
     {
         std::string table = captionTable(captions), error;
         if (!writeFile(outDir / "captions.tsv", table.data(), table.size(), error)) {

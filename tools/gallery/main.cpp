@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,6 +262,24 @@ std::string GroupOf(const std::string& picture) {
                                                               : stem.substr(0, end + 1);
 }
 
+// The roles of the pack's pictures ("roles.tsv"); text belongs to pictures of the roles that
+// frame it (panels, buttons, plates, bubbles), not to an icon it stands beside.
+std::set<std::string> ReadFrames(const fs::path& file) {
+    static const std::set<std::string> kFraming = {"panel",   "button",   "round",  "roundhigh",
+                                                   "bubble",  "counter",  "card",   "lockedcard",
+                                                   "sticker", "subtitle", "barback"};
+    std::set<std::string> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos && kFraming.count(line.substr(tab + 1)))
+            out.insert(line.substr(0, tab));
+    }
+    return out;
+}
+
 // The layer a node belongs to: the child of the scene (or the notice) that holds it.
 const eng::Node* LayerOf(const eng::Node* n) {
     while (n && n->getParent() && n->getParent()->kind() != eng::Node::Kind::Scene)
@@ -278,7 +297,8 @@ std::string Short(const std::string& s) {
 // pictures, the pictures, and the ground (the frame without labels). Text under something that
 // covers the whole window (a popup's dim, a full-screen panel) is not the player's to read.
 textcheck::Frame FrameOf(const std::vector<eng::sdl::DrawnItem>& items,
-                         const CaptionTable& captions, textcheck::Ground ground) {
+                         const CaptionTable& captions, const std::set<std::string>& frames,
+                         textcheck::Ground ground) {
     textcheck::Frame f;
     f.ground = std::move(ground);
     const float W = static_cast<float>(kWidth), H = static_cast<float>(kHeight);
@@ -295,7 +315,9 @@ textcheck::Frame FrameOf(const std::vector<eng::sdl::DrawnItem>& items,
             }
             if (p->kind() == eng::Node::Kind::Sprite) {
                 auto found = pictureOf.find(p);
-                return found == pictureOf.end() ? -1 : found->second;
+                if (found == pictureOf.end()) return -1;
+                auto* sprite = static_cast<const eng::Sprite*>(p);
+                return frames.count(sprite->getPicture()) ? found->second : -1;
             }
         }
         return -1;
@@ -803,6 +825,7 @@ int main(int argc, char** argv) {
     bool failed = false;
     std::vector<Shot> shots = Shots();
     CaptionTable captions;
+    std::set<std::string> frames;
     textcheck::Totals totals;
     std::vector<const Shot*> taken;
     {
@@ -815,8 +838,9 @@ int main(int argc, char** argv) {
             if (!fonts) {
                 fonts =
                     std::make_unique<eng::sdl::FontCache>(eng::AssetCatalog::instance().packDir());
-                captions = ReadCaptions(fs::path(eng::AssetCatalog::instance().packDir()) /
-                                        "captions.tsv");
+                fs::path pack = eng::AssetCatalog::instance().packDir();
+                captions = ReadCaptions(pack / "captions.tsv");
+                frames = ReadFrames(pack / "roles.tsv");
             }
             eng::sdl::LabelTextures labels(window.renderer(), *fonts);
             eng::sdl::SceneRenderer renderer(window.renderer(), textures, labels);
@@ -852,7 +876,7 @@ int main(int argc, char** argv) {
                 }
             }
             std::vector<textcheck::Finding> findings =
-                textcheck::Check(FrameOf(drawn, captions, std::move(ground)));
+                textcheck::Check(FrameOf(drawn, captions, frames, std::move(ground)));
             for (const textcheck::Finding& f : findings)
                 std::fprintf(stderr, "gallery: %s: %s\n", shot.name.c_str(), f.message.c_str());
             totals.add(findings);
