@@ -56,11 +56,16 @@ void RewardHeader::Refresh(const Prize* prize) {
 }
 
 eng::Vec2 RewardHeader::TargetOf(const Prize& prize) const {
+    // Coins and diamonds land on the panel's icon at its left end, not over its number.
+    auto iconOf = [](const eng::Sprite* panel) {
+        const eng::Size s = panel->getContentSize();
+        return panel->getPosition() + eng::Vec2{(s.height - s.width) / 2, 0};
+    };
     switch (prize.target) {
         case IconTarget::Coin:
-            return coin->getPosition();
+            return iconOf(coin);
         case IconTarget::Diamond:
-            return diamond->getPosition();
+            return iconOf(diamond);
         case IconTarget::Booster:
             break;
     }

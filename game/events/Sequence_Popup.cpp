@@ -223,14 +223,18 @@ void Sequence_Popup::BuildLadder() {
         insides_[i] = AddSprite(box, "Sequence_InsideBox_2.png", centre);
         labels_[i] = eng::Label::createWithTTF("+1", events::kRewardFont, 25);
         labels_[i]->setTextColor(kStepBrown);
-        labels_[i]->setPosition(size.width * 0.5f, 65);
+        // The amount stands above the prize's icon, on the card.
+        labels_[i]->setPosition(size.width * 0.5f, size.height - 30);
         box->addChild(labels_[i]);
         buttons_[i] = AddItem(
             box, "Sequence_Button_1.png", {70, 37}, [this, k](eng::MenuItem*) { onButtonClick(k); },
             "Sequence_Button_1.png");
         buttons_[i]->setTag(k);
         buttons_[i]->setEnabled(false);
-        ticks_[i] = AddSprite(box, "Sequence_Right_Icon.png", centre);
+        // A taken step's tick sits in its lower corner (where its button was), clear of the
+        // amount.
+        ticks_[i] = AddSprite(box, "Sequence_Right_Icon.png", {size.width - 30, 32});
+        ticks_[i]->setScale(0.5f);
         ticks_[i]->setVisible(false);
         boxes_[i] = box;
     }

@@ -112,7 +112,8 @@ bool Spin_Screen::build() {
         eng::RotateTo::create(1.f, 0.f),
     })));
     backPlate_ = AddSprite(c, "Spin_BackPart.png", {0, 60});
-    topPlate_ = AddSprite(c, "SpinBackRound.png", {0, 205});
+    // The title plate stands over the wheel's rim and lights; only the pointer is over it.
+    topPlate_ = AddSprite(c, "SpinBackRound.png", {0, 205}, 1);
     wheel_ = AddSprite(c, "Spin_Round.png", {0, 60});
     wheel_->setRotation(kStartAngle);
     hub_ = AddSprite(c, "Spin_MiddleRound.png", {0, 60});
@@ -121,7 +122,7 @@ bool Spin_Screen::build() {
     frames.frames = {"Spin_Light_1.png", "Spin_Light_2.png"};
     frames.delayPerFrame = 0.2f;
     lights_->runAction(eng::RepeatForever::create(eng::Animate::create(frames)));
-    pointer_ = AddSprite(c, "Spin_Indicater.png", {0, 224});
+    pointer_ = AddSprite(c, "Spin_Indicater.png", {0, 224}, 2);
     pointer_->setAnchorPoint({0.5f, 1.f});
     character_ = AddSprite(c, "Spin_Character.png", {0, 0});
     character_->setAnchorPoint({0.5f, 0.f});

@@ -439,8 +439,19 @@ void roleButton(Ctx& c) {
         textX = (ix + is + cw - r * (cw < c.w ? 0.1 : 0.3)) / 2;
         textW = cw - ix - is - r * (cw < c.w ? 0.1 : 0.4);
     }
-    if (!c.caption().empty()) {
-        c.kit.fonts.draw(c.cr, c.caption(), textX, bodyH / 2, textW, bodyH * 0.78, bodyH * 0.5,
+    const std::string& caption = c.caption();
+    size_t space = caption.find(' ');
+    if (c.name == "SpinBackRound.png" && space != std::string::npos) {
+        // The wheel's title plate: the wheel's pointer hangs over its middle, so its two words
+        // stand either side of a gap for it.
+        double gap = 26, half = (c.w - gap) / 2 - r * 0.3;
+        Fonts::Style st = inkStyle(c.pal);
+        c.kit.fonts.draw(c.cr, caption.substr(0, space), r * 0.3 + half / 2, bodyH / 2, half,
+                         bodyH * 0.78, bodyH * 0.5, st);
+        c.kit.fonts.draw(c.cr, caption.substr(space + 1), c.w - r * 0.3 - half / 2, bodyH / 2, half,
+                         bodyH * 0.78, bodyH * 0.5, st);
+    } else if (!caption.empty()) {
+        c.kit.fonts.draw(c.cr, caption, textX, bodyH / 2, textW, bodyH * 0.78, bodyH * 0.5,
                          inkStyle(c.pal));
     }
     if (c.look && c.look->palette.size() > 0 && c.index > 0 && globMatch("*_*Btn_*", c.name)) {
@@ -600,7 +611,7 @@ void roleText(Ctx& c) {
         // A card-sized caption (a theme's name over its card): the name sits in the card's
         // bottom band, clear of the icon in the middle.
         double band = std::min(c.h * 0.14, 56.0);
-        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h * 0.855, c.w * 0.9, band, band * 0.8, st);
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h * 0.85, c.w * 0.82, band, band * 0.8, st);
         return;
     }
     c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, c.w * 0.96, c.h * 0.9, c.h * 0.55, st);

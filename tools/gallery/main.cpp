@@ -265,9 +265,9 @@ std::string GroupOf(const std::string& picture) {
 // The roles of the pack's pictures ("roles.tsv"); text belongs to pictures of the roles that
 // frame it (panels, buttons, plates, bubbles), not to an icon it stands beside.
 std::set<std::string> ReadFrames(const fs::path& file) {
-    static const std::set<std::string> kFraming = {"panel",   "button",   "round",  "roundhigh",
-                                                   "bubble",  "counter",  "card",   "lockedcard",
-                                                   "sticker", "subtitle", "barback"};
+    static const std::set<std::string> kFraming = {"panel",    "button", "round",      "bubble",
+                                                   "counter",  "card",   "lockedcard", "sticker",
+                                                   "subtitle", "barback"};
     std::set<std::string> out;
     std::ifstream in(file);
     std::string line;
