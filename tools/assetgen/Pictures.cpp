@@ -390,7 +390,10 @@ void rolePanel(Ctx& c) {
         strokeWith(c.cr, darker(c.pal.bottom, 0.2), std::max(1.0, in * 0.2), 0.6);
     }
     if (!title.empty()) {
-        c.kit.fonts.draw(c.cr, title, c.w / 2, (top + drop) / 2, c.w * 0.8, top * 0.9, top * 0.6,
+        // Popups put their close button on the panel's top right corner: the title keeps
+        // clear of it on both sides, so it stays centred.
+        double titleW = c.w >= 240 ? std::min(c.w * 0.8, c.w - 130) : c.w * 0.8;
+        c.kit.fonts.draw(c.cr, title, c.w / 2, (top + drop) / 2, titleW, top * 0.9, top * 0.6,
                          inkStyle(c.pal));
     }
     if (!body.empty()) {

@@ -127,7 +127,7 @@ std::vector<Finding> Check(const Frame& frame) {
                 if (p.order <= t.order || (!t.pictureGroup.empty() && t.pictureGroup == p.group))
                     continue;
                 double share = CoveredShare(t, p);
-                if (share >= 0.03) {
+                if (share >= 0.01) {
                     std::snprintf(buf, sizeof buf, " is %.0f%% covered by ", share * 100);
                     out.push_back({Fault::Covered, Describe(t) + buf + p.what});
                     break;
