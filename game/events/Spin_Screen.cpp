@@ -170,7 +170,7 @@ void Spin_Screen::OpeningAnimation() {
           static_cast<eng::Node*>(closeButton_), static_cast<eng::Node*>(header_.coin),
           static_cast<eng::Node*>(header_.diamond)})
         PopLater(n, 1.3f);
-    PopLater(spinButton_, 1.3f);
+    // The spin button doesn't pop: it grows in by its own pulse, from 1.5 s.
     // The wheel's show turn brings it back to its start angle.
     wheel_->runAction(eng::Sequence::create({
         eng::DelayTime::create(1.5f),
