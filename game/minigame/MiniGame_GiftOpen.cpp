@@ -84,10 +84,13 @@ bool MiniGame_GiftOpen::build() {
     giftBox_ = AddSprite(panel, "MG_Gift_Box_1.png", {204, FitY(302)});
     coinReward_ = AddSprite(panel, "MG_LCS_CoinIcon.png", kCoinRest);
     coinReward_->setScale(0);
-    AddLabel(coinReward_, Format("x%d", kRewardCoins), {42, -20});
+    // The amounts are outlined: they lie over the open box.
+    AddLabel(coinReward_, Format("x%d", kRewardCoins), {42, -20})
+        ->enableOutline({80, 51, 13, 255}, 3);
     diamondReward_ = AddSprite(panel, "MG_LCS_DiamondIcon.png", kDiamondRest);
     diamondReward_->setScale(0);
-    AddLabel(diamondReward_, Format("x%d", kRewardDiamonds), {111, 9});
+    AddLabel(diamondReward_, Format("x%d", kRewardDiamonds), {111, 9})
+        ->enableOutline({80, 51, 13, 255}, 3);
 
     claimButton_ = AddItem(panel, "MG_Gift_ClaimBtn.png", {-1, -168},
                            [this](eng::MenuItem*) { ClaimAction(); });

@@ -411,8 +411,8 @@ void rolePanel(Ctx& c) {
 // Buttons whose right end the game fills (a price label, a sticker): their icon and caption
 // keep to the width given here.
 double buttonContentWidth(const std::string& name, double w) {
-    static const std::map<std::string, double> widths = {{"WatchAds_BuyNow2.png", 150},
-                                                         {"LCS_WatchAdsBtn.png", 165}};
+    static const std::map<std::string, double> widths = {
+        {"WatchAds_BuyNow2.png", 150}, {"MG_LF_Continue.png", 152}, {"LCS_WatchAdsBtn.png", 165}};
     auto it = widths.find(name);
     return it == widths.end() ? w : std::min(w, it->second);
 }

@@ -603,7 +603,7 @@ std::vector<Shot> Shots() {
         {"popup_level_lost", "Level lost",
          [](Driver& d) {
              RunLevel(d, 5, 1.0);
-             OpenOn<Level_Failed>(d, TopLayer(d), 2.0);
+             OpenOn<Level_Failed>(d, TopLayer(d), 2.7);  // Play On pops in at 2.0 s
          }},
         {"popup_leave_level", "Leave level",
          [](Driver& d) {
@@ -686,14 +686,14 @@ std::vector<Shot> Shots() {
              GameGlobals::SelectedLevelScreen = 1;
              d.run(MiniGame_PlayArea::createScene());
              d.advance(2.0);
-             OpenOn<MiniGame_LevelFailed>(d, TopLayer(d), 1.5);
+             OpenOn<MiniGame_LevelFailed>(d, TopLayer(d), 2.8);  // close pops in at 2.5 s
          }},
         {"minigame_stage_reward", "Mini game, stage reward",
          [](Driver& d) {
              GameGlobals::SelectedLevelScreen = 1;
              d.run(MiniGame_PlayArea::createScene());
              d.advance(2.0);
-             OpenOn<MiniGame_GiftOpen>(d, TopLayer(d), 3.0);
+             OpenOn<MiniGame_GiftOpen>(d, TopLayer(d), 5.0);  // past the claim button
          }},
         {"box_ladder", "Box ladder, no box open yet",
          [](Driver& d) {
