@@ -9,7 +9,7 @@
 inline constexpr eng::Color4B kHeaderText{255, 244, 214, 255};
 inline constexpr eng::Color4B kHeaderRim{179, 75, 34, 255};
 inline constexpr int kHeaderRimWidth = 2;
-inline constexpr eng::Size kHeaderCounterBox{80, 40};
+inline constexpr eng::Size kHeaderCounterBox{64, 40};
 
 inline void StyleHeaderCounter(eng::Label* label, bool boxed = true) {
     if (!label) return;

@@ -1239,11 +1239,14 @@ void roleCard(Ctx& c, bool locked) {
         paintIcon(c, "1f512", c.w / 2 - ls / 2, c.h * 0.25, ls, ls, true);
     }
     double bh = c.h * 0.2;
-    roundRect(c.cr, c.w * 0.1, c.h - drop - in - bh * 1.15, c.w * 0.8, bh, bh / 2);
+    // A locked card's unlock hint opens over its right half, so its name plate keeps to the
+    // left half.
+    double px = locked ? c.w * 0.06 : c.w * 0.1, pw = locked ? c.w * 0.4 : c.w * 0.8;
+    roundRect(c.cr, px, c.h - drop - in - bh * 1.15, pw, bh, bh / 2);
     linearFill(c.cr, 0, c.h, p.accent, darker(p.accent, 0.3), true);
     strokeWith(c.cr, p.edge, 3);
     Fonts::Style st = inkStyle(p);
-    c.kit.fonts.draw(c.cr, c.caption(area), c.w / 2, c.h - drop - in - bh * 0.65, c.w * 0.74,
+    c.kit.fonts.draw(c.cr, c.caption(area), px + pw / 2, c.h - drop - in - bh * 0.65, pw * 0.92,
                      bh * 0.8, bh * 0.6, st);
 }
 

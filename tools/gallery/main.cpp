@@ -406,7 +406,9 @@ textcheck::Frame FrameOf(const std::vector<eng::sdl::DrawnItem>& items,
             t.what = Short(c.text) + "\" in \"" + name;
             t.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                      std::max(a.y, b.y)};
-            if (t.box.width() < 0.5f || t.box.height() < 0.5f) continue;
+            if (t.box.width() < 0.5f || t.box.height() < 0.5f || t.box.x1 <= 0 || t.box.y1 <= 0 ||
+                t.box.x0 >= W || t.box.y0 >= H)
+                continue;
             t.order = order;
             t.pixels = c.size * ky * ppu;
             t.fill = c.fill;
@@ -549,6 +551,13 @@ std::vector<Shot> Shots() {
              d.run(Main_LevelScreen::createScene());
              d.advance(1.5);
          }},
+        {"chooser_locked_hint", "Area chooser, the unlock hint of a locked area",
+         [](Driver& d) {
+             d.run(Main_LevelScreen::createScene());
+             d.advance(1.5);
+             if (auto* c = d.findOf<Main_LevelScreen>()) d.tapNode(c->card(2));
+             d.advance(0.8);
+         }},
         {"level_1", "Level 1", [](Driver& d) { RunLevel(d, 1); }},
         {"level_12", "Level 12", [](Driver& d) { RunLevel(d, 12); }},
         {"level_3_locked_booster", "Level 3: a tap on the locked shuffle",
@@ -674,6 +683,13 @@ std::vector<Shot> Shots() {
          [](Driver& d) {
              RunArea(d);
              OpenOn<Theme_Selection>(d, TopLayer(d), 1.5);
+         }},
+        {"popup_theme_locked_hint", "Theme popup, the unlock hint of a locked theme",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Theme_Selection>(d, TopLayer(d), 1.5);
+             if (auto* t = d.findOf<Theme_Selection>()) d.tapNode(t->card(2));
+             d.advance(0.8);
          }},
         {"minigame", "Mini game, a board under way",
          [](Driver& d) {
