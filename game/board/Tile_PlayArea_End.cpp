@@ -78,9 +78,10 @@ void Tile_PlayArea::WatchForFrozenBoard(float dt) {
 void Tile_PlayArea::CheckLevelComplete() {
     // Every tile "Done": the model's end-of-level latch takes the win once.
     if (model_.CheckWin().end != board::EndState::Won) return;
-    // The win counts from here: an app that ends before the won popup (or on the key chest)
-    // keeps it.
-    Level_Completed::StoreProgress();
+    // The win counts from here, in one commit: the next level, the coins and, with a full jar,
+    // the chest still owed. An app that ends before the won popup (or on the key chest) keeps
+    // them, and the chest is offered again.
+    Level_Completed::StoreWin(jarLabel_->getTag() >= 20);
     Touch_Disable();
     Kit::PlayOnce(kWinSound);
     scheduleOnce([this](float) { CallLevelComplete(); }, 1.0f, "CallLevelComplete");

@@ -278,6 +278,18 @@ std::vector<Shot> Shots() {
              if (auto* box = d.findOf<PlayArea_GiftOpen>()) box->VideoReward();
              d.advance(0.3);
          }},
+        {"gift_box_owed", "Area 1 opening with a gift box still owed: the box comes again",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::PA1_UpgradeCNT, 6);
+             RunArea(d);
+             d.advance(6.6);
+         }},
+        {"key_chest_owed", "Area 1 opening with a won level's chest still owed",
+         [](Driver& d) {
+             Persist::WriteBool(Keys::KeyChestOwed, true);
+             RunArea(d);
+             d.advance(2.6);
+         }},
         {"chooser", "Area chooser",
          [](Driver& d) {
              d.run(Main_LevelScreen::createScene());
