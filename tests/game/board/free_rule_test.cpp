@@ -107,10 +107,11 @@ TEST_F(FreeRuleTest, ADoneOrMovingUpperTileCoversNothing) {
     TapTile(upper);
     ASSERT_EQ(board->tileSprite(upper)->getName(), kDone);
     EXPECT_TRUE(board->isFree(lower));
-    // "UnSet" is on the board like the empty name: the continue's undo step brings it back.
+    // "UnSet" is on the board like the empty name: the undo brings it back.
+    Inventory::store(Inventory::TotalUndo, 3);
     WaitForInput();
     d().advance(0.5);
-    board->CallUndoMethod(3);
+    d().tap(board->boardNode()->convertToWorldSpace(board->undoButton()->getPosition()));
     ASSERT_EQ(board->tileSprite(upper)->getName(), kUnSet);
     EXPECT_FALSE(board->isFree(lower));
 }
