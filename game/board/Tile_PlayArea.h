@@ -173,12 +173,15 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void TileMakerStackTile(int tile, int anchor, int badgeTag, int count);
 
     // --- obstacles: reactions -------------------------------------------------------------
-    void GlassBreakMethod();
+    // The model has applied the rules; these show a tile's break: its burst throws off pieces
+    // of what broke (ice or gift cover, grass, chain, or the wool when `wool`).
+    void GlassBreakMethod(int tile);
     void OnOffBlink();
     void GrassBreakMethod(int tile);
     void GrassBreakMethodHint(int tile);
-    void ChainBreakMethod(int tile);
+    void ChainBreakMethod(int tile, bool wool = false);
     void ChainBreakHintMethod(int tile);
+    void BreakBurst(int tile, const char* piece);
     void KeyMove(int tile);
     void BlastPinkBlush();
     void FogExtendingTile(int tile);
