@@ -18,6 +18,12 @@
 using namespace eng;
 using board::SpecialKind;
 
+namespace {
+bool Valid(int k, int n) {
+    return k >= 1 && k <= n;
+}
+}  // namespace
+
 // --- set-up --------------------------------------------------------------------------------------
 
 void Tile_PlayArea::GumHideMethod(int a, int b, int pair) {
