@@ -102,13 +102,14 @@ void BoardModel::LayOutByHand(const HandTile* list, int count) {
         const HandTile& h = list[k - 1];
         Tile& t = tiles_[static_cast<size_t>(k)];
         t.home = h.at;
-        t.probe = h.at;
+        t.probe = h.probe.value_or(h.at);
         t.kind = static_cast<uint8_t>(std::clamp(h.kind, 1, kKindCount));
-        t.state = h.onBoard ? TileState::OnBoard : TileState::Matched;
+        const bool inRack = t.state == TileState::InRack && !h.onBoard;
+        if (!inRack) t.state = h.onBoard ? TileState::OnBoard : TileState::Matched;
         t.sp = h.sp;
         t.dimmed = h.onBoard && (h.sp.fog != Fog::None || h.sp.mysteryClosed);
         t.held = false;
-        t.aside = false;
+        t.aside = h.onBoard && h.aside;
         const TileSpecials& sp = t.sp;
         const std::pair<bool, SpecialKind> kinds[] = {
             {sp.glue != Glue::None, SpecialKind::Glue},
@@ -130,13 +131,18 @@ void BoardModel::LayOutByHand(const HandTile* list, int count) {
         }
     }
     RefreshActive();
-    rackKinds_.fill(0);
-    rackTiles_.fill(0);
+    // The rack keeps the tiles still in it (with their kinds as laid out).
+    for (int s = 1; s < kModelRackEntries; ++s) {
+        const int t = rackTiles_[static_cast<size_t>(s)];
+        if (t < 1 || t > n_ || tiles_[static_cast<size_t>(t)].state != TileState::InRack) {
+            rackKinds_[static_cast<size_t>(s)] = 0;
+            rackTiles_[static_cast<size_t>(s)] = 0;
+        } else {
+            rackKinds_[static_cast<size_t>(s)] = tiles_[static_cast<size_t>(t)].kind;
+        }
+    }
     done_ = 0;
     for (int k = 1; k <= n_; ++k) done_ += IsDone(tiles_[static_cast<size_t>(k)].state) ? 1 : 0;
-    end_ = EndState::None;
-    bombFailure_ = false;
-    frozenContinue_ = false;
     flying_ = 0;
     firstPassDue_ = true;
     freeRuleOn_ = true;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "game/board/BoardGeometry.h"
 #include "game/frame/Assert.h"
@@ -128,7 +129,10 @@ struct HandTile {
     Point at;
     int kind = 1;
     bool onBoard = true;
+    bool aside = false;  // on the board but lifted off its point: it covers nothing
     TileSpecials sp{};
+    // Where its neighbour probes stand; on its point when not given.
+    std::optional<Point> probe;
 };
 
 // One tile placed into the rack.
@@ -267,9 +271,9 @@ class BoardModel {
     // no entrance.
     void SetupPlain(int level, const Point* homes, const int* kinds, int count);
 
-    // A board laid out by hand over the one set up: tile k (1..count) as tiles[k-1] says; the
-    // rack empty, the entrance over, the level in play. The specials named in the tiles' states
-    // act from now on.
+    // A board laid out by hand over the one set up: tile k (1..count) as tiles[k-1] says (a tile
+    // in the rack stays there when it is not put on the board); the entrance over. The specials
+    // named in the tiles' states act from now on.
     void LayOutByHand(const HandTile* tiles, int count);
 
     // --- the entrance ---------------------------------------------------------------------

@@ -92,8 +92,7 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // --- the free-tile rule ---------------------------------------------------------------
     // Shows every tile's blocked overlay from the model's free-tile rule: a tile is blocked when
     // a higher-numbered tile on the board (not in its entrance flight) has its box within one
-    // unit of the tile's centre. A board laid out by hand through the nodes (fixtures, tools)
-    // is taken into the model first.
+    // unit of the tile's centre.
     void HideBlackImages();
 
     // --- dealing --------------------------------------------------------------------------
@@ -290,12 +289,13 @@ class Tile_PlayArea : public Screen, public LevelOpener {
 
     eng::Vec2 boardTouchPoint() const { return touchPoint_; }
 
-    // A board laid out by hand (fixtures, tools): the tile keeps its glue and loses every other
-    // special.
-    void PlainTileByHand(int tile);
     // A whole board laid out by hand through the model (tiles 1..tiles.size()); the nodes
     // follow: every tile on its point with its kind and overlays, a cleared tile hidden.
     void LayOutByHand(const std::vector<board::HandTile>& tiles);
+    // The board as it stands, in the form LayOutByHand takes (tile k at entry k-1).
+    std::vector<board::HandTile> HandLayout() const;
+    // One tile moved to another point by hand, the rest of the board as it is (its rack too).
+    void MoveByHand(int tile, eng::Vec2 to);
 
     // Where the nodes disagree with the model (the first difference), or empty: the autoplayer
     // checks it after every move.
@@ -345,12 +345,11 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void ShowChanges(const board::MoveResult& r);
     void ShowReturned(const board::MoveResult& r);
     void SyncTile(int tile);
-    void TakeHandLayout();
     void AfterFlightStep();
     void ShowCreatures();
     void BombFailureSequence();
     void ShowJar();
-    // Runs an action of the board's own on a tile (the hand-layout check tells them apart).
+    // Runs an action of the board's own on a tile (tagged: the frozen-board watch waits for them).
     void RunTileAction(eng::Node* tile, std::shared_ptr<eng::Action> action);
     bool AnyRackSlotEmpty() const;
     bool AnyTileMoving() const;

@@ -55,33 +55,9 @@ int Tile_PlayArea::takeableGluePartner(int tile) const {
     return isGluedTakeable(tile) ? model_.takeableGluePartner(tile) : 0;
 }
 
-// --- the hand-laid board and the free-tile rule -------------------------------------------------
-
-// Fixtures and tools may lay a board out through the nodes: move a resting tile, give its icon
-// another kind, lift it (run an action of their own on it) or name it "Done". While the level
-// is in play such changes are taken into the model, which stays the one set of rules; the
-// board's own animations are tagged and change nothing here.
-void Tile_PlayArea::TakeHandLayout() {
-    if (model_.end() != board::EndState::None) return;
-    for (int k = 1; k <= tileCount_; ++k) {
-        if (!board::IsOnBoard(model_.stateOf(k))) continue;
-        Sprite* t = parts(k).tile;
-        if (t->getActionByTag(kTileActionTag) != nullptr) continue;
-        const bool lifted = t->getNumberOfRunningActions() > 0;
-        const Vec2 p = t->getPosition();
-        const board::Point home = model_.tile(k).home;
-        if (std::fabs(p.x - home.x) > 1e-3f || std::fabs(p.y - home.y) > 1e-3f) {
-            model_.MoveHome(k, {p.x, p.y});
-            TilePOS[static_cast<size_t>(k)] = p;
-        }
-        const int tag = parts(k).icon->getTag();
-        if (tag != model_.kindOf(k)) model_.SetKind(k, tag);
-        model_.SetAside(k, lifted || t->getName() == kDone);
-    }
-}
+// --- the free-tile rule -------------------------------------------------------------------------
 
 void Tile_PlayArea::HideBlackImages() {
-    TakeHandLayout();
     for (int k = 1; k <= tileCount_; ++k) {
         const bool inRack = board::IsDone(model_.stateOf(k));
         parts(k).black->setVisible(!inRack && !model_.isFree(k));

@@ -64,8 +64,7 @@ void Tile_PlayArea::SyncTile(int k) {
     const board::TileSpecials& sp = t.sp;
     const bool done = board::IsDone(t.state);
 
-    // A tile laid by hand keeps the name it was given until the model moves it.
-    if (!(t.aside && p.tile->getName() == kDone)) p.tile->setName(NameOf(t.state));
+    p.tile->setName(NameOf(t.state));
     if (p.icon->getTag() != t.kind) {
         p.icon->setTag(t.kind);
         p.icon->setPicture(Format(kIconFormat, GameGlobals::SelectedTheme, int(t.kind)));
@@ -122,17 +121,15 @@ void Tile_PlayArea::SyncTile(int k) {
     p.wool->setVisible(sp.wool);
 }
 
-void Tile_PlayArea::PlainTileByHand(int k) {
-    if (k < 1 || k > tileCount_) return;
-    model_.PlainByHand(k);
-    SyncTile(k);
-}
-
 void Tile_PlayArea::LayOutByHand(const std::vector<board::HandTile>& tiles) {
     model_.LayOutByHand(tiles.data(), static_cast<int>(tiles.size()));
     for (int k = 1; k <= std::min(tileCount_, static_cast<int>(tiles.size())); ++k) {
         const TileParts& p = parts(k);
         const board::Tile& t = model_.tile(k);
+        if (t.state == board::TileState::InRack) {
+            SyncTile(k);  // in the rack: where it is
+            continue;
+        }
         p.tile->stopAllActions();
         p.tile->setPosition(t.home.x, t.home.y);
         p.tile->setRotation(0);
@@ -144,6 +141,29 @@ void Tile_PlayArea::LayOutByHand(const std::vector<board::HandTile>& tiles) {
         TilePOS[static_cast<size_t>(k)] = {t.home.x, t.home.y};
         SyncTile(k);
     }
+    HideBlackImages();
+}
+
+std::vector<board::HandTile> Tile_PlayArea::HandLayout() const {
+    std::vector<board::HandTile> out(static_cast<size_t>(tileCount_));
+    for (int k = 1; k <= tileCount_; ++k) {
+        const board::Tile& t = model_.tile(k);
+        board::HandTile& h = out[static_cast<size_t>(k - 1)];
+        h.at = t.home;
+        h.kind = t.kind;
+        h.onBoard = !board::IsDone(t.state);
+        h.aside = t.aside;
+        h.sp = t.sp;
+        h.probe = t.probe;
+    }
+    return out;
+}
+
+void Tile_PlayArea::MoveByHand(int k, Vec2 to) {
+    if (k < 1 || k > tileCount_) return;
+    model_.MoveHome(k, {to.x, to.y});
+    TilePOS[static_cast<size_t>(k)] = to;
+    if (board::IsOnBoard(model_.stateOf(k))) parts(k).tile->setPosition(to);
     HideBlackImages();
 }
 

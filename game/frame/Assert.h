@@ -16,7 +16,10 @@
         }                                                                                        \
     } while (false)
 #else
+// sizeof keeps the names in cond used without evaluating it.
 #define TILECOVE_ASSERT(cond, what) \
     do {                            \
+        (void)sizeof(!(cond));      \
+        (void)sizeof(what);         \
     } while (false)
 #endif

@@ -101,6 +101,8 @@ class Monkey {
         int continuesLeft = options_.continues;
         while (Now() < options_.limitSeconds) {
             Prune();
+            // After every frame (the last step or tap): the checks.
+            Check(r);
             if (Has<Level_Completed>() || Has<Key_Collect_Gift>()) {
                 r.won = r.ended = true;
                 break;
@@ -145,8 +147,6 @@ class Monkey {
                 }
                 continue;
             }
-
-            Check(r);
 
             // The moment after a triple (the rack has its gap) draws taps more than others.
             const bool afterTriple = RackHasGap();

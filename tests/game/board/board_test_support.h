@@ -90,36 +90,67 @@ class BoardTest : public game_test::GameTest {
         return out;
     }
 
-    // A fixture board: the top tiles, one per entry of `kinds`, are laid out side by side (all
-    // free) with those kinds; every other tile is moved far off the board, where it covers
-    // nothing. Every tile keeps its glue and no other special. Returns the laid-out tile numbers
-    // in entry order.
+    // A fixture board, laid out through the model in one call: the top tiles, one per entry of
+    // `kinds`, side by side (all free) with those kinds; every other tile far off the board,
+    // where it covers nothing. Every tile keeps its glue and no other special. Returns the
+    // laid-out tile numbers in entry order.
     std::vector<int> LayOut(const std::vector<int>& kinds) {
         std::vector<int> tiles;
         const int n = board->tileCount();
+        std::vector<board::HandTile> hand = board->HandLayout();
         for (int k = 1; k <= n; ++k) {
-            board->tileSprite(k)->setPosition(4000.f + 100.f * float(k), 4000.f);
-            board->PlainTileByHand(k);
+            board::HandTile& h = hand[size_t(k - 1)];
+            h.at = {4000.f + 100.f * float(k), 4000.f};
+            const board::TileSpecials glue = h.sp;
+            h.sp = {};
+            h.sp.glue = glue.glue;
+            h.sp.gluePair = glue.gluePair;
+            h.sp.glueLeft = glue.glueLeft;
         }
         for (size_t i = 0; i < kinds.size(); ++i) {
             const int k = n - int(i);
-            board->tileSprite(k)->setPosition(-250.f + 100.f * float(i % 7),
-                                              200.f - 100.f * float(i / 7));
-            board->parts(k).icon->setTag(kinds[i]);
+            board::HandTile& h = hand[size_t(k - 1)];
+            h.at = {-250.f + 100.f * float(i % 7), 200.f - 100.f * float(i / 7)};
+            h.kind = kinds[i];
             tiles.push_back(k);
         }
-        board->HideBlackImages();
+        board->LayOutByHand(hand);
         return tiles;
     }
 
     // Every tile but `tiles` takes `kind` (one the fixture's rack never holds, so that no magnet
-    // finds a third tile off the board).
+    // finds a third tile off the board). Before the first tap: the layout starts a fresh rack.
     void OthersTakeKind(const std::vector<int>& tiles, int kind = 23) {
+        std::vector<board::HandTile> hand = board->HandLayout();
         for (int k = 1; k <= board->tileCount(); ++k) {
             if (std::find(tiles.begin(), tiles.end(), k) == tiles.end())
-                board->parts(k).icon->setTag(kind);
+                hand[size_t(k - 1)].kind = kind;
         }
-        board->HideBlackImages();
+        board->LayOutByHand(hand);
+    }
+
+    // Every tile but `keep` far off the board, plain but for its glue (one model call).
+    void SendOthersAway(const std::vector<int>& keep) {
+        std::vector<board::HandTile> hand = board->HandLayout();
+        for (int k = 1; k <= board->tileCount(); ++k) {
+            if (std::find(keep.begin(), keep.end(), k) != keep.end()) continue;
+            board::HandTile& h = hand[size_t(k - 1)];
+            h.at = {4000.f + 100.f * float(k), 4000.f};
+            const board::TileSpecials glue = h.sp;
+            h.sp = {};
+            h.sp.glue = glue.glue;
+            h.sp.gluePair = glue.gluePair;
+            h.sp.glueLeft = glue.glueLeft;
+        }
+        board->LayOutByHand(hand);
+    }
+
+    // Tile k moved onto `to` by hand (the rest of the board, its rack too, stays).
+    void Move(int k, eng::Vec2 to) { board->MoveByHand(k, to); }
+    // Tile k onto the point tile `other` stands on.
+    void MoveOnto(int k, int other) {
+        const board::Point p = board->model().tile(other).home;
+        Move(k, {p.x, p.y});
     }
 
     Tile_PlayArea* board = nullptr;

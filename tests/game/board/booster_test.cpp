@@ -178,12 +178,7 @@ TEST_F(BoosterTest, AnUndoneMakerTileGoesBackToItsStackPoint) {
     Inventory::store(Inventory::TotalUndo, 1);
     // Level 33: tiles 20 to 24 on tile 20's point, the top tile released one row below it.
     ASSERT_TRUE(OpenSettled(33));
-    for (int k = 1; k <= board->tileCount(); ++k) {
-        if (k >= 20 && k <= 24) continue;
-        board->tileSprite(k)->setPosition(4000.f + 100.f * float(k), 4000.f);
-        board->PlainTileByHand(k);
-    }
-    board->HideBlackImages();
+    SendOthersAway({20, 21, 22, 23, 24});
     const eng::Vec2 from = board->tileSprite(24)->getPosition();
     ASSERT_NE(from, (eng::Vec2{0, 0}));
     WaitForInput();
@@ -256,8 +251,7 @@ TEST_F(BoosterTest, AShuffleOfTheLargestBoardShowsEveryNewKind) {
 TEST_F(BoosterTest, TheContinuesFreeTilePassFollowsItsShuffle) {
     // Seven kinds fill the rack; an eighth pair lies on the board, one over the other.
     const std::vector<int> tiles = Fixture({A, B, C, D, E, F, G, 8, 8}, {});
-    board->tileSprite(tiles[8])->setPosition(board->tileSprite(tiles[7])->getPosition());
-    board->HideBlackImages();
+    MoveOnto(tiles[8], tiles[7]);
     for (int i = 0; i < 7; ++i) {
         WaitForInput();
         TapTile(tiles[size_t(i)]);

@@ -48,12 +48,17 @@ class FreeRuleTest : public BoardTest {
         ASSERT_GT(upper, lower);
         w = board->tileSprite(upper)->getContentSize().width * 0.5f;
         h = board->tileSprite(upper)->getContentSize().height * 0.5f;
-        board->tileSprite(lower)->setPosition(0, 0);
+        Move(lower, {0, 0});
     }
     bool LowerFreeWithUpperAt(eng::Vec2 p) {
-        board->tileSprite(upper)->setPosition(p);
-        board->HideBlackImages();
+        Move(upper, p);
         return board->isFree(lower);
+    }
+    // The upper tile lifted off its point by hand (as a tile in an animation of its own).
+    void Lift(bool lifted) {
+        std::vector<board::HandTile> hand = board->HandLayout();
+        hand[size_t(upper - 1)].aside = lifted;
+        board->LayOutByHand(hand);
     }
     int upper = 0, lower = 0;
     float w = 0, h = 0;
@@ -85,8 +90,7 @@ TEST_F(FreeRuleTest, DistanceFromTheUpperTilesBox) {
 TEST_F(FreeRuleTest, OnlyHigherNumbersCover) {
     TwoTiles();
     // The upper tile's centre inside the lower tile's box: the lower number covers nothing.
-    board->tileSprite(upper)->setPosition(w * 0.5f, 0);
-    board->HideBlackImages();
+    Move(upper, {w * 0.5f, 0});
     EXPECT_FALSE(board->isFree(lower));
     EXPECT_TRUE(board->isFree(upper));
 }
@@ -94,20 +98,21 @@ TEST_F(FreeRuleTest, OnlyHigherNumbersCover) {
 TEST_F(FreeRuleTest, ADoneOrMovingUpperTileCoversNothing) {
     TwoTiles();
     ASSERT_FALSE(LowerFreeWithUpperAt({0, 0}));
-    // Moving (any running action).
-    board->tileSprite(upper)->runAction(eng::DelayTime::create(5.f));
-    board->HideBlackImages();
+    // Moving (lifted off its point).
+    Lift(true);
     EXPECT_TRUE(board->isFree(lower));
-    board->tileSprite(upper)->stopAllActions();
-    board->HideBlackImages();
+    Lift(false);
     EXPECT_FALSE(board->isFree(lower));
-    // "Done".
-    board->tileSprite(upper)->setName(kDone);
-    board->HideBlackImages();
+    // "Done": taken into the rack.
+    TapTile(upper);
+    ASSERT_EQ(board->tileSprite(upper)->getName(), kDone);
     EXPECT_TRUE(board->isFree(lower));
-    // "UnSet" is on the board like the empty name.
-    board->tileSprite(upper)->setName(kUnSet);
-    board->HideBlackImages();
+    // "UnSet" is on the board like the empty name: the undo brings it back.
+    Inventory::store(Inventory::TotalUndo, 3);
+    WaitForInput();
+    d().advance(0.5);
+    d().tap(board->boardNode()->convertToWorldSpace(board->undoButton()->getPosition()));
+    ASSERT_EQ(board->tileSprite(upper)->getName(), kUnSet);
     EXPECT_FALSE(board->isFree(lower));
 }
 
@@ -132,8 +137,7 @@ TEST_F(FreeRuleTest, EveryHigherTileIsTestedAgainstEveryLowerTile) {
     board_test::MarkAidsShown();
     ASSERT_TRUE(OpenSettled(3));
     const std::vector<int> tiles = LayOut({1, 2, 3});
-    for (int k : tiles) board->tileSprite(k)->setPosition(0, 0);
-    board->HideBlackImages();
+    for (int k : tiles) Move(k, {0, 0});
     EXPECT_TRUE(board->isFree(tiles[0]));
     EXPECT_FALSE(board->isFree(tiles[1]));
     EXPECT_FALSE(board->isFree(tiles[2]));
@@ -148,13 +152,15 @@ namespace {
 
 class FreeRuleEquivalenceTest : public BoardTest {};
 
-// The rule as the plain double loop over every pair, for comparison.
-std::vector<bool> PlainRule(Tile_PlayArea* b) {
+// The rule as the plain double loop over every pair, for comparison (a tile in the rack or
+// lifted off its point covers nothing).
+std::vector<bool> PlainRule(Tile_PlayArea* b, const std::vector<board::HandTile>& hand) {
     const int n = b->tileCount();
     std::vector<bool> blocked(size_t(n + 1), false);
     for (int a = n; a >= 2; --a) {
         eng::Sprite* upper = b->tileSprite(a);
-        if (upper->getName() == kDone || upper->getNumberOfRunningActions() > 0) continue;
+        const board::HandTile& h = hand[size_t(a - 1)];
+        if (!h.onBoard || h.aside) continue;
         for (int low = a - 1; low >= 1; --low) {
             if (board::CircleMeetsBox(b->tileSprite(low)->getPosition(), upper->getBoundingBox())) {
                 blocked[size_t(low)] = true;
@@ -174,18 +180,17 @@ TEST_F(FreeRuleEquivalenceTest, CrowdedRandomBoardsMatchThePlainDoubleLoop) {
     std::mt19937 gen(3);
     const float w = board->tileSprite(1)->getContentSize().width;
     for (int round = 0; round < 40; ++round) {
+        std::vector<board::HandTile> hand = board->HandLayout();
         for (int k = 1; k <= board->tileCount(); ++k) {
-            eng::Sprite* t = board->tileSprite(k);
-            t->stopAllActions();
-            t->setName("");
+            board::HandTile& h = hand[size_t(k - 1)];
             // Many exact edge distances: whole and half units on a tight grid.
-            t->setPosition(float(int(gen() % 60)) * (w / 12.f + 0.5f) - 300.f,
-                           float(int(gen() % 40)) * 6.5f - 130.f);
-            if (gen() % 10 == 0) t->setName(kDone);
-            if (gen() % 15 == 0) t->runAction(eng::DelayTime::create(10.f));
+            h.at = {float(int(gen() % 60)) * (w / 12.f + 0.5f) - 300.f,
+                    float(int(gen() % 40)) * 6.5f - 130.f};
+            h.onBoard = gen() % 10 != 0;
+            h.aside = gen() % 15 == 0;
         }
-        board->HideBlackImages();
-        const std::vector<bool> plain = PlainRule(board);
+        board->LayOutByHand(hand);
+        const std::vector<bool> plain = PlainRule(board, hand);
         for (int k = 1; k <= board->tileCount(); ++k) {
             ASSERT_EQ(!board->isFree(k), plain[size_t(k)]) << "round " << round << " tile " << k;
         }

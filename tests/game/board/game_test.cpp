@@ -243,12 +243,9 @@ TEST_F(GameTest, GluedPairGoesTogetherOrNotAtAll) {
     // Tiles 0 and 1 glued side by side; tiles 2 and 3 glued with 3 covered by an upper tile.
     board->GumHideMethod(tiles[1], tiles[0], 1);
     board->GumHideMethod(tiles[3], tiles[2], 2);
-    board->tileSprite(tiles[3])->setPosition(board->tileSprite(tiles[2])->getPosition() +
-                                             eng::Vec2{100, 0});
-    board->tileSprite(tiles[0])->setPosition(board->tileSprite(tiles[3])->getPosition());
-    board->tileSprite(tiles[1])->setPosition(board->tileSprite(tiles[3])->getPosition() +
-                                             eng::Vec2{0, -200});
-    board->HideBlackImages();
+    Move(tiles[3], board->tileSprite(tiles[2])->getPosition() + eng::Vec2{100, 0});
+    MoveOnto(tiles[0], tiles[3]);
+    Move(tiles[1], board->tileSprite(tiles[3])->getPosition() + eng::Vec2{0, -200});
     // Tile 3 is covered by tile 0 (higher number, same point): its pair cannot be taken.
     ASSERT_FALSE(board->isFree(tiles[3]));
     TapTile(tiles[2]);

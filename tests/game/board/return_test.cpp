@@ -19,8 +19,7 @@ class ReturnTest : public BoardTest {
         top = tiles[0];
         under = tiles[1];
         ASSERT_GT(top, under);
-        board->tileSprite(under)->setPosition(board->tileSprite(top)->getPosition());
-        board->HideBlackImages();
+        MoveOnto(under, top);
         ASSERT_FALSE(board->isFree(under));
         TapTile(top);
         ASSERT_EQ(board->tileSprite(top)->getName(), kDone);
@@ -75,8 +74,7 @@ TEST_F(ReturnTest, ATileTheContinueReturnsCoversAtOnce) {
     OthersTakeKind(tiles);
     top = tiles[5];
     under = tiles[6];
-    board->tileSprite(under)->setPosition(board->tileSprite(top)->getPosition());
-    board->HideBlackImages();
+    MoveOnto(under, top);
     home = board->tileSprite(under)->getPosition();
     ASSERT_FALSE(board->isFree(under));
     // Five tiles, the pile's top, and an eighth kind fill the rack: the level is lost.

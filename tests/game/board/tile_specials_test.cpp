@@ -46,8 +46,7 @@ TEST_F(SpecialsTest, IceTakesAHitPerPlacementOnlyWhileFree) {
     EXPECT_EQ(P(ice).cover->getPicture(), "PA_Glass_Ani_1.png");
     EXPECT_FALSE(board->isTakeable(ice)) << "a covered tile cannot be taken";
     // Covered by a higher tile, the ice takes no hit.
-    board->tileSprite(above)->setPosition(board->tileSprite(ice)->getPosition());
-    board->HideBlackImages();
+    MoveOnto(above, ice);
     ASSERT_FALSE(board->isFree(ice));
     Place(t[1]);
     EXPECT_EQ(P(ice).cover->getTag(), 3);
@@ -77,7 +76,7 @@ TEST_F(SpecialsTest, GrassTakesTwoNeighbourPlacementsAndAChainBreaksOnlySideways
     const std::vector<int> t = Board({1, 2, 3, 4, 5, 6, 7});
     const int grass = t[0], left = t[1], right = t[2];
     const int chain = t[3], above = t[4], beside = t[5];
-    auto at = [&](int k, float x, float y) { board->tileSprite(k)->setPosition(x, y); };
+    auto at = [&](int k, float x, float y) { Move(k, {x, y}); };
     at(grass, 0, 100);
     at(left, -78, 100);
     at(right, 78, 100);
@@ -196,8 +195,7 @@ TEST_F(SpecialsTest, LightFogThickensBeforeFogSpreads) {
     board->ShowFogTile(t[2], 1);
     // A free tile just below the thick fog: its neighbour through probe B.
     const eng::Vec2 thick = board->tileSprite(t[1])->getPosition();
-    board->tileSprite(t[3])->setPosition(thick.x, thick.y - 72.f);
-    board->HideBlackImages();
+    Move(t[3], {thick.x, thick.y - 72.f});
     EXPECT_EQ(P(t[1]).fog->getOpacity(), 255);
     EXPECT_EQ(P(t[2]).fog->getOpacity(), 180);
     EXPECT_EQ(board->tileSprite(t[2])->getOpacity(), 254);
@@ -234,8 +232,7 @@ TEST_F(SpecialsTest, BombsCountDownOnTapsWhileFreeAndACoveredOneKeepsItsCount) {
     board->ShowBomb(covered, 5);
     EXPECT_TRUE(P(bomb).bomb->isVisible());
     EXPECT_EQ(P(bomb).bombCounter->getString(), "5");
-    board->tileSprite(t[0])->setPosition(board->tileSprite(covered)->getPosition());
-    board->HideBlackImages();
+    MoveOnto(t[0], covered);
     EXPECT_TRUE(board->isTakeable(bomb)) << "a bomb does not keep its tile";
     Place(t[1]);
     EXPECT_EQ(P(bomb).bombCounter->getTag(), 4);
@@ -303,12 +300,7 @@ TEST_F(SpecialsTest, AStackShowsItsCountAndReleasesItsNextTileWhenTheTopIsPlaced
     EXPECT_EQ(board->tileSprite(24)->getPosition(), (eng::Vec2{point.x, point.y - 72.f}));
     EXPECT_EQ(P(97).makerCount->getString(), "3");
     // Nothing else on the board: each placement of the released tile releases the next.
-    for (int k = 1; k <= board->tileCount(); ++k) {
-        if (k >= 20 && k <= 24) continue;
-        board->tileSprite(k)->setPosition(4000.f + 100.f * float(k), 4000.f);
-        board->PlainTileByHand(k);
-    }
-    board->HideBlackImages();
+    SendOthersAway({20, 21, 22, 23, 24});
     for (int top = 24; top >= 22; --top) {
         SCOPED_TRACE(top);
         WaitForInput();
