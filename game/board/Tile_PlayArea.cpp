@@ -171,6 +171,8 @@ void Tile_PlayArea::BuildBackgroundAndBoardNode() {
     background_->setPosition(Placement(568, 320));
     background_->setScale(FitScaleX(), FitScaleY());
     addChild(background_, 0);
+    // A window wider or taller than the design shows the sea beside the board, not a band.
+    CoverVisibleArea(background_, Cover::Fill);
 
     board_ = Node::create();
     board_->setPosition(Placement(568, 320));

@@ -244,6 +244,7 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     uint32_t dealSeed() const { return dealSeed_; }
     const board::BoardModel& model() const { return model_; }
     float entranceDelay() const { return entranceDelay_; }
+    const eng::Sprite* backgroundPicture() const { return background_; }
     float moveTime() const { return moveTime_; }
     int firstLevelTarget() const { return firstTarget_; }
     eng::Sprite* pauseButton() const { return pauseButton_; }

@@ -9,6 +9,7 @@
 #include "game/frame/GameApplication.h"
 #include "game/frame/Setting_Popup.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -216,6 +217,38 @@ TEST_F(AreaTest, AWideWindowShowsTheRoomsColourBesideIt) {
         EXPECT_EQ(bands->getOpacity(), 255);
         EXPECT_LT(bands->getLocalZOrder(), 0) << "it lies behind the room";
         EXPECT_GE(bands->getContentSize().width, eng::Director::instance().getVisibleSize().width);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A level's background fills the visible area of any window, so no band shows beside the board.
+TEST_F(AreaTest, ALevelsBackgroundFillsAnyWindow) {
+    for (eng::Size window : {eng::Size{1136, 640}, eng::Size{1820, 640}, eng::Size{2000, 1000},
+                             eng::Size{640, 1136}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.width)) + "x" +
+                     std::to_string(static_cast<int>(window.height)));
+        eng::testing::Options o;
+        o.window = window;
+        Start(o);
+        GameApplication::FitScreen(window);
+        GameGlobals::SelectedPlayArea = 20;
+        d().run(Tile_PlayArea::createScene());
+        d().advance(0.5);
+        const Tile_PlayArea* level = d().findOf<Tile_PlayArea>();
+        ASSERT_NE(level, nullptr);
+        const eng::Sprite* bg = level->backgroundPicture();
+        ASSERT_NE(bg, nullptr);
+        const eng::Size c = bg->getContentSize();
+        const eng::Vec2 lo = bg->convertToWorldSpace({0, 0});
+        const eng::Vec2 hi = bg->convertToWorldSpace({c.width, c.height});
+        const eng::Size v = eng::Director::instance().getVisibleSize();
+        EXPECT_LE(std::min(lo.x, hi.x), 0.5f);
+        EXPECT_LE(std::min(lo.y, hi.y), 0.5f);
+        EXPECT_GE(std::max(lo.x, hi.x), v.width - 0.5f);
+        EXPECT_GE(std::max(lo.y, hi.y), v.height - 0.5f);
     }
 }
 
