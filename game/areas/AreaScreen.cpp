@@ -9,7 +9,6 @@
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Audio.h"
-#include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/PixelCollision.h"
@@ -101,11 +100,6 @@ void AreaScreen::BuildEventButtons() {
     // The bar reads the level to play (SelectedPlayArea, just reloaded) and runs the spin
     // cooldown and the first opens on its own buttons.
     eng::Node* bar = Router::OpenPopup(PopupRoute::EventBar, this, kPopupDepth);
-    if (!bar) {
-        eng::logf(eng::LogLevel::Info, "%s: the event bar is not part of the game yet",
-                  area_.className);
-        return;
-    }
     (area_.number == 3 ? GameGlobals::LB3 : GameGlobals::LB2) = bar;
 }
 
@@ -350,11 +344,6 @@ eng::Sprite* AreaScreen::AddHubSprite(const std::string& picture, eng::Vec2 desi
     s->setScale(Fx() * scale, Fy() * scale);
     addChild(s, z);
     return s;
-}
-
-void AreaScreen::NotBuiltYet(const char* what) {
-    eng::logf(eng::LogLevel::Info, "%s: %s is not part of the game yet", area_.className, what);
-    Touch_Enable();
 }
 
 void AreaScreen::SlideTo(eng::Node* node, eng::Vec2 target) {

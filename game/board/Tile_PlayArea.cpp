@@ -556,13 +556,6 @@ void Tile_PlayArea::DealBoard() {
     model_.Setup(o);
 }
 
-// The model's deal repairs its own draws into permutations (the tile order, the kinds, and later
-// the shuffles and the creatures' landing orders); these are the names the set-up calls.
-void Tile_PlayArea::Check_Arry_DUP() {}
-void Tile_PlayArea::Check_Arry_DUP2() {}
-void Tile_PlayArea::Check_Arry_DUP3() {}
-void Tile_PlayArea::Check_Arry_DUP4() {}
-
 void Tile_PlayArea::ItemTextureChange() {
     // The model dealt the kinds: G consecutive slots of the kind sequence share a kind, and tile
     // k takes the kind of its slot in the tile order.

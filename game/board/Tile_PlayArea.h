@@ -87,11 +87,9 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void HideBlackImages();
 
     // --- dealing --------------------------------------------------------------------------
+    // The kinds onto the tiles' pictures. The model's deal draws the tile order, the kinds
+    // and the landing orders and repairs each draw into a permutation (board::RepairDuplicates).
     void ItemTextureChange();
-    void Check_Arry_DUP();   // tile order, entries 1..N, values 1..N
-    void Check_Arry_DUP2();  // tile order, entries 1..M, values 1..M (M = shuffle count)
-    void Check_Arry_DUP3();  // kind permutation, 23 entries
-    void Check_Arry_DUP4();  // landing order, entries 1..N
 
     // --- touches --------------------------------------------------------------------------
     // Tile taps (the touch that begins) and buttons (the touch that ends); every touch location
@@ -115,7 +113,6 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void RemoveView() override;       // leave the level (the caller rebuilds the area)
     void AfterAdEffect(int code) override;
     void AfterWatchAdTile() override;
-    void BannerScalling() override;
 
     // --- booster bar and offers -----------------------------------------------------------
     void ScheduleBooster();

@@ -62,7 +62,6 @@ struct GameGlobals {
     static inline int WatchAdsSelected = 0;     // booster offer code (1, 2, 3, 6, 7)
     static inline int PopupShowCNT = 0;         // booster-offer checks during levels
     static inline int AdsCNT = 0;               // levels won in this process (ad-break pacing)
-    static inline int LevelDoneCNT = 0;         // kept for the level popups; read nowhere
     static inline bool isLifeLose = false;      // a life was lost; the area has not shown it yet
     static inline bool isPlayAreaOpen = false;  // a level or full-screen reward is over the area
     static inline bool isPanelOpen = false;     // a panel of the area screen is open

@@ -148,8 +148,6 @@ bool Level_Completed::build() {
 
     // Fireworks every 0.3 s from 0.7 s on, for as long as the popup stays.
     schedule([this](float) { CallParticles(); }, kFireworkTimer, 0.3f, eng::kRepeatForever, 0.4f);
-
-    GameGlobals::LevelDoneCNT += 1;
     return true;
 }
 
