@@ -39,13 +39,6 @@ float Fy() {
 
 AreaScreen::AreaScreen(const AreaDescriptor& area) : Screen(AreaStyle()), area_(area) {}
 
-AreaScreen::~AreaScreen() {
-    for (eng::Node** held :
-         {&GameGlobals::pzLayer2, &GameGlobals::pzLayerPA2, &GameGlobals::pzLayerPA3}) {
-        if (*held && *held == panLayer_) *held = nullptr;
-    }
-}
-
 bool AreaScreen::build() {
     // The areas take several touches (the pinch of the pan and zoom layer).
     ObjClass::MultiTouchEnable();
@@ -100,7 +93,7 @@ void AreaScreen::BuildEventButtons() {
     // The bar reads the level to play (SelectedPlayArea, just reloaded) and runs the spin
     // cooldown and the first opens on its own buttons.
     eng::Node* bar = Router::OpenPopup(PopupRoute::EventBar, this, kPopupDepth);
-    (area_.number == 3 ? GameGlobals::LB3 : GameGlobals::LB2) = bar;
+    HoldGlobal(area_.number == 3 ? GameGlobals::LB3 : GameGlobals::LB2, bar);
 }
 
 void AreaScreen::EventButtonsIn() {
@@ -119,17 +112,11 @@ void AreaScreen::BuildRoom() {
     const eng::Vec2 frame = FitPos(kDesignSize.width, kDesignSize.height);
     panLayer_->SetPanBoundsRect({-frame.x / 2, -frame.y / 2, frame.x, frame.y});
     panLayer_->setScale(GameGlobals::_scaleCommon);
-    switch (area_.number) {
-        case 2:
-            GameGlobals::pzLayerPA2 = panLayer_;
-            break;
-        case 3:
-            GameGlobals::pzLayerPA3 = panLayer_;
-            break;
-        default:
-            GameGlobals::pzLayer2 = panLayer_;
-            break;
-    }
+    // Each area's pan layer is known to the game while the area stands.
+    HoldGlobal(area_.number == 2   ? GameGlobals::pzLayerPA2
+               : area_.number == 3 ? GameGlobals::pzLayerPA3
+                                   : GameGlobals::pzLayer2,
+               panLayer_);
     addChild(panLayer_);
 
     roomHolder_ = eng::Node::create();

@@ -73,8 +73,6 @@ struct GiftProgressBar {
 class AreaScreen : public Screen, public AreaOpener {
   public:
     explicit AreaScreen(const AreaDescriptor& area);
-    // The shared pan-layer pointer of this area is cleared when it still points here.
-    ~AreaScreen() override;
 
     const AreaDescriptor& area() const { return area_; }
     int itemCount() const { return ItemCNT; }

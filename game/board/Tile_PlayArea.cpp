@@ -50,7 +50,16 @@ ParticleSystem* AddStoppedParticles(Node* parent, const char* file, int z) {
 
 }  // namespace
 
-Tile_PlayArea::Tile_PlayArea() : Screen(ScreenStyle::Full()) {}
+namespace {
+// The level stands over the area until it leaves.
+ScreenStyle LevelStyle() {
+    ScreenStyle s = ScreenStyle::Full();
+    s.gatesArea = true;
+    return s;
+}
+}  // namespace
+
+Tile_PlayArea::Tile_PlayArea() : Screen(LevelStyle()) {}
 
 Vec2 Tile_PlayArea::Placement(float x, float y) const {
     return FitPos(x, y);
@@ -143,7 +152,6 @@ void Tile_PlayArea::OpenLevel() {
         logf(LogLevel::Warning, "level screen: level %d has no data; playing level %d", asked,
              level_);
     }
-    GameGlobals::isPlayAreaOpen = true;
 }
 
 // The theme and the boosters from the store; the first area's tutorial moves on.

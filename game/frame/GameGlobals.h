@@ -75,8 +75,8 @@ struct GameGlobals {
     static inline int SpinTimeMinutes = 0;  // spin cooldown
     static inline int SpinTimeSeconds = 0;
 
-    // --- the areas' pan and zoom layers and event bars (non-owning; they live with their
-    // screens) -------------------------------------------------------------------------------
+    // --- the areas' pan and zoom layers and event bars (non-owning; an area holds them from
+    // its opening until it leaves: Screen::HoldGlobal) ---------------------------------------
     static inline float _scaleCommon = 0.6f;
     static inline eng::Node* pzLayer2 = nullptr;
     static inline eng::Node* pzLayerPA2 = nullptr;

@@ -371,7 +371,6 @@ void Level_Completed::FlyCoins() {
 }
 
 void Level_Completed::Leave() {
-    GameGlobals::isPlayAreaOpen = false;
     ObjClass::MultiTouchEnable();
     // Every second leave of a run goes through the ad break once the next level is 6 or more;
     // otherwise straight back to the area (2, 1, 3, else the chooser).
