@@ -134,39 +134,39 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void CallWildHintMethod(const board::MoveResult& r);
 
     // --- obstacles: set-up ----------------------------------------------------------------
-    void GumHideMethod(int a, int b, int pair);
-    void GlassTile(int tile);
-    void GiftTile(int tile);
-    void GrassTile(int tile);
-    void ChainTile(int tile);
-    void ShowKey(int tile);
-    void OnOffGenerate(int tile, int state);
-    void ShowBlushImage(int tile);
-    void ShowFogTile(int tile, int mode);
-    void ShowBomb(int tile, int moves);
+    void GumHideMethod(int a, int b, int pair);  // glue: a and b go to the rack together
+    void GlassTile(int tile);                    // ice cover: three hits break it
+    void GiftTile(int tile);                     // gift cover: ice that hides a gift
+    void GrassTile(int tile);                    // grass: two hits clear it
+    void ChainTile(int tile);                    // chain: one hit frees the tile
+    void ShowKey(int tile);                      // a key that flies to the jar when placed
+    void OnOffGenerate(int tile, int state);     // curtain: state 1 opens first, 2 closes first
+    void ShowBlushImage(int tile);               // mystery box over the tile's kind
+    void ShowFogTile(int tile, int mode);        // fog: mode 1 light, else thick
+    void ShowBomb(int tile, int moves);          // bomb: lost when `moves` taps run out
     // One tile of a tile-maker stack (badge, onto the anchor's point, badge tag, count).
     void TileMakerStackTile(int tile, int anchor, int badgeTag, int count);
 
     // --- obstacles: reactions -------------------------------------------------------------
-    void GlassBreakMethod();
-    void OnOffBlink();
-    void GrassBreakMethod(int tile);
-    void GrassBreakMethodHint(int tile);
-    void ChainBreakMethod(int tile);
-    void ChainBreakHintMethod(int tile);
-    void KeyMove(int tile);
-    void BlastPinkBlush();
-    void FogExtendingTile(int tile);
-    void RemoveFogTile();
-    int isSpaceAvailbleFog(int tile);
-    void BombVisibleAnimation();
-    void BombRemove();
+    void GlassBreakMethod();              // ice and gift covers take a hit (curtains first)
+    void OnOffBlink();                    // free curtains open or shut
+    void GrassBreakMethod(int tile);      // grass next to the placed tile takes a hit
+    void GrassBreakMethodHint(int tile);  // the same for a magnet's pull, one neighbour more
+    void ChainBreakMethod(int tile);      // chains and wool next to the placed tile break
+    void ChainBreakHintMethod(int tile);  // the same for a magnet's pull
+    void KeyMove(int tile);               // the placed tile's key flies into the jar
+    void BlastPinkBlush();                // mystery boxes whose kind the rack pairs open
+    void FogExtendingTile(int tile);      // fog thickens or spreads after a move with no triple
+    void RemoveFogTile();                 // a triple clears fog
+    int isSpaceAvailbleFog(int tile);     // the tile fog would spread to from `tile`, or 0
+    void BombVisibleAnimation();          // new free bombs are shown their count
+    void BombRemove();                    // free bombs count one tap down
 
     // --- tile makers and creatures --------------------------------------------------------
-    void MoveNewTile(int tile);
-    void GenerateJumpingElement(int count);
-    void SpiderGenerate(int count);
-    bool isSpaceAvailble(int tile);
+    void MoveNewTile(int tile);              // a maker's released tile slides out
+    void GenerateJumpingElement(int count);  // the red bugs jump
+    void SpiderGenerate(int count);          // the sheep jumps (wool on its tile)
+    bool isSpaceAvailble(int tile);          // whether the sheep may land on `tile`
 
     // --- set-up pieces --------------------------------------------------------------------
     // The first-level tutorial's set-up (level 1 until it was finished once).
