@@ -14,6 +14,7 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/events/Daily_Reward.h"
 #include "game/events/Spin_Screen.h"
+#include "game/frame/AdBreak.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Setting_Popup.h"
@@ -119,6 +120,17 @@ TEST_F(ScreenLeaveTest, EveryWayOffEndsOnAnAreaThatTakesATouch) {
              ASSERT_TRUE(StepUntil([&] { return d().findOf<Level_Completed>(); }, 2.0));
              d().advance(1.8);
              d().tap({568, 112});  // Next, alone on levels 1 to 3
+         }},
+        {"a won level, Next through the ad break", 5, false,
+         [this](PlayArea_1* area) {
+             GameGlobals::AdsCNT = 1;  // this win is the run's second
+             Tile_PlayArea* level = PlayFrom(area);
+             ASSERT_NE(level, nullptr);
+             Win(level);
+             ASSERT_TRUE(StepUntil([&] { return d().findOf<Level_Completed>(); }, 2.0));
+             d().advance(3.8);
+             d().tap({428, 112});  // Next, on the left from level 4
+             ASSERT_TRUE(StepUntil([&] { return d().findOf<AdBreak>(); }, 5.0));
          }},
         {"a lost level, given up", 5, false,
          [this](PlayArea_1* area) {
