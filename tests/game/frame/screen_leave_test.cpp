@@ -86,14 +86,15 @@ class ScreenLeaveTest : public game_test::GameTest {
         return n;
     }
 
-    // Clears the board: each tap completes a kind in the rack when it can.
+    // Plays towards a win: each tap takes a kind the rack already holds when it can (the deal is
+    // the fixed seed's, which this clears).
     void Win(Tile_PlayArea* level) {
         for (int taps = 0; taps < level->tileCount() && !d().findOf<Level_Completed>(); ++taps) {
             TapFree(level, [&](int kind) { return RackCount(level, kind) > 0; });
             d().advance(0.6);
         }
     }
-    // Fills the rack: each tap takes a kind the rack holds fewest of.
+    // Plays towards a full rack: each tap takes a kind the rack does not hold when it can.
     void Lose(Tile_PlayArea* level) {
         for (int taps = 0; taps < level->tileCount() && !d().findOf<Level_Failed>(); ++taps) {
             TapFree(level, [&](int kind) { return RackCount(level, kind) == 0; });
