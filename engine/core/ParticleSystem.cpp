@@ -1,7 +1,10 @@
 #include "engine/core/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
@@ -10,7 +13,74 @@
 
 namespace eng {
 
-ParticleSystem::Description ParticleSystem::parse(const std::string& text) {
+namespace {
+
+// A count written as a number, saturated to what an int holds (not a number reads as -1, which
+// no bound lets through).
+int SaturatedCount(float v) {
+    if (!std::isfinite(v)) return v > 0 ? std::numeric_limits<int>::max() : -1;
+    if (v >= 2147483520.f) return std::numeric_limits<int>::max();
+    if (v <= -2147483520.f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// A colour channel as written; anything beyond 0..255 is taken as the nearest of the two and
+// noted.
+uint8_t Channel(int v, bool& outside) {
+    outside = outside || v < 0 || v > 255;
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
+
+}  // namespace
+
+bool ParticleSystem::Bound(Description& d, const std::string& file) {
+    // What a particle effect can use, field by field: a long effect, a few hundred particles
+    // alive at once, each at most a screen's size and speed.
+    struct Field {
+        const char* name;
+        float* value;
+        float lo, hi, fallback;
+    };
+    const Description defaults;
+    const Field fields[] = {
+        {"duration", &d.duration, -1.f, 3600.f, defaults.duration},
+        {"rate", &d.rate, 0.f, kMaxRate, defaults.rate},
+        {"life", &d.life, 0.f, kMaxLife, defaults.life},
+        {"speed", &d.speed, -kMaxSpeed, kMaxSpeed, defaults.speed},
+        {"spread", &d.spread, 0.f, 360.f, defaults.spread},
+        {"angle", &d.angle, -360.f, 360.f, defaults.angle},
+        {"size", &d.size, 0.f, kMaxSize, defaults.size},
+        {"gravity_y", &d.gravityY, -kMaxGravity, kMaxGravity, defaults.gravityY},
+    };
+    std::string notes;
+    auto note = [&](const char* name, double was, double now) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s%s %g (now %g)", notes.empty() ? "" : ", ", name, was,
+                      now);
+        notes += buf;
+    };
+    // Any negative length emits for ever, as -1 does.
+    if (std::isfinite(d.duration) && d.duration < 0) d.duration = -1.f;
+    for (const Field& f : fields) {
+        const float was = *f.value;
+        const float now = std::isfinite(was) ? std::clamp(was, f.lo, f.hi) : f.fallback;
+        if (now == was) continue;
+        note(f.name, was, now);
+        *f.value = now;
+    }
+    if (d.max < 0 || d.max > kMaxParticles) {
+        const int now = std::clamp(d.max, 0, kMaxParticles);
+        note("max", d.max, now);
+        d.max = now;
+    }
+    if (notes.empty()) return false;
+    logf(LogLevel::Warning, "particle description \"%s\": %s outside what an effect can use",
+         file.c_str(), notes.c_str());
+    return true;
+}
+
+ParticleSystem::Description ParticleSystem::parse(const std::string& text,
+                                                  const std::string& file) {
     Description d;
     std::istringstream in(text);
     std::string line;
@@ -21,8 +91,15 @@ ParticleSystem::Description ParticleSystem::parse(const std::string& text) {
         if (key == "color") {
             int r = 255, g = 255, b = 255, a = 255;
             ls >> r >> g >> b >> a;
-            d.color = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                       static_cast<uint8_t>(a)};
+            bool outside = false;
+            d.color = {Channel(r, outside), Channel(g, outside), Channel(b, outside),
+                       Channel(a, outside)};
+            if (outside) {
+                logf(LogLevel::Warning,
+                     "particle description \"%s\": color %d %d %d %d outside 0..255 (now %d %d "
+                     "%d %d)",
+                     file.c_str(), r, g, b, a, d.color.r, d.color.g, d.color.b, d.color.a);
+            }
             continue;
         }
         float v = 0;
@@ -44,8 +121,9 @@ ParticleSystem::Description ParticleSystem::parse(const std::string& text) {
         else if (key == "gravity_y")
             d.gravityY = v;
         else if (key == "max")
-            d.max = static_cast<int>(v);
+            d.max = SaturatedCount(v);
     }
+    Bound(d, file);
     return d;
 }
 
@@ -68,7 +146,7 @@ bool ParticleSystem::init(const std::string& file) {
         } else {
             std::stringstream ss;
             ss << in.rdbuf();
-            desc_ = parse(ss.str());
+            desc_ = parse(ss.str(), file);
             parsed[key] = desc_;
         }
     }

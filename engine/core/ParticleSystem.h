@@ -3,7 +3,8 @@
 // The description is text, one `key value` pair a line: duration (-1 for ever), rate
 // (particles per second), life, speed, spread (degrees), angle (degrees), size, gravity_y,
 // max, and colour as `color r g b a`. Missing keys keep their defaults; a missing file logs
-// once and uses the defaults.
+// once and uses the defaults. A value beyond what an effect can use (see Bound) is logged with
+// the file's name and taken as the nearest bound, or the default when it is not a number.
 #pragma once
 
 #include <string>
@@ -42,7 +43,16 @@ class ParticleSystem : public Node {
     const std::string& getFile() const { return file_; }
     const Description& description() const { return desc_; }
     const std::vector<Particle>& particles() const { return particles_; }
-    static Description parse(const std::string& text);
+    static Description parse(const std::string& text, const std::string& file = {});
+    // Keeps every field of `d` within what an effect can use; true (and one log line naming
+    // `file`) when some field was outside.
+    static bool Bound(Description& d, const std::string& file);
+    static constexpr float kMaxRate = 1000.f;  // particles per second
+    static constexpr float kMaxLife = 30.f;    // seconds
+    static constexpr float kMaxSpeed = 4000.f;
+    static constexpr float kMaxSize = 256.f;
+    static constexpr float kMaxGravity = 10000.f;
+    static constexpr int kMaxParticles = 1000;  // alive at once
 
   private:
     std::string file_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -64,8 +65,16 @@ const char* usageText() {
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error,
                   bool& help) {
     help = false;
+    std::vector<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A flag given twice would leave one of its two values unused without a word.
+        const std::string flag = a == "-h" ? "--help" : a;
+        if (std::find(seen.begin(), seen.end(), flag) != seen.end()) {
+            error = flag + " is given twice";
+            return false;
+        }
+        seen.push_back(flag);
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -90,6 +99,18 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             if (v.empty()) {
                 error = "--screenshot wants a file name";
                 return false;
+            }
+            // The frame is written as PNG: a name that says another format would mislabel it.
+            const size_t slash = v.find_last_of('/');
+            const size_t dot = v.find_last_of('.');
+            if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+                std::string ext = v.substr(dot);
+                for (char& c : ext)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (ext != ".png") {
+                    error = "--screenshot writes PNG; \"" + v + "\" names another format";
+                    return false;
+                }
             }
             out.screenshot = v;
         } else if (a == "--seed") {

@@ -11,9 +11,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "engine/services/Log.h"
@@ -31,8 +34,8 @@ constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-// How long a write waits for a lock another program holds. Only the first wait of a run is
-// paid: the run moves to memory after it.
+// How long a write waits for a lock another program holds. While saving fails a try doesn't
+// wait; once a commit goes through again it does.
 constexpr int kBusyMs = 1000;
 // How long reading a copy waits for the same.
 constexpr int kCopyBusyMs = 200;
@@ -45,6 +48,11 @@ constexpr const char* kAsideTag = ".corrupt-";
 SettingsStore::WriteCheck& writeCheck() {
     static SettingsStore::WriteCheck check;
     return check;
+}
+
+SettingsStore::KeyKinds& knownKeys() {
+    static SettingsStore::KeyKinds kinds;
+    return kinds;
 }
 
 bool mayWrite(const std::string& path) {
@@ -132,6 +140,224 @@ bool readAllRows(sqlite3* db, std::map<std::string, int32_t>& rows, int& rc) {
     if (!isDamage(rc)) return false;  // busy, or unreadable for now: the rows so far stay
     scanRows(db, "SELECT key, value FROM settings ORDER BY rowid DESC", rows);
     return true;  // damaged: what read counts, even nothing
+}
+
+// --- reading a damaged file page by page ------------------------------------------------------
+//
+// A store whose table pages are partly lost can't be read through its b-tree past the first
+// page that fails. The rows themselves sit in the table's leaf pages, each page on its own:
+// this reads every leaf page that still parses, whatever became of the pages that lead to it.
+
+uint32_t be(const unsigned char* p, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// A varint of the file format at p (at most 9 bytes, none past end). 0 bytes read: damaged.
+int readVarint(const unsigned char* p, const unsigned char* end, uint64_t& out) {
+    out = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p + i >= end) return 0;
+        if (i == 8) {
+            out = (out << 8) | p[i];
+            return 9;
+        }
+        out = (out << 7) | (p[i] & 0x7f);
+        if (!(p[i] & 0x80)) return i + 1;
+    }
+    return 0;
+}
+
+struct PageScan {
+    std::map<std::string, int32_t> rows;
+    std::map<std::string, int> seen;  // how many pages gave the key with a value of its own
+    size_t cells = 0;
+};
+
+// One record of the settings table: (key TEXT, value INTEGER). False for anything else.
+bool parseRecord(const unsigned char* p, const unsigned char* end, std::string& key,
+                 int64_t& value) {
+    uint64_t headerSize = 0;
+    int n = readVarint(p, end, headerSize);
+    if (n == 0 || headerSize < 3 || headerSize > static_cast<uint64_t>(end - p)) return false;
+    const unsigned char* h = p + n;
+    const unsigned char* hEnd = p + headerSize;
+    uint64_t types[2];
+    for (uint64_t& t : types) {
+        int m = readVarint(h, hEnd, t);
+        if (m == 0) return false;
+        h += m;
+    }
+    if (h != hEnd) return false;  // more than two columns: another table's row
+    if (types[0] < 13 || types[0] % 2 == 0) return false;
+    const uint64_t keyLen = (types[0] - 13) / 2;
+    static const int kIntBytes[] = {0, 1, 2, 3, 4, 6, 8};
+    int valueBytes = 0;
+    if (types[1] >= 1 && types[1] <= 6) {
+        valueBytes = kIntBytes[types[1]];
+    } else if (types[1] != 8 && types[1] != 9) {
+        return false;  // null, a real, text or a blob: not a value of ours
+    }
+    const unsigned char* body = hEnd;
+    if (keyLen + static_cast<uint64_t>(valueBytes) > static_cast<uint64_t>(end - body))
+        return false;
+    key.assign(reinterpret_cast<const char*>(body), static_cast<size_t>(keyLen));
+    const unsigned char* v = body + keyLen;
+    if (types[1] == 8 || types[1] == 9) {
+        value = types[1] == 9 ? 1 : 0;
+    } else {
+        uint64_t u = 0;
+        for (int i = 0; i < valueBytes; ++i) u = (u << 8) | v[i];
+        const int bits = valueBytes * 8;
+        if (bits < 64 && (u >> (bits - 1)) & 1) u |= ~uint64_t{0} << bits;  // sign
+        value = static_cast<int64_t>(u);
+    }
+    return true;
+}
+
+// The cells of one table leaf page. `page` is the page's first byte, `header` its b-tree header.
+void scanLeaf(const unsigned char* page, const unsigned char* header, size_t usable,
+              PageScan& out) {
+    const unsigned char* end = page + usable;
+    const uint32_t cells = be(header + 3, 2);
+    const unsigned char* pointers = header + 8;
+    if (pointers + 2 * cells > end) return;
+    // Keys repeated within one page are damage; only one value per key and page counts.
+    std::map<std::string, int64_t> found;
+    for (uint32_t c = 0; c < cells; ++c) {
+        const uint32_t at = be(pointers + 2 * c, 2);
+        if (at < static_cast<uint32_t>(pointers + 2 * cells - page) || at >= usable) continue;
+        const unsigned char* cell = page + at;
+        uint64_t payload = 0, rowid = 0;
+        int n = readVarint(cell, end, payload);
+        if (n == 0) continue;
+        int m = readVarint(cell + n, end, rowid);
+        if (m == 0) continue;
+        const unsigned char* body = cell + n + m;
+        // A record longer than fits on its page goes on overflow pages: no key of ours does.
+        if (payload > usable - 35 || payload > static_cast<uint64_t>(end - body)) continue;
+        std::string key;
+        int64_t value = 0;
+        if (!parseRecord(body, body + payload, key, value)) continue;
+        if (key.empty() || key.find('\0') != std::string::npos || !inInt32(value)) continue;
+        ++out.cells;
+        found.emplace(key, value);
+    }
+    for (const auto& [key, value] : found) {
+        auto it = out.rows.find(key);
+        if (it == out.rows.end()) {
+            out.rows.emplace(key, static_cast<int32_t>(value));
+            out.seen[key] = 1;
+        } else if (it->second != value) {
+            ++out.seen[key];  // two pages disagree (a page freed and not yet reused)
+        }
+    }
+}
+
+// The pages of the free list: what lies on them is old.
+std::set<uint32_t> freePages(const std::string& bytes, size_t pageSize) {
+    std::set<uint32_t> free;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t pages = bytes.size() / pageSize;
+    uint32_t trunk = be(data + 32, 4);
+    while (trunk >= 1 && trunk <= pages && free.insert(trunk).second) {
+        const unsigned char* t = data + (trunk - 1) * pageSize;
+        const uint32_t count = be(t + 4, 4);
+        for (uint32_t i = 0; i < count && 8 + 4 * (i + 1) <= pageSize; ++i) {
+            const uint32_t leaf = be(t + 8 + 4 * i, 4);
+            if (leaf >= 1 && leaf <= pages) free.insert(leaf);
+        }
+        trunk = be(t, 4);
+    }
+    return free;
+}
+
+PageScan scanPagesOfSize(const std::string& bytes, size_t pageSize, size_t reserved) {
+    PageScan out;
+    if (pageSize <= reserved + 480) return out;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t pages = bytes.size() / pageSize;
+    const std::set<uint32_t> free = pages > 0 ? freePages(bytes, pageSize) : std::set<uint32_t>{};
+    for (size_t n = 1; n <= pages; ++n) {
+        if (free.count(static_cast<uint32_t>(n))) continue;
+        const unsigned char* page = data + (n - 1) * pageSize;
+        const unsigned char* header = n == 1 ? page + 100 : page;
+        if (header[0] != 0x0D) continue;  // not a leaf page of a table
+        scanLeaf(page, header, pageSize - reserved, out);
+    }
+    // A key that two live pages give with different values can't be told: it is left out.
+    for (const auto& [key, count] : out.seen)
+        if (count > 1) out.rows.erase(key);
+    return out;
+}
+
+// Every row of the settings table that the pages of a store file still hold.
+std::map<std::string, int32_t> scanPages(const std::string& path) {
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in) return {};
+        // A store is a few dozen kilobytes; a huge file is read only so far.
+        constexpr std::streamoff kLimit = 64 << 20;
+        const std::streamoff size = std::min<std::streamoff>(in.tellg(), kLimit);
+        if (size <= 0) return {};
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (bytes.size() < 512) return {};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    uint32_t size = be(data + 16, 2);
+    if (size == 1) size = 65536;
+    const size_t reserved = data[20];
+    if (size >= 512 && size <= 65536 && (size & (size - 1)) == 0 &&
+        std::memcmp(data, "SQLite format 3", 16) == 0) {
+        return scanPagesOfSize(bytes, size, reserved).rows;
+    }
+    // The header is lost too: the page size that reads the most cells is the one.
+    PageScan best;
+    for (size_t s = 512; s <= 65536; s *= 2) {
+        PageScan scan = scanPagesOfSize(bytes, s, 0);
+        if (scan.cells > best.cells) best = std::move(scan);
+    }
+    return best.rows;
+}
+
+// How a database file reads: whole with the settings table, whole without one (another
+// database, or a store not yet laid out), or not whole. `uri` opens it by a URI (the file
+// alone, without its journal).
+enum class View { Broken, Whole, WholeWithoutTable };
+
+View viewOf(const std::string& name, bool uri, std::map<std::string, int32_t>* rowsOut = nullptr) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READONLY | (uri ? SQLITE_OPEN_URI : 0);
+    View view = View::Broken;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kCopyBusyMs);
+        sqlite3_stmt* stmt = nullptr;
+        bool checks = false;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
+            checks =
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+        }
+        sqlite3_finalize(stmt);
+        if (checks) {
+            std::map<std::string, int32_t> rows;
+            int rc = scanRows(db, "SELECT key, value FROM settings ORDER BY rowid", rows);
+            if (rc == SQLITE_OK) {
+                view = View::Whole;
+                if (rowsOut) *rowsOut = std::move(rows);
+            } else if (primary(rc) == SQLITE_ERROR &&
+                       std::string(sqlite3_errmsg(db)).find("no such table") != std::string::npos) {
+                view = View::WholeWithoutTable;
+            }
+        }
+    }
+    sqlite3_close(db);
+    return view;
 }
 
 // Reads the values of a store file through a read-only connection (a URI when `uri`).
@@ -249,9 +475,19 @@ void SettingsStore::setWriteCheck(WriteCheck check) {
     writeCheck() = std::move(check);
 }
 
+void SettingsStore::setKnownKeys(KeyKinds kinds) {
+    knownKeys() = std::move(kinds);
+}
+
 bool SettingsStore::takeTroubleNotice() {
     bool untold = troubleUntold_;
     troubleUntold_ = false;
+    return untold;
+}
+
+bool SettingsStore::takeSavedAgainNotice() {
+    bool untold = savedAgainUntold_;
+    savedAgainUntold_ = false;
     return untold;
 }
 
@@ -296,8 +532,7 @@ void SettingsStore::closeHandle() {
     finalizeStatements();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
-    inTransaction_ = false;
-    transactionFailed_ = false;
+    pending_.clear();
 }
 
 // Another copy of the game holds the store while it runs: an advisory lock on the file, apart
@@ -488,6 +723,94 @@ bool SettingsStore::startFresh(const std::string& path, const std::map<std::stri
     return true;
 }
 
+// What a damaged store file still gives: the rows its table reads through (with its journal),
+// then every row its leaf pages still hold; with the game's keys known, only those keys with a
+// value of their kind.
+std::map<std::string, int32_t> SettingsStore::rescue(const std::string& path) {
+    std::map<std::string, int32_t> rows;
+    int rc = SQLITE_OK;
+    readFileRows(path, false, rows, rc);
+    const size_t throughTable = rows.size();
+    size_t fromPages = 0;
+    if (!isSpecial(path)) {
+        for (const auto& [key, value] : scanPages(path))
+            fromPages += rows.emplace(key, value).second;
+    }
+    if (fromPages > 0) {
+        logf(LogLevel::Info,
+             "settings store: %zu values read through the table of %s, %zu more from its pages",
+             throughTable, path.c_str(), fromPages);
+    }
+    const KeyKinds& kinds = knownKeys();
+    if (!kinds) return rows;
+    size_t dropped = 0;
+    std::string first;
+    for (auto it = rows.begin(); it != rows.end();) {
+        const ValueKind kind = kinds(it->first);
+        const bool fits = kind == ValueKind::Integer ||
+                          (kind == ValueKind::Boolean && (it->second == 0 || it->second == 1));
+        if (fits) {
+            ++it;
+            continue;
+        }
+        if (dropped++ == 0) first = it->first;
+        it = rows.erase(it);
+    }
+    if (dropped > 0) {
+        logf(LogLevel::Warning,
+             "settings store: left out %zu rows of %s that are no key of the game or hold no "
+             "value of its kind (first: \"%s\")",
+             dropped, path.c_str(), first.c_str());
+    }
+    return rows;
+}
+
+// A journal beside the file that the file can't be read with (another database's, or an old one
+// left beside a store copied back) would be replayed into the file as soon as a connection that
+// may write closes. So before one opens: the file with its journal, read-only; when that is not
+// whole but the file alone is, the journal is set aside (as "<path>.corrupt-<n>-wal").
+SettingsStore::JournalCheck SettingsStore::checkJournal(const std::string& path) {
+    const std::string wal = path + "-wal";
+    std::error_code ec;
+    if (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) == 0 || ec)
+        return JournalCheck::None;
+    std::map<std::string, int32_t> withRows, aloneRows;
+    const View withJournal = viewOf(path, false, &withRows);
+    const View alone = viewOf(immutableUri(path), true, &aloneRows);
+    if (withJournal == View::Whole) {
+        // The game never removes a key: a journal of this store only adds to the file. One that
+        // would take keys away is an old one, left from before the file moved on.
+        size_t lost = 0;
+        for (const auto& [key, value] : aloneRows) lost += withRows.count(key) == 0;
+        if (alone != View::Whole || lost == 0) return JournalCheck::Belongs;
+        logf(LogLevel::Warning,
+             "settings store: the journal beside %s would take away %zu of the file's %zu keys",
+             path.c_str(), lost, aloneRows.size());
+    } else if (withJournal == View::WholeWithoutTable && alone != View::Whole) {
+        // Neither is a store: nothing of the player's is at stake in the journal.
+        return JournalCheck::Belongs;
+    }
+    if (alone == View::Broken) return JournalCheck::Damaged;
+
+    const std::string stem = fs::path(path).filename().string();
+    long highest = 0;
+    for (const auto& entry : fs::directory_iterator(folderOf(path), ec))
+        highest = std::max(highest, asideNumber(entry.path().filename().string(), stem));
+    const std::string target = path + kAsideTag + std::to_string(highest + 1) + "-wal";
+    fs::rename(wal, target, ec);
+    if (ec) {
+        logf(LogLevel::Error, "settings store: can't move the journal %s aside: %s", wal.c_str(),
+             ec.message().c_str());
+        return JournalCheck::Stuck;
+    }
+    fs::remove(path + "-shm", ec);  // its index, of no use without it
+    logf(LogLevel::Error,
+         "settings store: the journal beside %s does not belong to it (the file reads whole "
+         "without it); moved the journal aside to %s and kept the file",
+         path.c_str(), target.c_str());
+    return JournalCheck::SetAside;
+}
+
 bool SettingsStore::open(const std::string& path) {
     close();
     std::error_code ec;
@@ -543,7 +866,25 @@ bool SettingsStore::open(const std::string& path) {
         return false;
     }
 
-    switch (openFile(path)) {
+    OpenResult opened = OpenResult::Damaged;
+    switch (exists ? checkJournal(path) : JournalCheck::None) {
+        case JournalCheck::Stuck: {
+            // Opened for writing, the file would take in the journal: read it alone, for now.
+            std::map<std::string, int32_t> rows;
+            int rc = SQLITE_OK;
+            readFileRows(immutableUri(path), true, rows, rc);
+            releaseLock();
+            notSaved("has a journal that can't be moved aside");
+            runOnCopy(rows, Trouble::Unusable);
+            return false;
+        }
+        case JournalCheck::Damaged:
+            break;  // neither reads whole: the file is damaged, and set aside with its journal
+        default:
+            opened = openFile(path);
+            break;
+    }
+    switch (opened) {
         case OpenResult::Ok:
             mode_ = Mode::File;
             path_ = path;
@@ -562,9 +903,7 @@ bool SettingsStore::open(const std::string& path) {
             break;
     }
 
-    std::map<std::string, int32_t> kept;
-    int rc = SQLITE_OK;
-    readFileRows(path, false, kept, rc);
+    std::map<std::string, int32_t> kept = rescue(path);
     releaseLock();
     std::string aside = moveAside(path);
     if (aside.empty()) {
@@ -582,7 +921,10 @@ void SettingsStore::openInMemory() {
 
 void SettingsStore::close() {
     // Closing keeps what was set; only a crash loses unflushed values.
-    commit();
+    if (!commit() && !pending_.empty()) {
+        logf(LogLevel::Error, "settings store: closing with %zu values that could not be saved",
+             pending_.size());
+    }
     closeHandle();
     releaseLock();
     path_.clear();
@@ -591,6 +933,7 @@ void SettingsStore::close() {
     mode_ = Mode::Closed;
     trouble_ = Trouble::None;
     troubleUntold_ = false;
+    savedAgainUntold_ = false;
 }
 
 SettingsStore::Cached SettingsStore::lookup(const std::string& key) {
@@ -679,27 +1022,7 @@ void SettingsStore::write(const std::string& key, int32_t value) {
     }
     // The running game sees what it wrote even if the disk refuses it.
     cache_[key] = {CacheState::Value, value};
-    if (transactionFailed_) return;  // the commit reports it
-    if (!inTransaction_) {
-        inTransaction_ = true;
-        int rc = sqlite3_step(beginStmt_);
-        sqlite3_reset(beginStmt_);
-        if (rc != SQLITE_DONE) {
-            logf(LogLevel::Error, "settings store: can't start a transaction: %s",
-                 sqlite3_errmsg(db_));
-            transactionFailed_ = true;
-            return;
-        }
-    }
-    sqlite3_bind_text(upsertStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(upsertStmt_, 2, value);
-    if (sqlite3_step(upsertStmt_) != SQLITE_DONE) {
-        logf(LogLevel::Error, "settings store: writing \"%s\" failed: %s", key.c_str(),
-             sqlite3_errmsg(db_));
-        transactionFailed_ = true;
-    }
-    sqlite3_reset(upsertStmt_);
-    sqlite3_clear_bindings(upsertStmt_);
+    pending_[key] = value;
 }
 
 bool SettingsStore::flush() {
@@ -714,45 +1037,73 @@ bool SettingsStore::flush() {
     return commit();
 }
 
-bool SettingsStore::commit() {
-    if (!db_ || !inTransaction_) return true;
-    bool ok = !transactionFailed_;
+// Writes every pending value in one transaction. False when any step failed (rolled back).
+bool SettingsStore::commitPending() {
+    if (sqlite3_step(beginStmt_) != SQLITE_DONE) {
+        logf(LogLevel::Error, "settings store: can't start a transaction: %s", sqlite3_errmsg(db_));
+        sqlite3_reset(beginStmt_);
+        return false;
+    }
+    sqlite3_reset(beginStmt_);
+    bool ok = true;
+    for (const auto& [key, value] : pending_) {
+        sqlite3_bind_text(upsertStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(upsertStmt_, 2, value);
+        ok = sqlite3_step(upsertStmt_) == SQLITE_DONE;
+        if (!ok && trouble_ != Trouble::WriteFailed) {
+            logf(LogLevel::Error, "settings store: writing \"%s\" failed: %s", key.c_str(),
+                 sqlite3_errmsg(db_));
+        }
+        sqlite3_reset(upsertStmt_);
+        sqlite3_clear_bindings(upsertStmt_);
+        if (!ok) break;
+    }
     if (ok) {
-        int rc = sqlite3_step(commitStmt_);
+        ok = sqlite3_step(commitStmt_) == SQLITE_DONE;
+        if (!ok && trouble_ != Trouble::WriteFailed)
+            logf(LogLevel::Error, "settings store: commit failed: %s", sqlite3_errmsg(db_));
         sqlite3_reset(commitStmt_);
-        ok = rc == SQLITE_DONE;
-        if (!ok) logf(LogLevel::Error, "settings store: commit failed: %s", sqlite3_errmsg(db_));
     }
     if (!ok && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-    inTransaction_ = false;
-    transactionFailed_ = false;
-    if (!ok && mode_ == Mode::File) moveToMemoryAfterFailure();
-    if (ok && mode_ == Mode::File) {
-        ++fileCommits_;
-        if (commitHook_) commitHook_(fileCommits_);
-    }
     return ok;
 }
 
-// A commit to the file failed: the run goes on in memory with what the file holds and what the
-// game has read and written since it opened, so nothing it has seen goes back.
-void SettingsStore::moveToMemoryAfterFailure() {
-    // What the file holds, through a connection of its own (the failed one may be unusable),
-    // then through the failed one; the run's own values go over it.
-    std::map<std::string, int32_t> rows;
-    int rc = SQLITE_OK;
-    if (!readFileRows(path_, false, rows, rc)) {
-        rows.clear();
-        readAllRows(db_, rows, rc);
+bool SettingsStore::commit() {
+    if (!db_ || pending_.empty()) return true;
+    const bool ok = commitPending();
+    if (mode_ != Mode::File) {
+        // In memory, or a fresh store being filled (which reports its own failure).
+        pending_.clear();
+        return ok;
     }
-    for (const auto& [key, c] : cache_) {
-        if (c.state == CacheState::Value) rows[key] = c.value;
+    if (!ok) {
+        // The values stay readable and pending: the next flush tries again with them. Waiting
+        // for a lock is paid once; while saving fails, a try doesn't wait.
+        if (trouble_ != Trouble::WriteFailed) {
+            logf(LogLevel::Error,
+                 "settings store: saving to %s failed; progress is not saved for now, play goes "
+                 "on and the next change tries again",
+                 path_.c_str());
+            trouble_ = Trouble::WriteFailed;
+            troubleUntold_ = true;
+            savedAgainUntold_ = false;
+            sqlite3_busy_timeout(db_, 0);
+        }
+        return false;
     }
-    logf(LogLevel::Error,
-         "settings store: saving to %s failed; progress is not saved, settings last only for "
-         "this run",
-         path_.c_str());
-    runOnCopy(rows, Trouble::WriteFailed);
+    const size_t saved = pending_.size();
+    pending_.clear();
+    if (trouble_ == Trouble::WriteFailed) {
+        logf(LogLevel::Info, "settings store: saving to %s works again (%zu values saved)",
+             path_.c_str(), saved);
+        trouble_ = Trouble::None;
+        troubleUntold_ = false;
+        savedAgainUntold_ = true;
+        sqlite3_busy_timeout(db_, kBusyMs);
+    }
+    ++fileCommits_;
+    if (commitHook_) commitHook_(fileCommits_);
+    return true;
 }
 
 std::vector<SettingsStore::Write> SettingsStore::writes() const {

@@ -7,19 +7,25 @@
 // Opening a file, by what is found:
 //   a healthy store                      used in place;
 //   no file                              a fresh store is made;
-//   not a database, damaged pages or     the values that still read are carried over into a
-//   index, a folder, pipe or device      fresh store; the old file is renamed aside to
-//   in its place                         "<path>.corrupt-<n>" (with its journal files) and only
+//   not a database, damaged pages or     the values that still read (through the table, and
+//   index, a folder, pipe or device      then page by page from what is left of it) are carried
+//   in its place                         over into a fresh store, only keys the game knows with
+//                                        values of their kind; the old file is renamed aside to
+//                                        "<path>.corrupt-<n>" (with its journal files) and only
 //                                        the newest such set is kept;
+//   a journal that doesn't belong to     (another database's, or an old one left beside a file
+//   the file                             that moved on) the file is read alone first: when it
+//                                        reads whole, the journal is set aside as
+//                                        "<path>.corrupt-<n>-wal", not the file;
 //   a file or folder that can't be       the file stays as it is; its values are read into a copy
 //   written, a journal that can't be     in memory and the run goes on there: nothing is saved
 //   opened, a full disk, a store held    this run, and progressNotSaved() tells the game so.
 //   by another copy of the game or
 //   locked by another program
-// A commit that fails while the game runs (a full disk, a lock taken by another program) also
-// moves the run onto a copy in memory, with everything it had read and written so far, and the
-// failed flush returns false. Without an open store reads give the default and writes are
-// dropped with one warning.
+// A commit that fails while the game runs (a full disk, a lock taken by another program) returns
+// false; what it held stays readable and waits, and the next flush tries again with it. Once a
+// commit goes through, saving is back (takeSavedAgainNotice tells the game). Without an open store reads
+// give the default and writes are dropped with one warning.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +62,11 @@ class SettingsStore {
         ReadOnly,     // the file or its folder can't be written
         InUse,        // another copy of the game has the store open
         Unusable,     // the file can't be opened for writing (full disk, journal, lock, ...)
-        WriteFailed,  // a commit failed while the game ran
+        WriteFailed,  // a commit failed while the game ran; the next flush tries again
     };
+    // The kind of value a key holds, for the keys a game knows.
+    enum class ValueKind { Unknown, Integer, Boolean };
+    using KeyKinds = std::function<ValueKind(const std::string& key)>;
 
     // Opens (or creates, with its folders) the store file, as the table above says. Returns
     // true when a store on disk is open, also after a bad file was moved aside and a fresh one
@@ -76,13 +85,19 @@ class SettingsStore {
     Trouble trouble() const { return trouble_; }
     // True once each time the store stopped saving: the game shows its notice then.
     bool takeTroubleNotice();
+    // True once each time saving works again after commits that failed while the game ran.
+    bool takeSavedAgainNotice();
+    // The keys the game reads and the kind of each: what is rescued from a damaged file is kept
+    // only for these, with a value of that kind (a boolean reads 0 or 1). Without it every row
+    // that reads is kept. Set before the store is opened; an empty function clears it.
+    static void setKnownKeys(KeyKinds kinds);
 
     int32_t getInteger(const std::string& key, int32_t def = 0);
     bool getBool(const std::string& key, bool def = false);
     void setInteger(const std::string& key, int32_t value);
     void setBool(const std::string& key, bool value);
     // Commits every set since the last flush as one transaction. Cheap when nothing is pending.
-    // False when the commit failed: the values stay readable for this run only.
+    // False when the commit failed: the values stay readable and the next flush tries again.
     bool flush();
     bool hasKey(const std::string& key);
 
@@ -127,6 +142,7 @@ class SettingsStore {
         int32_t value = 0;
     };
     enum class OpenResult { Ok, Damaged, Failed };
+    enum class JournalCheck { None, Belongs, SetAside, Damaged, Stuck };
 
     OpenResult openFile(const std::string& path);
     bool prepareStatements();
@@ -139,10 +155,12 @@ class SettingsStore {
     void readIntoCopy(const std::string& path, Trouble why, bool journalUnusable);
     bool startFresh(const std::string& path, const std::map<std::string, int32_t>& kept,
                     const std::string& aside);
+    JournalCheck checkJournal(const std::string& path);
+    std::map<std::string, int32_t> rescue(const std::string& path);
     Cached lookup(const std::string& key);
     void write(const std::string& key, int32_t value);
     bool commit();
-    void moveToMemoryAfterFailure();
+    bool commitPending();
     void record(const std::string& key, int64_t value, bool isBool);
     bool exec(const char* sql);
 
@@ -155,12 +173,13 @@ class SettingsStore {
     Mode mode_ = Mode::Closed;
     Trouble trouble_ = Trouble::None;
     bool troubleUntold_ = false;
+    bool savedAgainUntold_ = false;
     int lockFd_ = -1;
-    bool inTransaction_ = false;
-    bool transactionFailed_ = false;
     bool warnedClosed_ = false;
     bool recording_ = true;
     std::unordered_map<std::string, Cached> cache_;
+    // Values set since the last commit that reached the store, the next commit's content.
+    std::map<std::string, int32_t> pending_;
     std::vector<Write> log_;
     size_t firstUnflushed_ = 0;
     uint64_t fileCommits_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaAssets.h"
+#include "game/areas/AreaLinks.h"
 #include "game/areas/PixelCollision.h"
 #include "game/areas/Scroll_Scale.h"
 #include "game/frame/Banner_Hide.h"
@@ -18,6 +19,7 @@
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Router.h"
+#include "game/outcome/Key_Collect_Gift.h"
 #include "host/ObjClass.h"
 
 namespace {
@@ -77,6 +79,12 @@ bool AreaScreen::build() {
     DailyRewardAtOpening();
     if (area_.namesAfterDailyReward) SetItemName();
     OpeningTutorial();
+    // A level won with a full key jar whose chest was never opened to the end (the game ended
+    // on it): the chest comes again.
+    Key_Collect_Gift::OpenOwed(this);
+    // A gift box earned and never claimed (the game ended on it, or while the bar filled)
+    // comes back as the area opens, with the contents it had.
+    if (StoredGiftCount() >= kGiftTarget) AreaLinks::OpenGiftBox(this);
     // The skeleton registers the touch listener and gates the input.
     return true;
 }

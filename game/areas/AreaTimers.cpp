@@ -13,6 +13,7 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
 #include "game/outcome/LifeRefillCountdown.h"
@@ -57,9 +58,13 @@ void AreaScreen::AfterResume() {
 
 void AreaScreen::AreaLifeRefill() {
     if (StampAge(Keys::LifeGameStamp, kLifeRefillPeriod).running) return;
-    DayTimeStamp::Clear(Keys::LifeGameStamp);
-    DayTimeStamp::Write(Keys::LifeGameStamp);
-    Inventory::store(Inventory::Total_Life, 5);
+    // The refill and its new stamp in one commit: a game ended in between can't refill twice or
+    // stamp without refilling.
+    Payout refill;
+    refill.ClearStamp(Keys::LifeGameStamp)
+        .Stamp(Keys::LifeGameStamp)
+        .Set(Inventory::Total_Life, Inventory::kMaxLives);
+    refill.Commit();
     ShowLifeCount();
 }
 

@@ -539,6 +539,22 @@ void PlayArea_1::FirstRunTutorial() {
         HideTutorialNodes();
         return;
     }
+    // The lesson waits for the floor's marker, which shows only while the flat counter stands at
+    // the floor's flat. The floor's own key says it isn't bought, so its flat isn't done: a
+    // counter ahead of it (an edited store) would hide the marker and hold every touch of the
+    // area. The count starts again from the floor's flat; items bought since keep their keys.
+    int floorFlat = -1;
+    for (int k = 0; k < area().flatCount() && floorFlat < 0; ++k)
+        for (int i : area().flats[static_cast<size_t>(k)].items)
+            if (i == kTutorialItem) floorFlat = k;
+    const int counter = Persist::ReadInt(area().flatCounterKey);
+    if (floorFlat >= 0 && counter > floorFlat) {
+        eng::logf(eng::LogLevel::Warning,
+                  "PlayArea_1: stored \"%s\" %d is ahead of item %d, which is not bought; "
+                  "counting the flats again from %d",
+                  area().flatCounterKey, counter, kTutorialItem, floorFlat);
+        Persist::WriteInt(area().flatCounterKey, floorFlat);
+    }
     tutorialRunning_ = true;
     ShowFlatIcon();
     GameGlobals::isPanelOpen = true;  // the room stays still

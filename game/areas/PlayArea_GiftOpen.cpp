@@ -17,7 +17,9 @@
 #include "game/areas/AreaData.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
@@ -91,13 +93,14 @@ void JumpOut(eng::Node* icon, float wait, float scale, eng::Vec2 to) {
 
 PlayArea_GiftOpen::PlayArea_GiftOpen() : VideoPopup(GiftStyle()) {}
 
-void PlayArea_GiftOpen::RollNextBox() {
+void PlayArea_GiftOpen::RollNextBox(Payout& payout) {
     static constexpr int kCoins[5] = {180, 160, 170, 190, 200};
     static constexpr int kDiamonds[5] = {25, 30, 20, 25, 30};
-    const int r = eng::Random::intRange(1, 5);
-    Persist::WriteInt(Keys::RND_Coin_Box, kCoins[r - 1]);
-    Persist::WriteInt(Keys::RND_Diamond_Box, kDiamonds[r - 1]);
-    Persist::WriteInt(Keys::RND_Booster_Type, eng::Random::intRange(1, kBoosterTypes));
+    eng::RandomStream roll = GameRandom::PayoutStream(GameRandom::PayoutDraw::GiftBox);
+    const int r = roll.intRange(1, 5);
+    payout.Int(Keys::RND_Coin_Box, kCoins[r - 1]);
+    payout.Int(Keys::RND_Diamond_Box, kDiamonds[r - 1]);
+    payout.Int(Keys::RND_Booster_Type, roll.intRange(1, kBoosterTypes));
 }
 
 bool PlayArea_GiftOpen::build() {
@@ -188,6 +191,8 @@ bool PlayArea_GiftOpen::build() {
 
     video_.Attach(
         this, this, [this] { VideoReward(); }, 200);
+    // A box whose video already paid (before the game ended on it) offers no second video.
+    if (Persist::ReadBool(Keys::RND_Box_Doubled)) ShowDoubled();
 
     // The flight: to the middle, growing, then a squash, then the opening.
     box_->runAction(eng::Sequence::create({
@@ -228,10 +233,10 @@ void PlayArea_GiftOpen::OpenGiftBox() {
         {eng::DelayTime::create(4.0f), eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f))}));
 }
 
-void PlayArea_GiftOpen::Grant() {
-    Inventory::add(Inventory::Total_Coin, coins_);
-    Inventory::add(Inventory::Total_Diamond, diamonds_);
-    Inventory::add(BoosterCounter(booster_), 1);
+void PlayArea_GiftOpen::Grant(Payout& payout) {
+    payout.Add(Inventory::Total_Coin, coins_)
+        .Add(Inventory::Total_Diamond, diamonds_)
+        .Add(BoosterCounter(booster_), 1);
 }
 
 void PlayArea_GiftOpen::RefreshPanels() {
@@ -247,13 +252,17 @@ void PlayArea_GiftOpen::ClaimAction() {
     claimed_ = true;
     video_.Stop();
     Kit::PlayOnce("tap button.mp3");
-    Grant();
     // The box is paid: the count starts again (a purchase made while it was owed still counts)
-    // and the next box is rolled.
+    // and the next box is rolled, all in one commit with the grant, so a box is never paid
+    // without being used up, nor used up unpaid.
+    Payout claim;
+    Grant(claim);
     const int count = Persist::ReadInt(Keys::PA1_UpgradeCNT);
-    Persist::WriteInt(Keys::PA1_UpgradeCNT,
-                      count > kGiftTarget && count < 2 * kGiftTarget ? count - kGiftTarget : 0);
-    RollNextBox();
+    claim.Int(Keys::PA1_UpgradeCNT,
+              count > kGiftTarget && count < 2 * kGiftTarget ? count - kGiftTarget : 0);
+    claim.Bool(Keys::RND_Box_Doubled, false);
+    RollNextBox(claim);
+    claim.Commit();
     eng::logf(eng::LogLevel::Info, "PlayArea_GiftOpen: the box is claimed%s",
               doubled_ ? " (paid twice)" : "");
 
@@ -307,10 +316,19 @@ void PlayArea_GiftOpen::ClaimAction() {
 
 void PlayArea_GiftOpen::VideoReward() {
     if (claimed_ || doubled_) return;
+    // The video's grant and the mark that this box has had it go in one commit: a box left
+    // unclaimed (the game ended) comes back with its video used, and pays twice in all.
+    Payout video;
+    Grant(video);
+    video.Bool(Keys::RND_Box_Doubled, true);
+    video.Commit();
+    ShowDoubled();
+}
+
+void PlayArea_GiftOpen::ShowDoubled() {
     doubled_ = true;
     claim_->setPositionX(0);
     videoBtn_->setPosition(Kit::FarAway());
-    Grant();
     coinReward_->setString(Format("x%d", 2 * coins_));
     diamondReward_->setString(Format("x%d", 2 * diamonds_));
     boosterReward_->setString("x2");

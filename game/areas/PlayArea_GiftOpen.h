@@ -13,6 +13,8 @@
 
 #include "game/frame/VideoPopup.h"
 
+class Payout;
+
 namespace eng {
 class Label;
 }
@@ -32,9 +34,9 @@ class PlayArea_GiftOpen : public VideoPopup {
     // The video's reward: the grant once now, the labels doubled.
     void VideoReward();
 
-    // The next box's contents, stored (each key flushed): coins and diamonds by a roll of 1..5,
-    // the booster by a roll of 1..4.
-    static void RollNextBox();
+    // The next box's contents, added to `payout` (the claim commits them with its grant): coins
+    // and diamonds by a roll of 1..5, the booster by a roll of 1..4.
+    static void RollNextBox(Payout& payout);
 
     int boxCoins() const { return coins_; }
     int boxDiamonds() const { return diamonds_; }
@@ -54,9 +56,11 @@ class PlayArea_GiftOpen : public VideoPopup {
     bool build() override;
 
   private:
-    // Coins, diamonds and one booster of this box, each stored at once.
-    void Grant();
+    // Coins, diamonds and one booster of this box, added to `payout`.
+    void Grant(Payout& payout);
     void RefreshPanels();
+    // The video's grant is paid: the labels show the doubled box, the video button goes.
+    void ShowDoubled();
 
     int coins_ = 0;
     int diamonds_ = 0;

@@ -20,6 +20,17 @@ constexpr int kTutorialOrder[9] = {4, 5, 1, 8, 7, 9, 3, 2, 6};
 
 // --- set-up -------------------------------------------------------------------------------------
 
+void BoardModel::SetState(int k, TileState to) {
+    Tile& t = tiles_[Index(k)];
+    const TileState from = t.state;
+    const bool allowed = (from == TileState::FlyingIn && to == TileState::OnBoard) ||
+                         (IsOnBoard(from) && to == TileState::InRack) ||
+                         (from == TileState::InRack && to == TileState::Matched) ||
+                         (from == TileState::InRack && to == TileState::Returned);
+    TILECOVE_ASSERT(allowed, "a tile state change the rules allow");
+    t.state = to;
+}
+
 void BoardModel::ResetAll(int level, int count) {
     *this = BoardModel{};
     level_ = level;
@@ -82,6 +93,53 @@ void BoardModel::SetupPlain(int level, const Point* homes, const int* kinds, int
     }
     freeRuleOn_ = true;
     firstPassDue_ = true;
+    BuildCovers();
+}
+
+void BoardModel::LayOutByHand(const HandTile* list, int count) {
+    count = std::clamp(count, 0, n_);
+    for (int k = 1; k <= count; ++k) {
+        const HandTile& h = list[k - 1];
+        Tile& t = tiles_[static_cast<size_t>(k)];
+        t.home = h.at;
+        t.probe = h.at;
+        t.kind = static_cast<uint8_t>(std::clamp(h.kind, 1, kKindCount));
+        t.state = h.onBoard ? TileState::OnBoard : TileState::Matched;
+        t.sp = h.sp;
+        t.dimmed = h.onBoard && (h.sp.fog != Fog::None || h.sp.mysteryClosed);
+        t.held = false;
+        t.aside = false;
+        const TileSpecials& sp = t.sp;
+        const std::pair<bool, SpecialKind> kinds[] = {
+            {sp.glue != Glue::None, SpecialKind::Glue},
+            {sp.key, SpecialKind::Key},
+            {sp.curtainShown, SpecialKind::Curtain},
+            {sp.cover > 0, SpecialKind::Cover},
+            {sp.grass > 0, SpecialKind::Grass},
+            {sp.chain > 0, SpecialKind::Chain},
+            {sp.makerTag > 0 || sp.makerBadge, SpecialKind::Maker},
+            {sp.bombShown, SpecialKind::Bomb},
+            {sp.fog != Fog::None, SpecialKind::Fog},
+            {sp.wool, SpecialKind::Sheep},
+            {sp.mysteryClosed, SpecialKind::Mystery},
+        };
+        for (const auto& [present, kind] : kinds) {
+            if (!present) continue;
+            present_ |= Bit(kind);
+            AddSpecialTile(kind, k);
+        }
+    }
+    RefreshActive();
+    rackKinds_.fill(0);
+    rackTiles_.fill(0);
+    done_ = 0;
+    for (int k = 1; k <= n_; ++k) done_ += IsDone(tiles_[static_cast<size_t>(k)].state) ? 1 : 0;
+    end_ = EndState::None;
+    bombFailure_ = false;
+    frozenContinue_ = false;
+    flying_ = 0;
+    firstPassDue_ = true;
+    freeRuleOn_ = true;
     BuildCovers();
 }
 
@@ -196,7 +254,7 @@ void BoardModel::Landed(int k) {
     if (k < 1 || k > n_) return;
     Tile& t = tiles_[static_cast<size_t>(k)];
     if (t.state != TileState::FlyingIn) return;
-    t.state = TileState::OnBoard;
+    SetState(k, TileState::OnBoard);
     CoverAdd(k);
     if (--flying_ == 0 && firstPassDue_) freeRuleOn_ = true;
 }
@@ -293,6 +351,98 @@ int BoardModel::EmptySlots() const {
 
 int BoardModel::doneCount() const {
     return done_;
+}
+
+bool BoardModel::SetUpSpecial(SpecialKind kind, int k, int value) {
+    if (k < 1 || k > n_) return false;
+    Tile& t = tiles_[Index(k)];
+    TileSpecials& sp = t.sp;
+    switch (kind) {
+        case SpecialKind::Cover:
+            if (sp.cover == 0) sp.cover = 3;
+            if (value == 1) sp.gift = true;
+            break;
+        case SpecialKind::Grass:
+            if (sp.grass == 0) sp.grass = 2;
+            break;
+        case SpecialKind::Chain:
+            if (sp.chain == 0) sp.chain = 1;
+            break;
+        case SpecialKind::Key:
+            sp.key = true;
+            break;
+        case SpecialKind::Curtain:
+            if (!sp.curtainShown) {
+                sp.curtainShown = true;
+                sp.curtainTag = static_cast<uint8_t>(value == 1 ? 2 : 1);
+                sp.curtainShut = true;
+            }
+            break;
+        case SpecialKind::Mystery:
+            if (!sp.mysteryClosed) {
+                sp.mysteryClosed = true;
+                t.dimmed = true;
+            }
+            break;
+        case SpecialKind::Fog:
+            if (sp.fog == Fog::None) {
+                sp.fog = value == 1 ? Fog::Light : Fog::Thick;
+                t.dimmed = true;
+                AppendFog(k);
+            }
+            break;
+        case SpecialKind::Bomb:
+            if (!sp.bombShown) {
+                sp.bombShown = true;
+                sp.bomb = static_cast<uint8_t>(std::clamp(value, 0, 255));
+            }
+            break;
+        default:
+            return false;
+    }
+    markSpecial(kind, k);
+    return true;
+}
+
+bool BoardModel::SetUpGlue(int a, int b, int pair) {
+    if (a < 1 || a > n_ || b < 1 || b > n_) return false;
+    for (int k : {a, b}) {
+        TileSpecials& sp = tiles_[Index(k)].sp;
+        if (sp.glue == Glue::Glued && sp.gluePair == pair) continue;
+        sp.glue = Glue::Glued;
+        sp.gluePair = static_cast<uint8_t>(pair);
+        markSpecial(SpecialKind::Glue, k);
+    }
+    tiles_[Index(a)].sp.glueLeft = true;
+    return true;
+}
+
+bool BoardModel::SetUpMakerTile(int k, int anchor, int badgeTag, int count) {
+    if (k < 1 || k > n_ || anchor < 1 || anchor > n_) return false;
+    TileSpecials& sp = tiles_[Index(k)].sp;
+    if (sp.makerBadge || sp.makerTag != 0) return true;
+    sp.makerBadge = true;
+    sp.makerTag = static_cast<uint8_t>(badgeTag);
+    sp.makerCount = static_cast<uint8_t>(count);
+    MoveHome(k, tiles_[Index(anchor)].home);
+    markSpecial(SpecialKind::Maker, k);
+    return true;
+}
+
+void BoardModel::PlainByHand(int k) {
+    if (k < 1 || k > n_) return;
+    Tile& t = tiles_[Index(k)];
+    const TileSpecials kept = t.sp;
+    t.sp = {};
+    t.sp.glue = kept.glue;
+    t.sp.gluePair = kept.gluePair;
+    t.sp.glueLeft = kept.glueLeft;
+    t.dimmed = false;
+}
+
+void BoardModel::IntroduceBomb(int k) {
+    if (k < 1 || k > n_) return;
+    tiles_[Index(k)].sp.bombIntroduced = true;
 }
 
 void BoardModel::RefreshActive() {
@@ -409,6 +559,14 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     const int limit = capacity + (z.sp.glue == Glue::Glued ? 1 : 0);
     searchLimit_ = limit;
     int slot = board::SameKindSlot(rackKinds_.data(), limit, z.kind);
+    // In the moment between a triple's removal and the next close-up the rack has a gap; a tile
+    // that joins its kind there moves the tiles after it one slot on, and the last of them must
+    // not leave the rack's slots: the rack closes up first.
+    if (slot != 0 && rackKinds_[static_cast<size_t>(limit)] != 0 &&
+        board::EmptySlot(rackKinds_.data(), limit) != 0) {
+        PackRack();
+        slot = board::SameKindSlot(rackKinds_.data(), limit, z.kind);
+    }
     const bool sameKind = slot != 0;
     if (!sameKind) slot = board::EmptySlot(rackKinds_.data(), limit);
     if (slot == 0) return 0;
@@ -441,7 +599,7 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     // The tile leaves the board: it covers nothing from now on.
     if (Covering(k)) CoverRemove(k);
     z.aside = false;
-    z.state = TileState::InRack;
+    SetState(k, TileState::InRack);
     ++done_;
     z.sp.glue = Glue::Placed;
     // Its fog and its box went with it; so does the dim they gave it.
@@ -463,6 +621,20 @@ int BoardModel::Place(int k, Cause cause, bool countBombs, MoveResult& r) {
     for (int i = 0; i < activeCount_; ++i)
         list[active_[static_cast<size_t>(i)]]->AfterPlace(*this, ctx, r);
     return slot;
+}
+
+void BoardModel::PackRack() {
+    int n = 0;
+    for (int s = 1; s < kModelRackEntries; ++s) {
+        const int kind = rackKinds_[static_cast<size_t>(s)];
+        const int t = rackTiles_[static_cast<size_t>(s)];
+        if (kind == 0 && t == 0) continue;
+        rackKinds_[static_cast<size_t>(s)] = 0;
+        rackTiles_[static_cast<size_t>(s)] = 0;
+        ++n;
+        rackKinds_[static_cast<size_t>(n)] = kind;
+        rackTiles_[static_cast<size_t>(n)] = t;
+    }
 }
 
 bool BoardModel::CloseUpOnce(MoveResult& r) {
@@ -487,7 +659,7 @@ bool BoardModel::CloseUpOnce(MoveResult& r) {
         for (int i = 0; i < 3; ++i) {
             const int t = rackTiles_[static_cast<size_t>(s + i)];
             tr.tiles[static_cast<size_t>(i)] = static_cast<int16_t>(t);
-            if (t >= 1 && t <= n_) tiles_[static_cast<size_t>(t)].state = TileState::Matched;
+            if (t >= 1 && t <= n_) SetState(t, TileState::Matched);
             rackKinds_[static_cast<size_t>(s + i)] = 0;
             rackTiles_[static_cast<size_t>(s + i)] = 0;
         }
@@ -600,10 +772,42 @@ MoveResult BoardModel::Take(int k, Timing timing) {
 }
 
 bool BoardModel::CanPlace(int k) const {
+    // A full rack takes no tile, also while its triple waits for the close-up (input may come
+    // back before then: a creature's jump wakes it). A glued pair needs one free slot: its
+    // second tile may stand one past the rack for a moment.
+    if (rackCount() >= rackCapacity()) return false;
     const Tile& z = tiles_[static_cast<size_t>(k)];
     const int limit = rackCapacity() + (z.sp.glue == Glue::Glued ? 1 : 0);
     return board::SameKindSlot(rackKinds_.data(), limit, z.kind) != 0 ||
            board::EmptySlot(rackKinds_.data(), limit) != 0;
+}
+
+bool BoardModel::CanTakeAny() const {
+    for (int k = n_; k >= 1; --k) {
+        if (isTakeable(k) || takeableGluePartner(k) != 0) return true;
+    }
+    return false;
+}
+
+bool BoardModel::Frozen() const {
+    if (!freeRuleOn_ || end_ != EndState::None || done_ >= n_) return false;
+    return !CanTakeAny();
+}
+
+MoveResult BoardModel::Freeze() {
+    MoveResult r;
+    r.cause = Cause::CloseUp;
+    if (end_ != EndState::None) {
+        r.refusal = Refusal::Ended;
+        return r;
+    }
+    if (!Frozen()) {
+        r.refusal = Refusal::NotFrozen;
+        return r;
+    }
+    Latch(EndState::LostFrozen, r);
+    Record(r);
+    return r;
 }
 
 MoveResult BoardModel::ScriptPlace(int k, Timing timing) {
@@ -641,8 +845,7 @@ bool BoardModel::UndoStep(MoveResult& r) {
     rackKinds_[static_cast<size_t>(slot)] = 0;
     rackTiles_[static_cast<size_t>(slot)] = 0;
     if (k < 1 || k > n_) return true;
-    Tile& t = tiles_[static_cast<size_t>(k)];
-    t.state = TileState::Returned;
+    SetState(k, TileState::Returned);
     --done_;
     // Back on its home point, it covers the tiles beneath it again at once.
     CoverAdd(k);
@@ -677,10 +880,11 @@ MoveResult BoardModel::Undo(int n, bool costs) {
 MoveResult BoardModel::Continue() {
     MoveResult r;
     r.cause = Cause::Script;
-    if (end_ != EndState::LostRack && end_ != EndState::LostBomb) {
+    if (end_ != EndState::LostRack && end_ != EndState::LostBomb && end_ != EndState::LostFrozen) {
         r.refusal = Refusal::Ended;
         return r;
     }
+    frozenContinue_ = end_ == EndState::LostFrozen;
     end_ = EndState::None;
     bombFailure_ = false;
     for (int i = 0; i < 3; ++i) {
@@ -776,6 +980,12 @@ MoveResult BoardModel::Magnet(Timing timing) {
         r.refusal = Refusal::Ended;
         return r;
     }
+    if (flying_ > 0) {
+        r.refusal = Refusal::Entrance;
+        return r;
+    }
+    // The magnet reads the rack as it stands once closed up (a triple's gap is no empty rack).
+    PackRack();
     if (rackKinds_[1] != 0) {
         const int last = extraSlot_ ? 6 : 5;
         for (int s = 1; s <= last; ++s) {
@@ -798,6 +1008,13 @@ MoveResult BoardModel::Magnet(Timing timing) {
     }
     // An empty rack: three tiles of the kind of the highest board tile without a badge.
     r.spent = true;
+    EmptyRackPull(Cause::Magnet, r);
+    if (r.placedCount > 0) Settle(r, timing);
+    Record(r);
+    return r;
+}
+
+void BoardModel::EmptyRackPull(Cause cause, MoveResult& r) {
     for (int anchor = n_; anchor >= 1; --anchor) {
         const Tile& a = tiles_[static_cast<size_t>(anchor)];
         if (IsDone(a.state) || a.sp.makerBadge) continue;
@@ -805,18 +1022,15 @@ MoveResult BoardModel::Magnet(Timing timing) {
         int pulled = 0;
         for (int i = n_; i >= 1 && pulled < 2; --i) {
             if (i == anchor || kindOf(i) != kind || IsDone(stateOf(i))) continue;
-            PullTile(i, Cause::Magnet, r);
+            PullTile(i, cause, r);
             ++pulled;
         }
         if (pulled == 2) {
-            PullTile(anchor, Cause::Magnet, r);
+            PullTile(anchor, cause, r);
             break;
         }
         if (pulled == 0) break;
     }
-    if (r.placedCount > 0) Settle(r, timing);
-    Record(r);
-    return r;
 }
 
 MoveResult BoardModel::AutoMagnet(Timing timing) {
@@ -824,6 +1038,25 @@ MoveResult BoardModel::AutoMagnet(Timing timing) {
     r.cause = Cause::AutoMagnet;
     if (end_ != EndState::None) {
         r.refusal = Refusal::Ended;
+        return r;
+    }
+    if (flying_ > 0) {
+        r.refusal = Refusal::Entrance;
+        return r;
+    }
+    PackRack();
+    // After a frozen board the continue had nothing to take back: the magnet opens the board
+    // with the empty-rack pull, free of charge.
+    const bool opensBoard = frozenContinue_;
+    frozenContinue_ = false;
+    if (opensBoard && rackKinds_[1] == 0) {
+        EmptyRackPull(Cause::AutoMagnet, r);
+        if (r.placedCount == 0) {
+            r.refusal = Refusal::NoMove;
+            return r;
+        }
+        Settle(r, timing);
+        Record(r);
         return r;
     }
     for (int s = 1; s <= 9; ++s) {
@@ -856,6 +1089,11 @@ MoveResult BoardModel::WildCard(Timing timing) {
         r.refusal = Refusal::NotOffered;
         return r;
     }
+    if (flying_ > 0) {
+        r.refusal = Refusal::Entrance;
+        return r;
+    }
+    PackRack();
     const int last = extraSlot_ ? 6 : 5;
     for (int s = 1; s <= last; ++s) {
         const int kind = rackKinds_[static_cast<size_t>(s)];

@@ -21,12 +21,14 @@
 #include <cstdint>
 
 #include "game/board/BoardGeometry.h"
+#include "game/frame/Assert.h"
 
 struct LevelSpecials;
 
 namespace board {
 
-// Tiles a model holds: the largest level has 144.
+// Tiles a model (and the level screen) holds: the largest level has 144, a level past the data
+// has 200.
 inline constexpr int kModelMaxTiles = 200;
 inline constexpr int kModelRackEntries = 15;  // rack lists, 1-based; slots 1..10 are used
 inline constexpr int kKindCount = 23;
@@ -46,9 +48,11 @@ inline constexpr bool IsDone(TileState s) {
     return s == TileState::InRack || s == TileState::Matched;
 }
 
-// The one end-of-level latch: the first of the win, the rack loss and the bomb loss holds it
-// until a continue clears it; while it is held no command changes the board.
-enum class EndState : uint8_t { None, Won, LostRack, LostBomb };
+// The one end-of-level latch: the first of the win, the rack loss, the bomb loss and the frozen
+// board holds it until a continue clears it; while it is held no command changes the board.
+// A frozen board is one where tiles remain but no tap can take any of them (every free tile is
+// kept by a special), so the player would wait for ever.
+enum class EndState : uint8_t { None, Won, LostRack, LostBomb, LostFrozen };
 
 // Why a tile goes into the rack: taps count bombs down, the magnet and the wild card break grass
 // and chains by their own variants.
@@ -65,6 +69,8 @@ enum class Refusal : uint8_t {
     NoMove,       // the booster finds nothing to complete
     NotOffered,   // the level has no wild card, or it was used
     AlreadyOpen,  // the extra slot is open
+    Entrance,     // tiles are still flying in
+    NotFrozen,    // a tap can still take a tile
 };
 
 // Glue state, as the glue marker's name carries it.
@@ -114,6 +120,15 @@ struct Tile {
     bool held = false;      // a red bug or the sheep sits on it (opacity 254 too)
     bool aside = false;     // on the board but lifted off its point by hand: covers nothing
     TileSpecials sp;
+};
+
+// One tile of a board laid out by hand (tests, tools): where it stands, its kind, whether it
+// is still on the board (else it counts as cleared) and what its specials hold.
+struct HandTile {
+    Point at;
+    int kind = 1;
+    bool onBoard = true;
+    TileSpecials sp{};
 };
 
 // One tile placed into the rack.
@@ -252,6 +267,11 @@ class BoardModel {
     // no entrance.
     void SetupPlain(int level, const Point* homes, const int* kinds, int count);
 
+    // A board laid out by hand over the one set up: tile k (1..count) as tiles[k-1] says; the
+    // rack empty, the entrance over, the level in play. The specials named in the tiles' states
+    // act from now on.
+    void LayOutByHand(const HandTile* tiles, int count);
+
     // --- the entrance ---------------------------------------------------------------------
     // A tile of the entrance has landed.
     void Landed(int tile);
@@ -295,6 +315,9 @@ class BoardModel {
     // Play on after a loss: the latch clears and up to three tiles leave the rack (the view
     // follows with Shuffle and AutoMagnet at their times).
     MoveResult Continue();
+    // The frozen board: latches the loss when tiles remain on the board and no tap can take
+    // any of them; refused (NotFrozen) otherwise. The view asks once nothing moves.
+    MoveResult Freeze();
     // Places a tile into the rack as the level start step's tutorial does.
     MoveResult ScriptPlace(int tile, Timing timing = Timing::Settled);
 
@@ -309,19 +332,23 @@ class BoardModel {
     // --- what the view, the tools and the tests read --------------------------------------
     int level() const { return level_; }
     int tileCount() const { return n_; }
-    const Tile& tile(int k) const { return tiles_[static_cast<size_t>(k)]; }
-    int kindOf(int k) const { return tiles_[static_cast<size_t>(k)].kind; }
-    TileState stateOf(int k) const { return tiles_[static_cast<size_t>(k)].state; }
-    bool isFree(int k) const {
-        return freeRuleOn_ && tiles_[static_cast<size_t>(k)].coveredBy == 0;
-    }
+    const Tile& tile(int k) const { return tiles_[Index(k)]; }
+    int kindOf(int k) const { return tiles_[Index(k)].kind; }
+    TileState stateOf(int k) const { return tiles_[Index(k)].state; }
+    bool isFree(int k) const { return freeRuleOn_ && tiles_[Index(k)].coveredBy == 0; }
     // The tap test of a single tile / of a glued tile (Take's own tests).
     bool isTakeable(int k) const;
     bool isGluedTakeable(int k) const;
     // The partner a tap on a glued tile takes with it; 0 if none.
     int takeableGluePartner(int k) const;
-    int rackKind(int slot) const { return rackKinds_[static_cast<size_t>(slot)]; }
-    int rackTile(int slot) const { return rackTiles_[static_cast<size_t>(slot)]; }
+    // Some tap takes a tile or collects a key.
+    bool CanTakeAny() const;
+    // Tiles remain on the board, the free-tile rule is on, and no tap takes any of them.
+    bool Frozen() const;
+    // Tiles of the entrance still in their flight.
+    int flyingCount() const { return flying_; }
+    int rackKind(int slot) const { return rackKinds_[Slot(slot)]; }
+    int rackTile(int slot) const { return rackTiles_[Slot(slot)]; }
     int rackCapacity() const { return extraSlot_ ? 8 : 7; }
     int rackCount() const;
     bool extraSlotOpen() const { return extraSlot_; }
@@ -338,8 +365,25 @@ class BoardModel {
     int historySize() const { return moves_ < kHistory ? moves_ : kHistory; }
     const MoveResult& history(int i) const;
     uint32_t specialsPresent() const { return present_; }
-    // Declares a special on a tile of a board laid out by hand (its state set through tileRef).
+    // Declares a special on a tile of a board laid out by hand.
     void markSpecial(SpecialKind kind, int tile);
+
+    // --- a special's starting state ---------------------------------------------------------
+    // The one place it is written: by the level's set-up (each special's Setup) and by the
+    // level screen's set-up operations, which fixtures and tools also call by hand. A tile that
+    // already holds the special keeps it as it is; false for a tile the board lacks.
+    //   Cover: value 1 a gift, else ice (3 hits); Grass: 2 moves; Chain; Key; Mystery (closed);
+    //   Curtain: value is the data's state (1 shut for one placement, 2 for two);
+    //   Fog: value 1 light, else thick; Bomb: value is its moves.
+    bool SetUpSpecial(SpecialKind kind, int tile, int value = 0);
+    // A glued pair: `a` is its left tile (its glue icon stands at its right edge).
+    bool SetUpGlue(int a, int b, int pair);
+    // A waiting tile of a tile-maker stack: onto the anchor's point, under its badge.
+    bool SetUpMakerTile(int tile, int anchor, int badgeTag, int count);
+    // A tile laid out by hand: it keeps its glue and loses every other special.
+    void PlainByHand(int k);
+    // The bomb on `k` has had its introduction.
+    void IntroduceBomb(int k);
 
     // The tiles a special was set up on, lowest number first (all tiles once more than a list
     // holds). The specials' reactions walk these instead of the whole board.
@@ -368,31 +412,28 @@ class BoardModel {
     }
     void AddSpecialTile(SpecialKind kind, int tile);
 
-    // --- for the specials ------------------------------------------------------------------
-    Tile& tileRef(int k) { return tiles_[static_cast<size_t>(k)]; }
+    // --- read by the specials, the view and the tools -------------------------------------
     // Tile u is a neighbour of z through z's probe A (sideways) or probe B (up and down).
     bool NeighbourA(int z, int u) const;
     bool NeighbourB(int z, int u) const;
-    // Moves a tile's home (a maker release) and brings the cover counts up to date.
+    // Moves a tile's home (a maker release, or a board laid out by hand) and brings the cover
+    // counts up to date.
     void MoveHome(int k, Point to);
-    void SetDimmed(int k, bool dimmed, MoveResult& r);
+    // The deal's stream (a tool reseeds its trial boards through it).
     DealStream& stream() { return stream_; }
+    const DealStream& stream() const { return stream_; }
     int redBugCount() const { return redBugs_; }
     bool sheepActive() const { return sheepActive_; }
-    int& sheepLandings() { return sheepLandings_; }
+    int sheepLandings() const { return sheepLandings_; }
     int sheepLandingsSoFar() const { return sheepLandings_; }
-    int& sheepPrevious() { return sheepPrevious_; }
-    int& creatureTile() { return creatureTile_; }
-    std::array<int16_t, 2>& bugTiles() { return bugTiles_; }
-    void CollectKey(int k, MoveResult& r);
-    // Bombs: the failure latch (set by the countdown at 0).
-    void BombExploded(MoveResult& r);
+    int sheepPrevious() const { return sheepPrevious_; }
+    int creatureTile() const { return creatureTile_; }
+    const std::array<int16_t, 2>& bugTiles() const { return bugTiles_; }
     // The fog list: the fogged tiles in the order they were last fogged, one entry per tile
     // (a tile fogged again moves to the end), so it never holds more than the board's tiles.
     void AppendFog(int k);
     int fogCount() const { return fogCount_; }
     int fogEntry(int i) const { return fogList_[static_cast<size_t>(i)]; }
-    void setKeyStart(int n) { keyStart_ = n; }
     void setWildCardLevel() { wildCardLevel_ = true; }
     void setCreatures(int redBugs, bool sheep) {
         redBugs_ = redBugs;
@@ -403,7 +444,31 @@ class BoardModel {
     static constexpr int kHistory = 16;
 
   private:
+    // The specials change what they hold through these (Special's helpers hand them on).
     friend class Special;
+    Tile& tileRef(int k) { return tiles_[Index(k)]; }
+    void SetDimmed(int k, bool dimmed, MoveResult& r);
+    int& sheepLandingsRef() { return sheepLandings_; }
+    int& sheepPreviousRef() { return sheepPrevious_; }
+    int& creatureTileRef() { return creatureTile_; }
+    std::array<int16_t, 2>& bugTilesRef() { return bugTiles_; }
+    void CollectKey(int k, MoveResult& r);
+    // Bombs: the failure latch (set by the countdown at 0).
+    void BombExploded(MoveResult& r);
+    void setKeyStart(int n) { keyStart_ = n; }
+
+    // Entry k of the tile arrays for a tile number of this board; entry s of the rack lists.
+    size_t Index(int k) const {
+        TILECOVE_ASSERT(k >= 1 && k <= n_, "a tile number of the board");
+        return static_cast<size_t>(k);
+    }
+    static size_t Slot(int s) {
+        TILECOVE_ASSERT(s >= 0 && s < kModelRackEntries, "an entry of the rack lists");
+        return static_cast<size_t>(s);
+    }
+    // The one way a tile's state changes in play, along the moves the rules allow: the entrance
+    // lands it, a placement takes it into the rack, a triple clears it, an undo brings it back.
+    void SetState(int k, TileState to);
     void ResetAll(int level, int count);
     void BuildCovers();
     void CoverAdd(int upper);     // upper came onto the board
@@ -424,6 +489,11 @@ class BoardModel {
     void Pull(int count, int anchor, int slot, Cause cause, MoveResult& r);
     void PullTile(int k, Cause cause, MoveResult& r);
     int CandidateCount(int kind, int anchor) const;
+    // The rack closed up onto its first slots, keeping the order (the close-up's packing).
+    void PackRack();
+    // The empty-rack pull of the magnet: three tiles of the kind of the highest board tile
+    // without a maker badge.
+    void EmptyRackPull(Cause cause, MoveResult& r);
     int EmptySlots() const;
     void Record(MoveResult& r);
     void DealOwn(bool tutorial);
@@ -437,6 +507,7 @@ class BoardModel {
     bool extraSlot_ = false;
     EndState end_ = EndState::None;
     bool bombFailure_ = false;
+    bool frozenContinue_ = false;  // the last continue came after a frozen board
     bool wildCardLevel_ = false;
     bool wildCardUsed_ = false;
     int keyStart_ = 0;

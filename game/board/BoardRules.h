@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Geometry.h"
+#include "game/frame/RedrawDistinct.h"
 
 namespace board {
 
@@ -24,17 +25,15 @@ inline bool CircleMeetsBox(eng::Vec2 centre, const eng::Rect& box, float radius 
     return ex * ex + ey * ey <= radius * radius;
 }
 
-// Turns entries[0..count) into distinct values. The scan takes pairs (a, b), a before b, a from
-// the first entry and b after it in order; at the first pair with equal values it replaces the
-// later entry with draw() % range + 1 and starts the scan again, until a whole scan finds no
-// equal pair. With count == range the result is a permutation of 1..range. Nothing is drawn
-// when the entries are already distinct. The result (and the sequence of draws) is the same as
-// the plain rescanning loop's; this version only finds the next pair faster.
-void RepairDuplicates(int* entries, int count, int range, const std::function<uint32_t()>& draw);
-
-// The same repair written as the plain rescanning loop; the tests compare the two.
-void RepairDuplicatesPlain(int* entries, int count, int range,
-                           const std::function<uint32_t()>& draw);
+// The deal's redraw-until-distinct (game/frame/RedrawDistinct.h), under the board's names.
+inline void RepairDuplicates(int* entries, int count, int range,
+                             const std::function<uint32_t()>& draw) {
+    RedrawUntilDistinct(entries, count, range, draw);
+}
+inline void RepairDuplicatesPlain(int* entries, int count, int range,
+                                  const std::function<uint32_t()>& draw) {
+    RedrawUntilDistinctPlain(entries, count, range, draw);
+}
 
 // Rack lists are 1-based: entry s belongs to slot s; 0 is an empty slot.
 inline constexpr int kRackEntries = 15;

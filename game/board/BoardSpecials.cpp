@@ -33,13 +33,7 @@ class GlueSpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (const GluePair& g : s.glue) {
             if (!Valid(m, g.a) || !Valid(m, g.b)) continue;
-            for (int k : {g.a, g.b}) {
-                TileSpecials& sp = m.tileRef(k).sp;
-                sp.glue = Glue::Glued;
-                sp.gluePair = static_cast<uint8_t>(g.pair);
-                m.AddSpecialTile(SpecialKind::Glue, k);
-            }
-            m.tileRef(g.a).sp.glueLeft = true;
+            m.SetUpGlue(g.a, g.b, g.pair);
         }
         return !s.glue.empty();
     }
@@ -53,14 +47,13 @@ class KeySpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.keys) {
             if (!Valid(m, k)) continue;
-            m.tileRef(k).sp.key = true;
-            m.AddSpecialTile(SpecialKind::Key, k);
-            if (const auto preset = LevelKeyPreset(m.level())) m.setKeyStart(*preset);
+            m.SetUpSpecial(SpecialKind::Key, k);
+            if (const auto preset = LevelKeyPreset(m.level())) SetKeyStart(m, *preset);
         }
         return !s.keys.empty();
     }
     // A key on a placed tile goes to the jar; the tile goes on into the rack.
-    void OnLeave(BoardModel& m, int k, MoveResult& r) const override { m.CollectKey(k, r); }
+    void OnLeave(BoardModel& m, int k, MoveResult& r) const override { CollectKey(m, k, r); }
 };
 
 // --- curtains -----------------------------------------------------------------------------------
@@ -71,11 +64,7 @@ class CurtainSpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (const CurtainTile& c : s.curtains) {
             if (!Valid(m, c.tile)) continue;
-            TileSpecials& sp = m.tileRef(c.tile).sp;
-            sp.curtainShown = true;
-            sp.curtainTag = static_cast<uint8_t>(c.state == 1 ? 2 : 1);
-            sp.curtainShut = true;
-            m.AddSpecialTile(SpecialKind::Curtain, c.tile);
+            m.SetUpSpecial(SpecialKind::Curtain, c.tile, c.state);
         }
         return !s.curtains.empty();
     }
@@ -85,7 +74,7 @@ class CurtainSpecial final : public Special {
     // Every free curtain toggles at every placement.
     void BeforePlace(BoardModel& m, const PlaceContext&, MoveResult& r) const override {
         m.ForTilesOf(SpecialKind::Curtain, [&](int t) {
-            TileSpecials& sp = m.tileRef(t).sp;
+            TileSpecials& sp = TileOf(m, t).sp;
             if (sp.curtainTag == 0 || !m.isFree(t)) return;
             const bool opens = sp.curtainTag == 2;
             sp.curtainTag = opens ? 1 : 2;
@@ -94,12 +83,12 @@ class CurtainSpecial final : public Special {
         });
     }
     void AfterPlace(BoardModel& m, const PlaceContext& c, MoveResult&) const override {
-        TileSpecials& sp = m.tileRef(c.tile).sp;
+        TileSpecials& sp = TileOf(m, c.tile).sp;
         sp.curtainTag = 0;
         sp.curtainShut = false;
     }
     void OnReturn(BoardModel& m, int k) const override {
-        TileSpecials& sp = m.tileRef(k).sp;
+        TileSpecials& sp = TileOf(m, k).sp;
         sp.curtainTag = 0;
         sp.curtainShut = false;
     }
@@ -113,15 +102,10 @@ class CoverSpecial final : public Special {
     SpecialKind kind() const override { return SpecialKind::Cover; }
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.ice) {
-            if (!Valid(m, k)) continue;
-            m.tileRef(k).sp.cover = 3;
-            m.AddSpecialTile(SpecialKind::Cover, k);
+            if (Valid(m, k)) m.SetUpSpecial(SpecialKind::Cover, k, 0);
         }
         for (int k : s.gift) {
-            if (!Valid(m, k)) continue;
-            m.tileRef(k).sp.cover = 3;
-            m.tileRef(k).sp.gift = true;
-            m.AddSpecialTile(SpecialKind::Cover, k);
+            if (Valid(m, k)) m.SetUpSpecial(SpecialKind::Cover, k, 1);
         }
         return !s.ice.empty() || !s.gift.empty();
     }
@@ -131,7 +115,7 @@ class CoverSpecial final : public Special {
     // One hit per placement on every free covered tile.
     void BeforePlace(BoardModel& m, const PlaceContext&, MoveResult& r) const override {
         m.ForTilesOf(SpecialKind::Cover, [&](int t) {
-            TileSpecials& sp = m.tileRef(t).sp;
+            TileSpecials& sp = TileOf(m, t).sp;
             if (sp.cover == 0 || !m.isFree(t)) return;
             --sp.cover;
             r.add({T(t), What::Cover, static_cast<int8_t>(sp.cover + 1), sp.cover});
@@ -148,8 +132,7 @@ class GrassSpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.grass) {
             if (!Valid(m, k)) continue;
-            m.tileRef(k).sp.grass = 2;
-            m.AddSpecialTile(SpecialKind::Grass, k);
+            m.SetUpSpecial(SpecialKind::Grass, k);
         }
         return !s.grass.empty();
     }
@@ -182,7 +165,7 @@ class GrassSpecial final : public Special {
 
   private:
     static void Hit(BoardModel& m, int u, MoveResult& r) {
-        TileSpecials& sp = m.tileRef(u).sp;
+        TileSpecials& sp = TileOf(m, u).sp;
         --sp.grass;
         r.add({T(u), What::Grass, static_cast<int8_t>(sp.grass + 1), sp.grass});
     }
@@ -197,8 +180,7 @@ class ChainSpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.chain) {
             if (!Valid(m, k)) continue;
-            m.tileRef(k).sp.chain = 1;
-            m.AddSpecialTile(SpecialKind::Chain, k);
+            m.SetUpSpecial(SpecialKind::Chain, k);
         }
         return !s.chain.empty();
     }
@@ -211,7 +193,7 @@ class ChainSpecial final : public Special {
         const int z = c.tile;
         if (!m.isFree(z)) return;
         m.ForTilesOf(SpecialKind::Chain, [&](int u) {
-            TileSpecials& sp = m.tileRef(u).sp;
+            TileSpecials& sp = TileOf(m, u).sp;
             if (sp.chain == 0 || IsDone(m.stateOf(u)) || !m.NeighbourA(z, u)) return;
             if (!c.magnet && !m.isFree(u)) return;
             sp.chain = 0;
@@ -229,15 +211,8 @@ class MakerSpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult& r) const override {
         for (const TileMakerStack& stack : s.stacks) {
             if (!Valid(m, stack.anchor) || !Valid(m, stack.top())) continue;
-            const Point at = m.tile(stack.anchor).home;
-            for (int t = stack.anchor; t <= stack.top(); ++t) {
-                TileSpecials& sp = m.tileRef(t).sp;
-                sp.makerBadge = true;
-                sp.makerTag = static_cast<uint8_t>(stack.badgeTag);
-                sp.makerCount = static_cast<uint8_t>(stack.count);
-                m.MoveHome(t, at);
-                m.AddSpecialTile(SpecialKind::Maker, t);
-            }
+            for (int t = stack.anchor; t <= stack.top(); ++t)
+                m.SetUpMakerTile(t, stack.anchor, stack.badgeTag, stack.count);
             for (int h = m.tileCount(); h >= 1; --h) {
                 if (m.tile(h).sp.makerTag == stack.badgeTag) {
                     Release(m, h, r);
@@ -250,15 +225,20 @@ class MakerSpecial final : public Special {
     bool Blocks(const BoardModel& m, int k, bool glued) const override {
         return !glued && m.tile(k).sp.makerBadge;
     }
-    // The placed tile's stack releases its next tile.
+    // The placed tile's stack releases its next tile. A waiting tile the magnet pulled leaves
+    // the stack's released tile where it is: only the badges count one fewer.
     void BeforePlace(BoardModel& m, const PlaceContext& c, MoveResult& r) const override {
-        TileSpecials& sp = m.tileRef(c.tile).sp;
+        TileSpecials& sp = TileOf(m, c.tile).sp;
         const int g = sp.makerTag;
         if (g == 0) return;
         sp.makerTag = 0;
         for (int h = m.tileCount(); h >= 1; --h) {
             if (h != c.tile && m.tile(h).sp.makerTag == g) {
-                Release(m, h, r);
+                if (m.tile(h).sp.makerBadge) {
+                    Release(m, h, r);
+                } else {
+                    Recount(m, g, r);
+                }
                 return;
             }
         }
@@ -266,7 +246,7 @@ class MakerSpecial final : public Special {
 
     // The tile slides out one row below its stack's point; the badge on the rest counts them.
     static void Release(BoardModel& m, int t, MoveResult& r) {
-        TileSpecials& sp = m.tileRef(t).sp;
+        TileSpecials& sp = TileOf(m, t).sp;
         if (!sp.makerBadge) return;
         sp.makerBadge = false;
         const Point at = m.tile(t).home;
@@ -274,12 +254,20 @@ class MakerSpecial final : public Special {
         r.add({T(t), What::Released, 0, 0});
         const int g = sp.makerTag;
         if (g == 0) return;
+        Recount(m, g, r);
+    }
+
+    // Every badge of stack g shows how many of its tiles still wait under it.
+    static void Recount(BoardModel& m, int g, MoveResult& r) {
         int waiting = 0;
-        m.ForTilesOf(SpecialKind::Maker,
-                     [&](int k) { waiting += (k != t && m.tile(k).sp.makerTag == g) ? 1 : 0; });
         m.ForTilesOf(SpecialKind::Maker, [&](int k) {
-            if (k == t || m.tile(k).sp.makerTag != g) return;
-            m.tileRef(k).sp.makerCount = static_cast<uint8_t>(waiting);
+            const TileSpecials& sp = m.tile(k).sp;
+            waiting += (sp.makerTag == g && sp.makerBadge) ? 1 : 0;
+        });
+        m.ForTilesOf(SpecialKind::Maker, [&](int k) {
+            TileSpecials& sp = TileOf(m, k).sp;
+            if (sp.makerTag != g || !sp.makerBadge) return;
+            sp.makerCount = static_cast<uint8_t>(waiting);
             r.add({T(k), What::MakerCount, 0, static_cast<int16_t>(waiting)});
         });
     }
@@ -294,27 +282,24 @@ class BombSpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (const BombTile& b : s.bombs) {
             if (!Valid(m, b.tile)) continue;
-            TileSpecials& sp = m.tileRef(b.tile).sp;
-            sp.bombShown = true;
-            sp.bomb = static_cast<uint8_t>(b.moves);
-            m.AddSpecialTile(SpecialKind::Bomb, b.tile);
+            m.SetUpSpecial(SpecialKind::Bomb, b.tile, b.moves);
         }
         return !s.bombs.empty();
     }
     void OnLeave(BoardModel& m, int k, MoveResult&) const override {
-        m.tileRef(k).sp.bombShown = false;
+        TileOf(m, k).sp.bombShown = false;
     }
     // A tap's placement counts every free bomb down; the first to reach 0 loses the level.
     void BeforePlace(BoardModel& m, const PlaceContext& c, MoveResult& r) const override {
         if (!c.countBombs) return;
         m.ForTilesOf(SpecialKind::Bomb, [&](int t) {
-            TileSpecials& sp = m.tileRef(t).sp;
+            TileSpecials& sp = TileOf(m, t).sp;
             if (!sp.bombShown || sp.bomb == 0 || !m.isFree(t)) return;
             --sp.bomb;
             r.add({T(t), What::Bomb, static_cast<int8_t>(sp.bomb + 1), sp.bomb});
             if (sp.bomb == 0 && m.end() != EndState::LostBomb) {
                 sp.bombShown = false;
-                m.BombExploded(r);
+                BombExploded(m, r);
             }
         });
     }
@@ -329,16 +314,14 @@ class FogSpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (const FogTile& f : s.fog) {
             if (!Valid(m, f.tile)) continue;
-            m.tileRef(f.tile).sp.fog = f.mode == FogMode::Light ? Fog::Light : Fog::Thick;
-            m.tileRef(f.tile).dimmed = true;
-            m.AppendFog(f.tile);
+            m.SetUpSpecial(SpecialKind::Fog, f.tile, f.mode == FogMode::Light ? 1 : 0);
         }
         return !s.fog.empty();
     }
     // The placed tile's fog goes with it; without a triple in the rack the fog thickens or
     // spreads.
     void AfterPlace(BoardModel& m, const PlaceContext& c, MoveResult& r) const override {
-        m.tileRef(c.tile).sp.fog = Fog::None;
+        TileOf(m, c.tile).sp.fog = Fog::None;
         int kinds[kModelRackEntries];
         for (int s = 0; s < kModelRackEntries; ++s) kinds[s] = m.rackKind(s);
         if (RackHoldsTriple(kinds, m.rackCapacity())) return;
@@ -371,7 +354,7 @@ class FogSpecial final : public Special {
 
   private:
     static void Set(BoardModel& m, int t, Fog f, MoveResult& r) {
-        Tile& tile = m.tileRef(t);
+        Tile& tile = TileOf(m, t);
         r.add({T(t), What::Fog, static_cast<int8_t>(tile.sp.fog), static_cast<int16_t>(f)});
         tile.sp.fog = f;
         tile.dimmed = f != Fog::None;
@@ -404,13 +387,17 @@ bool Bare(const BoardModel& m, int t) {
            sp.grass == 0 && sp.chain == 0 && !sp.wool && sp.cover == 0 && !sp.mysteryClosed;
 }
 
-void Hold(BoardModel& m, int t, bool held, MoveResult& r) {
-    if (!Valid(m, t) || m.tile(t).held == held) return;
-    m.tileRef(t).held = held;
-    r.add({T(t), What::Held, 0, static_cast<int16_t>(held ? 1 : 0)});
-}
+// The creatures' common part: a creature holds the tile it sits on.
+class CreatureSpecial : public Special {
+  protected:
+    static void Hold(BoardModel& m, int t, bool held, MoveResult& r) {
+        if (!Valid(m, t) || m.tile(t).held == held) return;
+        TileOf(m, t).held = held;
+        r.add({T(t), What::Held, 0, static_cast<int16_t>(held ? 1 : 0)});
+    }
+};
 
-class RedBugSpecial final : public Special {
+class RedBugSpecial final : public CreatureSpecial {
   public:
     SpecialKind kind() const override { return SpecialKind::RedBug; }
     void OnLevelStart(BoardModel& m, MoveResult& r) const override { Jump(m, r); }
@@ -418,7 +405,7 @@ class RedBugSpecial final : public Special {
 
   private:
     static void Jump(BoardModel& m, MoveResult& r) {
-        auto& bugs = m.bugTiles();
+        auto& bugs = BugTiles(m);
         for (int16_t& b : bugs) {
             Hold(m, b, false, r);
         }
@@ -436,12 +423,12 @@ class RedBugSpecial final : public Special {
             if (!Bare(m, t) || m.tile(t).held) continue;
             Hold(m, t, true, r);
             bugs[static_cast<size_t>(landed++)] = T(t);
-            if (count == 1) m.creatureTile() = t;
+            if (count == 1) CreatureTile(m) = t;
         }
     }
 };
 
-class SheepSpecial final : public Special {
+class SheepSpecial final : public CreatureSpecial {
   public:
     SpecialKind kind() const override { return SpecialKind::Sheep; }
     bool Blocks(const BoardModel& m, int k, bool) const override { return m.tile(k).sp.wool; }
@@ -451,7 +438,7 @@ class SheepSpecial final : public Special {
         const int z = c.tile;
         if (c.magnet || !m.isFree(z)) return;
         for (int u = 1; u <= m.tileCount(); ++u) {
-            Tile& t = m.tileRef(u);
+            Tile& t = TileOf(m, u);
             if (!t.sp.wool || IsDone(t.state) || !(m.NeighbourA(z, u) || m.NeighbourB(z, u)))
                 continue;
             if (t.sp.chain > 0 && m.NeighbourA(z, u) && m.isFree(u))
@@ -473,21 +460,21 @@ class SheepSpecial final : public Special {
         return false;
     }
     static void Jump(BoardModel& m, MoveResult& r) {
-        Hold(m, m.sheepPrevious(), false, r);
-        if (m.sheepLandings()++ >= 3) return;  // the sheep has left the board
+        Hold(m, SheepPrevious(m), false, r);
+        if (SheepLandings(m)++ >= 3) return;  // the sheep has left the board
         std::array<int, kModelMaxTiles> order{};
         LandingOrder(m, order.data());
         for (int i = m.tileCount() - 1; i >= 0; --i) {
             const int t = order[static_cast<size_t>(i)];
-            if (t == m.sheepPrevious() || !Bare(m, t) || !SpaceFor(m, t)) continue;
+            if (t == SheepPrevious(m) || !Bare(m, t) || !SpaceFor(m, t)) continue;
             Hold(m, t, true, r);
-            m.tileRef(t).sp.wool = true;
+            TileOf(m, t).sp.wool = true;
             r.add({T(t), What::Wool, 0, 1});
-            m.sheepPrevious() = t;
-            m.creatureTile() = t;
+            SheepPrevious(m) = t;
+            CreatureTile(m) = t;
             return;
         }
-        m.sheepLandings() = 3;  // nowhere to land: it leaves
+        SheepLandings(m) = 3;  // nowhere to land: it leaves
     }
 };
 
@@ -500,9 +487,7 @@ class MysterySpecial final : public Special {
     bool Setup(BoardModel& m, const LevelSpecials& s, MoveResult&) const override {
         for (int k : s.mystery) {
             if (!Valid(m, k)) continue;
-            m.tileRef(k).sp.mysteryClosed = true;
-            m.tileRef(k).dimmed = true;
-            m.AddSpecialTile(SpecialKind::Mystery, k);
+            m.SetUpSpecial(SpecialKind::Mystery, k);
         }
         return !s.mystery.empty();
     }
@@ -510,7 +495,7 @@ class MysterySpecial final : public Special {
         return m.tile(k).sp.mysteryClosed;
     }
     void OnLeave(BoardModel& m, int k, MoveResult&) const override {
-        m.tileRef(k).sp.mysteryClosed = false;
+        TileOf(m, k).sp.mysteryClosed = false;
     }
     // Every pair of a kind in the rack opens one free box of that kind.
     void AfterFlight(BoardModel& m, MoveResult& r) const override {
@@ -520,7 +505,7 @@ class MysterySpecial final : public Special {
                 if (kind == 0 || kind != m.rackKind(j)) continue;
                 bool opened = false;
                 m.ForTilesOf(SpecialKind::Mystery, [&](int t) {
-                    Tile& tile = m.tileRef(t);
+                    Tile& tile = TileOf(m, t);
                     if (opened || !tile.sp.mysteryClosed || !m.isFree(t) || tile.kind != kind)
                         return;
                     tile.sp.mysteryClosed = false;

@@ -45,6 +45,20 @@ class Special {
     virtual void OnLeave(BoardModel&, int, MoveResult&) const {}
     // An undo or a continue put the tile back on the board.
     virtual void OnReturn(BoardModel&, int) const {}
+
+  protected:
+    // What the specials may change in the model, and only they.
+    static Tile& TileOf(BoardModel& m, int k) { return m.tileRef(k); }
+    static void SetDimmed(BoardModel& m, int k, bool dimmed, MoveResult& r) {
+        m.SetDimmed(k, dimmed, r);
+    }
+    static int& SheepLandings(BoardModel& m) { return m.sheepLandingsRef(); }
+    static int& SheepPrevious(BoardModel& m) { return m.sheepPreviousRef(); }
+    static int& CreatureTile(BoardModel& m) { return m.creatureTileRef(); }
+    static std::array<int16_t, 2>& BugTiles(BoardModel& m) { return m.bugTilesRef(); }
+    static void CollectKey(BoardModel& m, int k, MoveResult& r) { m.CollectKey(k, r); }
+    static void BombExploded(BoardModel& m, MoveResult& r) { m.BombExploded(r); }
+    static void SetKeyStart(BoardModel& m, int n) { m.setKeyStart(n); }
 };
 
 // The specials in the order their set-ups and reactions run.

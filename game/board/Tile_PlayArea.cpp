@@ -121,9 +121,13 @@ bool Tile_PlayArea::build() {
     hand_->runAction(RepeatForever::create(Animate::create(Animation{{kHand1, kHand2}, 0.5f})));
     PlaceRack();
     schedule([this](float) { ScheduleBooster(); }, "ScheduleBooster", 1.0f);
+    schedule([this](float dt) { WatchForFrozenBoard(dt); }, "FrozenWatch");
     ObjClass::hideAd();  // no banner on the level screen
     BuildTouchSparkle();
-    if (level_ >= 12) extraSlotButton_->setVisible(true);
+    if (level_ >= 12) {
+        extraSlotShown_ = true;
+        extraSlotButton_->setVisible(true);
+    }
 
     // The level's first-time introduction, then its special tiles.
     ShowLevelIntroduction();
@@ -263,7 +267,7 @@ void Tile_PlayArea::BuildHud() {
 
 void Tile_PlayArea::BuildTiles() {
     for (int k = 1; k <= tileCount_; ++k) {
-        TileParts& p = parts_[static_cast<size_t>(k - 1)];
+        TileParts& p = parts_[static_cast<size_t>(k)];
         p.tile = Sprite::create(kTileBox);
         p.tile->setScale(FitScaleX(), FitScaleY());
         board_->addChild(p.tile);
@@ -481,7 +485,7 @@ void Tile_PlayArea::FlyIn() {
         wait += 0.01f;
     }
     entranceDelay_ = wait;
-    scheduleOnce([this](float) { FirstFreeRule(); }, entranceDelay_ + 1.0f, "HideBlackImages");
+    scheduleOnce([this](float) { FirstFreeRule(); }, entranceDelay_ + 1.0f, kEntrancePassKey);
     scheduleOnce([this](float) { LevelStartStep(); }, entranceDelay_ + 1.1f, "LevelStartStep");
 }
 
@@ -509,19 +513,23 @@ void Tile_PlayArea::BoosterLooks() {
         const char* const* pictures;
         const char* key;
         UnlockedBooster code;
+        OfferCode offer;
     };
     const Look looks[] = {
-        {undoButton_, undoCount_, undoFree_, kUndoPictures, Keys::UndoUnLock,
-         UnlockedBooster::Undo},
+        {undoButton_, undoCount_, undoFree_, kUndoPictures, Keys::UndoUnLock, UnlockedBooster::Undo,
+         OfferCode::Undo},
         {shuffleButton_, shuffleCountLabel_, shuffleFree_, kShufflePictures, Keys::ShuffleUnLock,
-         UnlockedBooster::Shuffle},
+         UnlockedBooster::Shuffle, OfferCode::Shuffle},
         {magnetButton_, magnetCount_, magnetFree_, kMagnetPictures, Keys::HintUnLock,
-         UnlockedBooster::Magnet},
+         UnlockedBooster::Magnet, OfferCode::Magnet},
         {threeUndoButton_, threeUndoCount_, threeUndoFree_, kThreeUndoPictures,
-         Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo},
+         Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo, OfferCode::ThreeUndo},
     };
     for (const Look& l : looks) {
-        if (!Persist::ReadBool(l.key)) {
+        BoosterGate& gate = GateOf(l.offer);
+        gate.unlocked = Persist::ReadBool(l.key);
+        gate.free = gate.unlocked && newlyUnlocked_ == l.code;
+        if (!gate.unlocked) {
             l.button->setPicture(l.pictures[2]);
             l.count->setVisible(false);
             l.freeTag->setVisible(false);
@@ -568,7 +576,7 @@ void Tile_PlayArea::ItemTextureChange() {
     // The model dealt the kinds: G consecutive slots of the kind sequence share a kind, and tile
     // k takes the kind of its slot in the tile order.
     for (int k = 1; k <= tileCount_; ++k) {
-        TileParts& p = parts_[static_cast<size_t>(k - 1)];
+        TileParts& p = parts_[static_cast<size_t>(k)];
         p.tile->setTag(k);
         p.tile->setLocalZOrder(k);
         const int kind = model_.kindOf(k);

@@ -10,18 +10,23 @@
 // tapped (255 is normal). The rack is the model's: two parallel 1-based lists (kind and tile
 // number per slot).
 //
-// Tile k is entry k-1 of every per-tile array; the accessors below take tile numbers (1..N).
+// Tile k is entry k of every per-tile array, in the screen as in the model (entry 0 is not
+// used); the accessors below take tile numbers (1..N).
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "game/board/BoardModel.h"
+#include "game/board/BoardRules.h"
+#include "game/frame/Assert.h"
 #include "game/frame/BoosterCodes.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
+#include "game/levels/LevelData.h"
 
 namespace eng {
 class Action;
@@ -37,13 +42,18 @@ struct Touch;
 
 class Tile_PlayArea : public Screen, public LevelOpener {
   public:
-    static constexpr int kMaxTiles = 250;
-    static constexpr int kRackEntries = 15;
+    // One tile limit and one rack length for the screen and its model.
+    static constexpr int kMaxTiles = board::kModelMaxTiles;
+    static constexpr int kRackEntries = board::kModelRackEntries;
     static constexpr int kKinds = 23;
     // The special tiles that act on this screen (the model sets up and runs these only).
     static constexpr uint32_t kShownSpecials = board::kAllSpecials;
     // The input hold of a continue, while the returned tiles settle.
     static constexpr const char* kContinueHold = "Continue";
+    // The timers of the free-tile pass: the entrance's first one, and the one a booster asks
+    // for. Apart, so that a booster used early never replaces the entrance's pass.
+    static constexpr const char* kEntrancePassKey = "EntranceFreeRule";
+    static constexpr const char* kBoosterFreePassKey = "HideBlackImages";
     // How long the shuffle's turn-over of the board tiles lasts.
     static constexpr float kShuffleSeconds = 0.6f;
 
@@ -107,6 +117,19 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void CheckLevelComplete();
     void CallLevelComplete();
     void CallLevelFailed();
+    // Every frame: a board on which nothing moves and no tap can take a tile (every free tile
+    // kept by a special) is lost after a moment, as a full rack is, with the popup saying why.
+    void WatchForFrozenBoard(float dt);
+    // The board stands still: no tile in a flight or an animation of the board's, no move's
+    // next step pending, no popup or introduction over the board, input on.
+    bool BoardAtRest() const;
+    // Seconds a still board waits frozen before it counts as lost.
+    static constexpr float kFrozenWait = 1.0f;
+    // The lost popup's line for a frozen board.
+    static constexpr const char* kFrozenReason =
+        "No tile can be tapped!\nPlay on to free the board.";
+    // The last loss was a frozen board (until a continue).
+    bool lostFrozen() const { return model_.end() == board::EndState::LostFrozen; }
 
     // Opener callbacks of the outcome popups.
     void AfterWatchVideo() override;  // play on after a loss
@@ -189,7 +212,10 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // --- what the tests, the tools and the other board parts read -------------------------
     int level() const { return level_; }
     int tileCount() const { return tileCount_; }
-    const TileParts& parts(int tile) const { return parts_[static_cast<size_t>(tile - 1)]; }
+    const TileParts& parts(int tile) const {
+        TILECOVE_ASSERT(tile >= 1 && tile <= tileCount_, "a tile number of the level");
+        return parts_[static_cast<size_t>(tile)];
+    }
     eng::Sprite* tileSprite(int tile) const { return parts(tile).tile; }
     int kindOf(int tile) const;
     bool isFree(int tile) const;
@@ -223,6 +249,18 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* extraSlotButton() const { return extraSlotButton_; }
     eng::Sprite* wildCardButton() const { return wildCardButton_; }
     eng::Sprite* freeTagOf(OfferCode code) const;
+    // The booster bar's gates, as the bar reads them; the buttons show them (opacity 254 for a
+    // locked booster or a card that cannot be used, the free tag for a free use).
+    struct BoosterGate {
+        bool unlocked = false;  // its unlock level has been reached
+        bool free = false;      // its introduction: every use on this level is free
+    };
+    const BoosterGate& gateOf(OfferCode code) const;
+    bool wildCardOn() const { return wildCardOn_; }
+    // The extra-slot button stands on this level (12 and up) and the slot is not open yet.
+    bool extraSlotOffered() const { return extraSlotShown_ && !model_.extraSlotOpen(); }
+    // Every use of the booster free on this level, as on its introduction (fixtures, tools).
+    void GiveFreeUse(OfferCode code);
     eng::Label* countLabelOf(OfferCode code) const;
     eng::Sprite* continueButton() const { return continueButton_; }
     // The introductions' pieces (the first-level tutorial's hand and bubble too).
@@ -249,6 +287,9 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // A board laid out by hand (fixtures, tools): the tile keeps its glue and loses every other
     // special.
     void PlainTileByHand(int tile);
+    // A whole board laid out by hand through the model (tiles 1..tiles.size()); the nodes
+    // follow: every tile on its point with its kind and overlays, a cleared tile hidden.
+    void LayOutByHand(const std::vector<board::HandTile>& tiles);
 
     // Where the nodes disagree with the model (the first difference), or empty: the autoplayer
     // checks it after every move.
@@ -306,6 +347,8 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // Runs an action of the board's own on a tile (the hand-layout check tells them apart).
     void RunTileAction(eng::Node* tile, std::shared_ptr<eng::Action> action);
     bool AnyRackSlotEmpty() const;
+    bool AnyTileMoving() const;
+    bool PopupOpen() const;
     // The booster bar.
     void UnlockTutorialTap();
     void EndUnlockTutorial();
@@ -349,8 +392,14 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     eng::Sprite* shuffleFree_ = nullptr;
     eng::Sprite* threeUndoFree_ = nullptr;
     eng::Sprite* wildCardButton_ = nullptr;
+    // Undo, shuffle, magnet, three-undo.
+    std::array<BoosterGate, 4> gates_{};
+    bool wildCardOn_ = false;
+    bool extraSlotShown_ = false;
+    BoosterGate& GateOf(OfferCode code);
+    static OfferCode TutorialOffer(UnlockedBooster b);
 
-    std::array<TileParts, kMaxTiles> parts_{};
+    std::array<TileParts, kMaxTiles + 1> parts_{};  // entry k: tile k
 
     // Key jar: 20 keys inside, the jar, its cap and its count label (tag = keys in the jar).
     std::array<eng::Sprite*, 20> jarKeys_{};
@@ -402,4 +451,10 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     // End of the level.
     bool lossRunning_ = false;  // the loss fall runs until Level_Failed opens
     bool redBugsFell_ = false;  // the red bugs fell with the board and come back on a continue
+    float frozenFor_ = 0.f;     // how long the still board has had no tile to take
 };
+
+// The level's tile numbers index the screen's parts, the model's tiles and TilePOS alike.
+static_assert(Tile_PlayArea::kMaxTiles == board::kModelMaxTiles);
+static_assert(board::kModelMaxTiles < kTilePosSize, "TilePOS holds a point for every tile");
+static_assert(board::kRackEntries == board::kModelRackEntries, "one length of the rack lists");

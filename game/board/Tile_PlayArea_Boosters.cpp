@@ -37,11 +37,18 @@ bool Hit(const Node* control, Vec2 point) {
     return control->getBoundingBox().containsPoint(point);
 }
 
-bool Usable(const Node* control) {
-    return control->getOpacity() == 255;
-}
-
 constexpr Color4B kLockedOutline{255, 0, 0, 255};
+
+// A booster's press: down to 0.9 and back to its resting size, 0.1 s each. A second press
+// while one runs starts over from the resting size, so quick taps never leave it smaller.
+constexpr int kBoosterPressTag = 0x7B0B;
+
+void PressBooster(Node* button) {
+    button->stopActionByTag(kBoosterPressTag);
+    auto press = Sequence::create({ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)});
+    press->setTag(kBoosterPressTag);
+    button->runAction(press);
+}
 
 }  // namespace
 
@@ -59,6 +66,11 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
         return;
     }
 
+    // The undos and the magnet wake with the board: while the tiles still fly in they do
+    // nothing (a magnet would pull tiles in mid-flight). The shuffle only turns the kinds over
+    // and works at once.
+    const bool barAwake = model_.freeRuleOn();
+
     // A booster tutorial reacts only to its own button.
     if (unlockActive_) {
         UnlockTutorialTap();
@@ -66,7 +78,7 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
     }
 
     // Pause: the leave-the-level popup.
-    if (Hit(pauseButton_, touchPoint_) && Usable(pauseButton_)) {
+    if (Hit(pauseButton_, touchPoint_)) {
         Press(pauseButton_, [this] {
             Touch_Enable();
             GameGlobals::isPlayAreaOpen = false;
@@ -76,7 +88,7 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
     }
 
     // The wild card: no sound of its own.
-    if (Hit(wildCardButton_, touchPoint_) && Usable(wildCardButton_)) {
+    if (Hit(wildCardButton_, touchPoint_) && wildCardOn_) {
         RunHeld(
             wildCardButton_, Kit::Pulse(wildCardButton_),
             [this] {
@@ -88,8 +100,7 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
     }
 
     // The extra slot's offer. The button exists from level 12 on: a hidden one takes no tap.
-    if (extraSlotButton_->isVisible() && Hit(extraSlotButton_, touchPoint_) &&
-        Usable(extraSlotButton_)) {
+    if (extraSlotOffered() && Hit(extraSlotButton_, touchPoint_)) {
         Press(extraSlotButton_, [this] {
             Touch_Enable();
             Offer(OfferCode::ExtraSlot, kPopupDepth);
@@ -115,16 +126,18 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
     };
     for (const Booster& b : boosters) {
         if (!Hit(b.button, touchPoint_)) continue;
-        if (!Usable(b.button)) {
+        const BoosterGate& gate = GateOf(b.code);
+        if (!gate.unlocked) {
             LockedMessage(b.button, b.locked);
             return;
         }
+        if (!barAwake && b.code != OfferCode::Shuffle) return;
         Kit::PlayOnce(kTapSound);
-        b.button->runAction(Kit::Pulse(b.button));
+        PressBooster(b.button);
         if (b.code == OfferCode::ThreeUndo) {
-            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, kBoosterFreePassKey);
         }
-        const bool free = b.freeTag->isVisible();
+        const bool free = gate.free;
         if (!free && Inventory::mirror(b.counter) < 1) {
             Offer(b.code, kNoticeDepth);
             return;
@@ -155,7 +168,18 @@ void Tile_PlayArea::onTouchesEnded(Touch& touch) {
 // use is free (its free tag is shown).
 void Tile_PlayArea::UnlockTutorialTap() {
     Sprite* button = unlockTutorialButton();
-    if (button == nullptr || !Hit(button, touchPoint_) || !Usable(button)) return;
+    if (button == nullptr || !Hit(button, touchPoint_)) return;
+    const bool usable = unlockBooster_ == UnlockedBooster::ExtraSlot
+                            ? extraSlotOffered()
+                            : GateOf(TutorialOffer(unlockBooster_)).unlocked;
+    if (!usable) return;
+    // The button wakes with its pointer (the undo's may be used before its pointer comes), and
+    // the undos and the magnet not before the tiles have landed.
+    if (!unlockPointerShown_ && unlockBooster_ != UnlockedBooster::Undo) return;
+    const bool waitsForBoard = unlockBooster_ == UnlockedBooster::Undo ||
+                               unlockBooster_ == UnlockedBooster::Magnet ||
+                               unlockBooster_ == UnlockedBooster::ThreeUndo;
+    if (waitsForBoard && !model_.freeRuleOn()) return;
     if (unlockBooster_ == UnlockedBooster::ExtraSlot) {
         // The tutorial's eighth slot is free and opens once the press ends.
         Press(button, [this] {
@@ -167,7 +191,7 @@ void Tile_PlayArea::UnlockTutorialTap() {
         return;
     }
     Kit::PlayOnce(kTapSound);
-    button->runAction(Kit::Pulse(button));
+    PressBooster(button);
     EndUnlockTutorial();
     switch (unlockBooster_) {
         case UnlockedBooster::Undo:
@@ -180,7 +204,7 @@ void Tile_PlayArea::UnlockTutorialTap() {
             MagnetAction();
             break;
         case UnlockedBooster::ThreeUndo:
-            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+            scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, kBoosterFreePassKey);
             ThreeUndoAction();
             HoldInputFor(1.0f, kTouchEnableKey);
             break;
@@ -201,7 +225,7 @@ void Tile_PlayArea::EndUnlockTutorial() {
 // --- the boosters' actions ----------------------------------------------------------------------
 
 void Tile_PlayArea::UndoAction() {
-    scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, "HideBlackImages");
+    scheduleOnce([this](float) { HideBlackImages(); }, 1.0f, kBoosterFreePassKey);
     CallUndoMethod(1);
     HoldInputFor(1.0f, kTouchEnableKey);
 }
@@ -315,7 +339,7 @@ void Tile_PlayArea::AfterAdEffect(int code) {
 
 void Tile_PlayArea::AfterWatchAdTile() {
     // Only a level that shows the extra-slot button has an eighth slot to open.
-    if (!extraSlotButton_->isVisible()) {
+    if (!extraSlotShown_) {
         logf(LogLevel::Warning, "level %d has no extra slot to open; the rack keeps 7", level_);
         return;
     }
@@ -331,8 +355,9 @@ void Tile_PlayArea::AfterWatchAdTile() {
 void Tile_PlayArea::CallUndoMethod(int step) {
     const MoveResult r = model_.Undo(1, step <= 2);
     if (r.ok() && r.spent) {
-        if (step == 1 && !undoFree_->isVisible()) SpendBooster(Inventory::TotalUndo, undoCount_);
-        if (step == 2 && !threeUndoFree_->isVisible())
+        if (step == 1 && !GateOf(OfferCode::Undo).free)
+            SpendBooster(Inventory::TotalUndo, undoCount_);
+        if (step == 2 && !GateOf(OfferCode::ThreeUndo).free)
             SpendBooster(Inventory::TotalThreeUndo, threeUndoCount_);
     }
     ShowReturned(r);
@@ -369,7 +394,8 @@ void Tile_PlayArea::ShuffleAllObject() {
 void Tile_PlayArea::CallHintMethod() {
     const MoveResult r = model_.Magnet(Timing::Staged);
     if (!r.ok()) return;
-    if (r.spent && !magnetFree_->isVisible()) SpendBooster(Inventory::TotalHint, magnetCount_);
+    if (r.spent && !GateOf(OfferCode::Magnet).free)
+        SpendBooster(Inventory::TotalHint, magnetCount_);
     CallHint2Method(r);
 }
 
@@ -400,6 +426,52 @@ void Tile_PlayArea::CallHintAfterAdsMethod() {
     if (r.repeat) {
         scheduleOnce([this](float) { CallHintAfterAdsMethod(); }, 1.0f, "CallHintAfterAdsMethod");
     }
+}
+
+// --- the bar's gates -----------------------------------------------------------------------------
+
+namespace {
+size_t GateIndex(OfferCode code) {
+    switch (code) {
+        case OfferCode::Undo:
+            return 0;
+        case OfferCode::Shuffle:
+            return 1;
+        case OfferCode::Magnet:
+            return 2;
+        default:
+            return 3;  // the three-undo
+    }
+}
+}  // namespace
+
+OfferCode Tile_PlayArea::TutorialOffer(UnlockedBooster b) {
+    switch (b) {
+        case UnlockedBooster::Undo:
+            return OfferCode::Undo;
+        case UnlockedBooster::Shuffle:
+            return OfferCode::Shuffle;
+        case UnlockedBooster::Magnet:
+            return OfferCode::Magnet;
+        case UnlockedBooster::ThreeUndo:
+            return OfferCode::ThreeUndo;
+        default:
+            return OfferCode::ExtraSlot;
+    }
+}
+
+Tile_PlayArea::BoosterGate& Tile_PlayArea::GateOf(OfferCode code) {
+    return gates_[GateIndex(code)];
+}
+
+const Tile_PlayArea::BoosterGate& Tile_PlayArea::gateOf(OfferCode code) const {
+    return gates_[GateIndex(code)];
+}
+
+void Tile_PlayArea::GiveFreeUse(OfferCode code) {
+    if (code == OfferCode::ExtraSlot || code == OfferCode::None) return;
+    GateOf(code).free = true;
+    if (Sprite* tag = freeTagOf(code)) tag->setVisible(true);
 }
 
 // --- what the tests read ---------------------------------------------------------------------

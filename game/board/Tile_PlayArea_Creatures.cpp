@@ -16,16 +16,7 @@
 using namespace eng;
 
 void Tile_PlayArea::TileMakerStackTile(int tile, int anchor, int badgeTag, int count) {
-    if (tile < 1 || tile > tileCount_ || anchor < 1 || anchor > tileCount_) return;
-    board::TileSpecials& sp = model_.tileRef(tile).sp;
-    if (!sp.makerBadge && sp.makerTag == 0) {
-        sp.makerBadge = true;
-        sp.makerTag = static_cast<uint8_t>(badgeTag);
-        sp.makerCount = static_cast<uint8_t>(count);
-        model_.MoveHome(tile, model_.tile(anchor).home);
-        model_.markSpecial(board::SpecialKind::Maker, tile);
-    }
-    SyncTile(tile);
+    if (model_.SetUpMakerTile(tile, anchor, badgeTag, count)) SyncTile(tile);
 }
 
 // The released tile slides out one row below its stack (the model moved its home there): a copy

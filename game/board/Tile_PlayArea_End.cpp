@@ -3,12 +3,14 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "engine/run/Director.h"
 #include "engine/services/Audio.h"
 #include "game/board/BoardAssets.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PopupKit.h"
+#include "game/levels/DataFile.h"
 #include "game/levels/LevelData.h"
 #include "game/outcome/Key_Collect_Gift.h"
 #include "game/outcome/Level_Completed.h"
@@ -16,16 +18,70 @@
 
 using namespace eng;
 
-namespace {}  // namespace
+namespace {
+
+// The timers of a move's next steps: while one is pending the board is not at rest.
+constexpr const char* kMoveSteps[] = {
+    "PanelArrange",
+    "GluedPairFollowUp",
+    "CheckLevelComplete",
+    "CallLevelComplete",
+    "LevelFailedPopup",
+    "CallHintAfterAdsMethod",
+    "ShuffleAllObject",
+    "LevelStartStep",
+    "UnlockPointer",
+    "BombVisibleAnimation",
+    Tile_PlayArea::kEntrancePassKey,
+    Tile_PlayArea::kBoosterFreePassKey,
+};
+
+}  // namespace
+
+// --- a frozen board ----------------------------------------------------------------------------
+
+bool Tile_PlayArea::PopupOpen() const {
+    for (Node* n : getChildren()) {
+        if (dynamic_cast<const Screen*>(n) == nullptr) continue;
+        if (dynamic_cast<const LevelDataHolder*>(n) || dynamic_cast<const Banner_Hide*>(n))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool Tile_PlayArea::BoardAtRest() const {
+    if (lossRunning_ || !model_.freeRuleOn() || model_.end() != board::EndState::None) return false;
+    if (!Director::instance().getEventDispatcher().isEnabled()) return false;
+    if (continueButton_->isVisible() || unlockActive_ || PopupOpen()) return false;
+    for (const char* step : kMoveSteps) {
+        if (isScheduled(step)) return false;
+    }
+    return !AnyTileMoving();
+}
+
+void Tile_PlayArea::WatchForFrozenBoard(float dt) {
+    if (!BoardAtRest() || !model_.Frozen()) {
+        frozenFor_ = 0.f;
+        return;
+    }
+    frozenFor_ += dt;
+    if (frozenFor_ < kFrozenWait) return;
+    frozenFor_ = 0.f;
+    if (!model_.Freeze().ok()) return;
+    Touch_Disable();
+    CallLevelFailed();
+}
 
 // --- win ---------------------------------------------------------------------------------------
 
 void Tile_PlayArea::CheckLevelComplete() {
     // Every tile "Done": the model's end-of-level latch takes the win once.
     if (model_.CheckWin().end != board::EndState::Won) return;
-    // The win counts from here: an app that ends before the won popup (or on the key chest)
-    // keeps it.
-    Level_Completed::StoreProgress();
+    // The win counts from here, in one commit: the next level, the coins and, with a full jar,
+    // the chest still owed. An app that ends before the won popup (or on the key chest) keeps
+    // them, and the chest is offered again.
+    Level_Completed::StoreWin(jarLabel_->getTag() >= 20);
     Touch_Disable();
     Kit::PlayOnce(kWinSound);
     scheduleOnce([this](float) { CallLevelComplete(); }, 1.0f, "CallLevelComplete");
@@ -83,7 +139,8 @@ void Tile_PlayArea::CallLevelFailed() {
         [this](float) {
             ReleaseInput("LossFall");
             lossRunning_ = false;
-            OpenPopup<Level_Failed>(this, kPopupDepth);
+            Level_Failed* popup = OpenPopup<Level_Failed>(this, kPopupDepth);
+            if (popup && lostFrozen()) popup->ShowReason(kFrozenReason);
         },
         1.5f + 0.02f * static_cast<float>(n), "LevelFailedPopup");
 }

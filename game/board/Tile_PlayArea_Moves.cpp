@@ -35,6 +35,13 @@ void Tile_PlayArea::RunTileAction(Node* tile, ActionPtr action) {
     tile->runAction(action);
 }
 
+bool Tile_PlayArea::AnyTileMoving() const {
+    for (int k = 1; k <= tileCount_; ++k) {
+        if (parts(k).tile->getActionByTag(kTileActionTag) != nullptr) return true;
+    }
+    return false;
+}
+
 bool Tile_PlayArea::AnyRackSlotEmpty() const {
     for (int s = 1; s <= rackCapacity(); ++s) {
         if (rackKind(s) == 0) return true;
@@ -91,8 +98,11 @@ bool Tile_PlayArea::onTouchesBegan(Touch& touch) {
     // Hit tests are made in board coordinates.
     touchPoint_ = board_->convertToNodeSpace(location);
 
-    // An introduction or a booster tutorial waits for its own button.
-    if (continueButton_->isVisible() || (unlockActive_ && unlockPointerShown_)) return true;
+    // An introduction or a booster tutorial waits for its own button (only the undo's lets
+    // tiles be taken before its pointer comes).
+    if (continueButton_->isVisible() ||
+        (unlockActive_ && (unlockPointerShown_ || unlockBooster_ != UnlockedBooster::Undo)))
+        return true;
 
     // The first-level tutorial takes only its target.
     if (level_ == 1 && !Persist::ReadBool(Keys::Tile_PlayAreaFirstIndication)) {

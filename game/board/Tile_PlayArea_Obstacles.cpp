@@ -27,15 +27,7 @@ bool Valid(int k, int n) {
 // --- set-up --------------------------------------------------------------------------------------
 
 void Tile_PlayArea::GumHideMethod(int a, int b, int pair) {
-    if (!Valid(a, tileCount_) || !Valid(b, tileCount_)) return;
-    for (int k : {a, b}) {
-        board::TileSpecials& sp = model_.tileRef(k).sp;
-        if (sp.glue == board::Glue::Glued && sp.gluePair == pair) continue;
-        sp.glue = board::Glue::Glued;
-        sp.gluePair = static_cast<uint8_t>(pair);
-        model_.markSpecial(SpecialKind::Glue, k);
-    }
-    model_.tileRef(a).sp.glueLeft = true;
+    if (!model_.SetUpGlue(a, b, pair)) return;
     SyncTile(a);
     SyncTile(b);
     // b's icon goes to the middle of its left edge, so the two icons meet between the tiles.
@@ -43,49 +35,26 @@ void Tile_PlayArea::GumHideMethod(int a, int b, int pair) {
     icon->setPositionX(0.f);
 }
 
+// The set-up operations below lay a special on a tile through the model (which set the level's
+// own up already, with the same starting values) and show it.
 void Tile_PlayArea::GlassTile(int tile) {
-    if (!Valid(tile, tileCount_)) return;
-    if (model_.tile(tile).sp.cover == 0) {
-        model_.tileRef(tile).sp.cover = 3;
-        model_.markSpecial(SpecialKind::Cover, tile);
-    }
-    SyncTile(tile);
+    if (model_.SetUpSpecial(SpecialKind::Cover, tile, 0)) SyncTile(tile);
 }
 
 void Tile_PlayArea::GiftTile(int tile) {
-    if (!Valid(tile, tileCount_)) return;
-    if (model_.tile(tile).sp.cover == 0) {
-        model_.tileRef(tile).sp.cover = 3;
-        model_.markSpecial(SpecialKind::Cover, tile);
-    }
-    model_.tileRef(tile).sp.gift = true;
-    SyncTile(tile);
+    if (model_.SetUpSpecial(SpecialKind::Cover, tile, 1)) SyncTile(tile);
 }
 
 void Tile_PlayArea::GrassTile(int tile) {
-    if (!Valid(tile, tileCount_)) return;
-    if (model_.tile(tile).sp.grass == 0) {
-        model_.tileRef(tile).sp.grass = 2;
-        model_.markSpecial(SpecialKind::Grass, tile);
-    }
-    SyncTile(tile);
+    if (model_.SetUpSpecial(SpecialKind::Grass, tile)) SyncTile(tile);
 }
 
 void Tile_PlayArea::ChainTile(int tile) {
-    if (!Valid(tile, tileCount_)) return;
-    if (model_.tile(tile).sp.chain == 0) {
-        model_.tileRef(tile).sp.chain = 1;
-        model_.markSpecial(SpecialKind::Chain, tile);
-    }
-    SyncTile(tile);
+    if (model_.SetUpSpecial(SpecialKind::Chain, tile)) SyncTile(tile);
 }
 
 void Tile_PlayArea::ShowKey(int tile) {
-    if (!Valid(tile, tileCount_)) return;
-    if (!model_.tile(tile).sp.key) {
-        model_.tileRef(tile).sp.key = true;
-        model_.markSpecial(SpecialKind::Key, tile);
-    }
+    if (!model_.SetUpSpecial(SpecialKind::Key, tile)) return;
     ShowJar();
     SyncTile(tile);
 }
@@ -101,47 +70,21 @@ void Tile_PlayArea::ShowJar() {
 }
 
 void Tile_PlayArea::OnOffGenerate(int tile, int state) {
-    if (!Valid(tile, tileCount_)) return;
-    board::TileSpecials& sp = model_.tileRef(tile).sp;
-    if (!sp.curtainShown) {
-        sp.curtainShown = true;
-        sp.curtainTag = static_cast<uint8_t>(state == 1 ? 2 : 1);
-        sp.curtainShut = true;
-        model_.markSpecial(SpecialKind::Curtain, tile);
-    }
+    if (!model_.SetUpSpecial(SpecialKind::Curtain, tile, state)) return;
     parts(tile).curtain->setPicture(kCurtainClosed);
     SyncTile(tile);
 }
 
 void Tile_PlayArea::ShowBlushImage(int tile) {
-    if (!Valid(tile, tileCount_)) return;
-    if (!model_.tile(tile).sp.mysteryClosed) {
-        model_.tileRef(tile).sp.mysteryClosed = true;
-        model_.tileRef(tile).dimmed = true;
-        model_.markSpecial(SpecialKind::Mystery, tile);
-    }
-    SyncTile(tile);
+    if (model_.SetUpSpecial(SpecialKind::Mystery, tile)) SyncTile(tile);
 }
 
 void Tile_PlayArea::ShowFogTile(int tile, int mode) {
-    if (!Valid(tile, tileCount_)) return;
-    if (model_.tile(tile).sp.fog == board::Fog::None) {
-        model_.tileRef(tile).sp.fog = mode == 1 ? board::Fog::Light : board::Fog::Thick;
-        model_.tileRef(tile).dimmed = true;
-        model_.AppendFog(tile);
-        model_.markSpecial(SpecialKind::Fog, tile);
-    }
-    SyncTile(tile);
+    if (model_.SetUpSpecial(SpecialKind::Fog, tile, mode)) SyncTile(tile);
 }
 
 void Tile_PlayArea::ShowBomb(int tile, int moves) {
-    if (!Valid(tile, tileCount_)) return;
-    if (!model_.tile(tile).sp.bombShown) {
-        model_.tileRef(tile).sp.bombShown = true;
-        model_.tileRef(tile).sp.bomb = static_cast<uint8_t>(std::clamp(moves, 0, 255));
-        model_.markSpecial(SpecialKind::Bomb, tile);
-    }
-    SyncTile(tile);
+    if (model_.SetUpSpecial(SpecialKind::Bomb, tile, moves)) SyncTile(tile);
 }
 
 // --- reactions
@@ -194,10 +137,10 @@ void Tile_PlayArea::KeyMove(int tile) {
 // Free bombs not yet introduced: a big bomb flies to each and it shows its count.
 void Tile_PlayArea::BombVisibleAnimation() {
     model_.ForTilesOf(SpecialKind::Bomb, [this](int t) {
-        board::TileSpecials& sp = model_.tileRef(t).sp;
+        const board::TileSpecials& sp = model_.tile(t).sp;
         if (!sp.bombShown || sp.bomb == 0 || !model_.isFree(t) || sp.bombIntroduced) return;
         if (model_.end() != board::EndState::None) return;
-        sp.bombIntroduced = true;
+        model_.IntroduceBomb(t);
         const TileParts& p = parts(t);
         p.bomb->setName(kBombIntroduced);
         Kit::PlayOnce(kMoveSound);
@@ -219,7 +162,10 @@ void Tile_PlayArea::BombVisibleAnimation() {
             RemoveSelf::create(),
         }));
         p.bomb->setVisible(false);
-        p.bomb->runAction(Sequence::create({DelayTime::create(1.5f), Show::create()}));
+        // The bomb comes back once the big one has landed, unless the tile has gone into the
+        // rack meanwhile (the magnet may take it).
+        p.bomb->runAction(Sequence::create(
+            {DelayTime::create(1.5f), CallFunc::create([this, t] { SyncTile(t); })}));
         RunTileAction(p.tile, Sequence::create({DelayTime::create(1.5f),
                                                 ScaleTo::create(0.2f, 1.2f * FitScaleX()),
                                                 ScaleTo::create(0.2f, FitScaleX())}));

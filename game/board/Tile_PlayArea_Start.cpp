@@ -45,15 +45,25 @@ struct UnlockNotice {
     const char* key;
     UnlockedBooster booster;
     const char* text;
-    bool pointerAtSetup;  // the undo's pointer waits for the first tile in the rack
+    // The undo's pointer waits for the first tile in the rack; the magnet's and the
+    // three-undo's for the level start step, once the tiles have landed (and, for the
+    // three-undo, its three tiles stand in the rack), so that what they point at can act.
+    bool pointerAtSetup;
 };
 
 constexpr UnlockNotice kUnlockNotices[] = {
     {6, Keys::UndoUnLock, UnlockedBooster::Undo, kUndoTutorialText, false},
     {7, Keys::ShuffleUnLock, UnlockedBooster::Shuffle, kShuffleTutorialText, true},
-    {9, Keys::HintUnLock, UnlockedBooster::Magnet, kMagnetTutorialText, true},
-    {10, Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo, kThreeUndoTutorialText, true},
+    {9, Keys::HintUnLock, UnlockedBooster::Magnet, kMagnetTutorialText, false},
+    {10, Keys::ThreeUndoUnLock, UnlockedBooster::ThreeUndo, kThreeUndoTutorialText, false},
 };
+
+const UnlockNotice* NoticeFor(UnlockedBooster booster) {
+    for (const UnlockNotice& n : kUnlockNotices) {
+        if (n.booster == booster) return &n;
+    }
+    return nullptr;
+}
 
 constexpr int kExtraSlotTutorialLevel = 12;
 // How much of a bubble's width and height its text may take (inside its border).
@@ -397,15 +407,32 @@ void Tile_PlayArea::LevelStartStep() {
         p.probeB->setPosition(at.x, at.y);
     }
     ShowChanges(start);
-    // The three-undo tutorial puts three tiles into the rack.
-    if (unlockBooster_ == UnlockedBooster::ThreeUndo) {
-        for (int t : {74, 75, 76}) {
-            if (t > tileCount_) continue;
-            pendingMoves_ = 1;
-            parts(t).tile->setLocalZOrder(500);
-            moveTime_ = 0.1f;
-            ShowMove(model_.ScriptPlace(t, board::BoardModel::Timing::Staged));
-            HideBlackImages();
+    // The three-undo tutorial puts three tiles into the rack; its pointer comes once they
+    // have landed and the rack has closed up. The magnet's comes now, on a landed board.
+    if (unlockActive_ && !unlockPointerShown_ &&
+        (unlockBooster_ == UnlockedBooster::Magnet ||
+         unlockBooster_ == UnlockedBooster::ThreeUndo)) {
+        float pointerAfter = 0.f;
+        if (unlockBooster_ == UnlockedBooster::ThreeUndo) {
+            for (int t : {74, 75, 76}) {
+                if (t > tileCount_) continue;
+                pendingMoves_ = 1;
+                parts(t).tile->setLocalZOrder(500);
+                moveTime_ = 0.1f;
+                ShowMove(model_.ScriptPlace(t, board::BoardModel::Timing::Staged));
+                HideBlackImages();
+            }
+            pointerAfter = moveTime_ + 0.05f;
+        }
+        auto place = [this] {
+            if (!unlockActive_ || unlockPointerShown_) return;
+            if (const UnlockNotice* n = NoticeFor(unlockBooster_))
+                PlaceUnlockPointer(unlockTutorialButton()->getPosition(), n->text);
+        };
+        if (pointerAfter > 0.f) {
+            scheduleOnce([place](float) { place(); }, pointerAfter, "UnlockPointer");
+        } else {
+            place();
         }
     }
     // Red bugs, or the sheep, and their introductions.

@@ -10,6 +10,7 @@
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/levels/DataFile.h"
 
 using namespace eng;
 using board::Fog;
@@ -123,14 +124,27 @@ void Tile_PlayArea::SyncTile(int k) {
 
 void Tile_PlayArea::PlainTileByHand(int k) {
     if (k < 1 || k > tileCount_) return;
-    board::Tile& t = model_.tileRef(k);
-    const board::TileSpecials glue = t.sp;
-    t.sp = {};
-    t.sp.glue = glue.glue;
-    t.sp.gluePair = glue.gluePair;
-    t.sp.glueLeft = glue.glueLeft;
-    t.dimmed = false;
+    model_.PlainByHand(k);
     SyncTile(k);
+}
+
+void Tile_PlayArea::LayOutByHand(const std::vector<board::HandTile>& tiles) {
+    model_.LayOutByHand(tiles.data(), static_cast<int>(tiles.size()));
+    for (int k = 1; k <= std::min(tileCount_, static_cast<int>(tiles.size())); ++k) {
+        const TileParts& p = parts(k);
+        const board::Tile& t = model_.tile(k);
+        p.tile->stopAllActions();
+        p.tile->setPosition(t.home.x, t.home.y);
+        p.tile->setRotation(0);
+        p.tile->setLocalZOrder(k);
+        p.tile->setScale(FitScaleX(), FitScaleY());
+        p.tile->setVisible(board::IsOnBoard(t.state));
+        p.probeA->setPosition(t.probe.x, t.probe.y);
+        p.probeB->setPosition(t.probe.x, t.probe.y);
+        TilePOS[static_cast<size_t>(k)] = {t.home.x, t.home.y};
+        SyncTile(k);
+    }
+    HideBlackImages();
 }
 
 // What the model's result changed, tile by tile, with the effect each change plays.
@@ -232,7 +246,10 @@ std::string Tile_PlayArea::NodesDisagree() const {
         if (p.mystery->getOpacity() != (sp.mysteryClosed ? 255 : 0))
             return differs("its mystery box");
         if (!done && p.fog->getOpacity() != FogOpacity(sp.fog)) return differs("its fog");
-        if (p.bomb->isVisible() != (sp.bombShown && !done)) return differs("its bomb");
+        // A bomb's introduction hides it while the big bomb flies onto it.
+        if (p.bomb->isVisible() != (sp.bombShown && !done) &&
+            p.bomb->getNumberOfRunningActions() == 0)
+            return differs("its bomb");
         if (sp.bombShown && p.bombCounter->getTag() != sp.bomb) return differs("its bomb count");
         if (p.makerBadge->isVisible() != sp.makerBadge) return differs("its maker badge");
         if (p.wool->isVisible() != sp.wool) return differs("its wool");

@@ -33,7 +33,8 @@ void Tile_PlayArea::WildCardAnimation() {
 // Usable while two slots of the rack hold one kind; dimmed otherwise (its visibility stays).
 void Tile_PlayArea::CheckWildCardEnable() {
     if (!wildCardLevel_) return;
-    if (model_.wildCardUsable()) {
+    wildCardOn_ = model_.wildCardUsable();
+    if (wildCardOn_) {
         wildCardButton_->setVisible(true);
         wildCardButton_->setOpacity(255);
         wildCardButton_->setPicture(kWildCardUsable);

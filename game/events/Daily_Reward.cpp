@@ -13,8 +13,11 @@
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
+#include "game/frame/RedrawDistinct.h"
 #include "game/frame/ReturnToArea.h"
 #include "host/ObjClass.h"
 
@@ -160,23 +163,15 @@ void Daily_Reward::Touch_Disable() {
 // --- the cards ----------------------------------------------------------------------------------
 
 void Daily_Reward::DrawSlots() {
-    for (int& s : slot_) s = eng::Random::intRange(1, kCards);
+    // Where each card lies decides what the player picks: a payout draw, not a look.
+    layoutDraw_ = GameRandom::PayoutStream(GameRandom::PayoutDraw::DailyCards);
+    for (int& s : slot_) s = layoutDraw_.intRange(1, kCards);
     Check_Arry_DUP();
 }
 
 void Daily_Reward::Check_Arry_DUP() {
-    for (;;) {
-        bool redrawn = false;
-        for (size_t i = 0; i < slot_.size() && !redrawn; ++i) {
-            for (size_t j = i + 1; j < slot_.size(); ++j) {
-                if (slot_[i] != slot_[j]) continue;
-                slot_[j] = static_cast<int>(eng::Random::systemU32() & 7u) + 1;
-                redrawn = true;
-                break;
-            }
-        }
-        if (!redrawn) return;
-    }
+    RedrawUntilDistinct(slot_.data(), static_cast<int>(slot_.size()), kCards,
+                        [this] { return layoutDraw_.u32(); });
 }
 
 void Daily_Reward::Entrance() {
@@ -230,20 +225,21 @@ void Daily_Reward::Pick(int card) {
 void Daily_Reward::OpenAllCards() {
     // The day is spent and the prize paid in the same moment: a game ended before the claim
     // keeps what the panel is about to show.
+    // One commit: a game ended at any moment keeps the day and its prize together, or neither.
     const int today = eng::Clock::now().day;
+    Payout day;
     if (Persist::ReadBool(Keys::DailyRewardFirstTime)) {
-        if (Persist::ReadInt(Keys::DailyRewardDate) != today)
-            Persist::WriteInt(Keys::DailyRewardDate, today);
+        if (Persist::ReadInt(Keys::DailyRewardDate) != today) day.Int(Keys::DailyRewardDate, today);
     } else if (GameGlobals::SelectedPlayArea >= 3) {
-        Persist::WriteBool(Keys::DailyRewardFirstTime, true);
-        Persist::WriteInt(Keys::DailyRewardDate, today);
+        day.Bool(Keys::DailyRewardFirstTime, true).Int(Keys::DailyRewardDate, today);
     }
     if (!paid_ && picked_ != 0) {
         const Prize& prize = PrizeOf(picked_);
         countBefore_ = Inventory::mirror(prize.counter);
-        events::Grant(prize);
+        day.Add(prize.counter, prize.amount);
         paid_ = true;
     }
+    day.Commit();
     for (int k = 1; k <= kCards; ++k) {
         if (back(k)->getTag() != 0) continue;
         back(k)->setTag(1);
@@ -312,28 +308,5 @@ void Daily_Reward::ClaimAction() {
 }
 
 void Daily_Reward::CallAnimation() {
-    const Prize& prize = PrizeOf(picked_);
-    iconCount_ += events::LaunchIcon(this, prize, prizeCard_->getPosition(), header_);
-    Inventory::reload(Inventory::Total_Coin);
-    Inventory::reload(Inventory::Total_Diamond);
-    if (iconCount_ <= 10) {
-        scheduleOnce([this](float) { CallAnimation(); }, 0.15f, "CallAnimation");
-        return;
-    }
-    scheduleOnce([this](float) { HeaderRefresh(); }, 0.5f, "HeaderRefresh");
-    scheduleOnce([this](float) { Return(); }, 1.5f, "Return");
-}
-
-void Daily_Reward::HeaderRefresh() {
-    header_.Refresh(&PrizeOf(picked_));
-    for (Inventory::Counter c : {Inventory::TotalHint, Inventory::TotalShuffle,
-                                 Inventory::TotalUndo, Inventory::TotalThreeUndo})
-        Inventory::reload(c);
-}
-
-void Daily_Reward::Return() {
-    eng::Audio::instance().stopAllEffects();
-    OpenPopup<Banner_Hide>(this, kNoticeDepth);
-    ObjClass::MultiTouchEnable();
-    AreaReturn::Home();
+    events::PlayPrizeFinale(this, PrizeOf(picked_), prizeCard_->getPosition(), header_);
 }

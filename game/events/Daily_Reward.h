@@ -16,6 +16,7 @@
 
 #include <array>
 
+#include "engine/services/Random.h"
 #include "game/events/EventCommon.h"
 #include "game/frame/VideoPopup.h"
 
@@ -74,13 +75,12 @@ class Daily_Reward : public VideoPopup {
     void Entrance();
     void Pick(int card);
     void VideoBonus();
-    void HeaderRefresh();
-    void Return();
 
     eng::Node* centre_ = nullptr;
     eng::Sprite* caption_ = nullptr;
     events::RewardHeader header_;
     std::array<int, kCards> slot_{};
+    eng::RandomStream layoutDraw_;  // the payout stream the layout is drawn from
     std::array<eng::Sprite*, kCards> backs_{};
     std::array<eng::Sprite*, kCards> faces_{};
     int picked_ = 0;
@@ -91,5 +91,4 @@ class Daily_Reward : public VideoPopup {
     eng::Sprite* prizePicture_ = nullptr;
     eng::MenuItemImage* claim_ = nullptr;
     eng::MenuItemImage* videoButton_ = nullptr;
-    int iconCount_ = 0;
 };

@@ -1,13 +1,19 @@
 #include "game/events/EventCommon.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "engine/services/Audio.h"
 #include "engine/services/Settings.h"
+#include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/ReturnToArea.h"
+#include "game/frame/Screen.h"
+#include "host/ObjClass.h"
 
 namespace events {
 
@@ -87,6 +93,50 @@ int LaunchIcon(eng::Node* owner, const Prize& prize, eng::Vec2 from, const Rewar
         eng::RemoveSelf::create(),
     }));
     return prize.target == IconTarget::Booster ? 11 : 1;
+}
+
+namespace {
+
+struct Finale {
+    eng::Node* owner;
+    Prize prize;
+    eng::Vec2 from;
+    RewardHeader* header;
+    int flights = 0;
+};
+
+void FlyNextIcon(const std::shared_ptr<Finale>& f) {
+    f->flights += LaunchIcon(f->owner, f->prize, f->from, *f->header);
+    Inventory::reload(Inventory::Total_Coin);
+    Inventory::reload(Inventory::Total_Diamond);
+    if (f->flights <= 10) {
+        f->owner->scheduleOnce([f](float) { FlyNextIcon(f); }, 0.15f, "CallAnimation");
+        return;
+    }
+    f->owner->scheduleOnce(
+        [f](float) {
+            f->header->Refresh(&f->prize);
+            for (Inventory::Counter c : {Inventory::TotalHint, Inventory::TotalShuffle,
+                                         Inventory::TotalUndo, Inventory::TotalThreeUndo})
+                Inventory::reload(c);
+        },
+        0.5f, "HeaderRefresh");
+    eng::Node* owner = f->owner;
+    owner->scheduleOnce(
+        [owner](float) {
+            eng::Audio::instance().stopAllEffects();
+            Screen::OpenPopup<Banner_Hide>(owner, kNoticeDepth);
+            GameGlobals::isPlayAreaOpen = false;
+            ObjClass::MultiTouchEnable();
+            AreaReturn::Home();
+        },
+        1.5f, "Return");
+}
+
+}  // namespace
+
+void PlayPrizeFinale(eng::Node* owner, const Prize& prize, eng::Vec2 from, RewardHeader& header) {
+    FlyNextIcon(std::make_shared<Finale>(Finale{owner, prize, from, &header}));
 }
 
 }  // namespace events

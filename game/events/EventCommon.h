@@ -65,4 +65,11 @@ void GrantWithStep(const Prize& prize, const char* stepKey, int step);
 // for a coin or diamond icon, 11 for a booster's one icon.
 int LaunchIcon(eng::Node* owner, const Prize& prize, eng::Vec2 from, const RewardHeader& header);
 
+// The finale the two full-screen prizes share (the daily cards and the wheel), from their claim
+// on: one icon of `prize` flies from `from` to its header panel every 0.15 s until the flights
+// pass ten (a booster's one icon counts eleven), the header shows the new counts 0.5 s after
+// the last, and 1.5 s after it every sound stops and the area the player came from is built
+// again. Runs on `owner`'s timers; `header` lives as long as the owner.
+void PlayPrizeFinale(eng::Node* owner, const Prize& prize, eng::Vec2 from, RewardHeader& header);
+
 }  // namespace events

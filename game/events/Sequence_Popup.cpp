@@ -25,11 +25,12 @@ using Type = Sequence_Popup::PrizeType;
 using Step = Sequence_Popup::Step;
 
 // The three step tables. Each step pays within the ladder's economy: 300 to 1050 coins, 50 to
-// 100 diamonds, 1 to 15 boosters.
+// 100 diamonds, 1 to 15 boosters. Diamonds are paid only for a video; a plain claim pays coins
+// or boosters.
 const Step kLadders[Sequence_Popup::kLayouts][Sequence_Popup::kSteps] = {
     {
         {Kind::Claim, Type::Coins, 300, 11},
-        {Kind::Claim, Type::Diamonds, 50, 11},
+        {Kind::Claim, Type::Coins, 500, 11},
         {Kind::Claim, Type::Shuffle, 15, 11},
         {Kind::Video, Type::ThreeUndo, 3, 4},
         {Kind::Video, Type::Undo, 3, 4},
@@ -54,7 +55,7 @@ const Step kLadders[Sequence_Popup::kLayouts][Sequence_Popup::kSteps] = {
         {Kind::Claim, Type::Hint, 10, 11},
         {Kind::Video, Type::ThreeUndo, 2, 2},
         {Kind::Claim, Type::Coins, 300, 11},
-        {Kind::Claim, Type::Diamonds, 75, 11},
+        {Kind::Claim, Type::Coins, 750, 11},
         {Kind::Video, Type::ThreeUndo, 3, 11},
     },
 };

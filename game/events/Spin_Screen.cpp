@@ -11,6 +11,8 @@
 #include "engine/services/Random.h"
 #include "game/frame/Banner_Hide.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
@@ -209,7 +211,7 @@ void Spin_Screen::Spin() {
     spinButton_->stopAllActions();
     spinButton_->setPosition(Kit::FarAway());
     spun_ = true;
-    result_ = eng::Random::intRange(1, kPrizes);
+    result_ = GameRandom::PayoutStream(GameRandom::PayoutDraw::WheelPrize).intRange(1, kPrizes);
     Kit::PlayOnce("spin_wheel (2).mp3");
     wheel_->runAction(eng::Sequence::create({
         eng::RotateBy::create(1.0f, 720.f),
@@ -246,10 +248,13 @@ void Spin_Screen::OpenBlackScreen() {
 
     // Paid now, and the cooldown starts now: leaving the game before the claim keeps the prize
     // and still waits out the cooldown.
+    // The prize and the cooldown stamp in one commit: a game ended in between can't pay a
+    // second spin.
     if (prize.boosterPanel) header_.ShowBooster(prize, Inventory::mirror(prize.counter));
-    events::Grant(prize);
+    Payout pay;
+    pay.Add(prize.counter, prize.amount).Stamp(Keys::SpinGameStamp);
+    pay.Commit();
     paid_ = true;
-    DayTimeStamp::Write(Keys::SpinGameStamp);
 
     Kit::PlayOnce(events::kOpenSound);
     Touch_Enable();
@@ -271,31 +276,7 @@ void Spin_Screen::ClaimAction() {
 }
 
 void Spin_Screen::CallAnimation() {
-    const Prize& prize = PrizeOf(prize_);
-    flightCount_ += events::LaunchIcon(this, prize, panelPoint_, header_);
-    Inventory::reload(Inventory::Total_Coin);
-    Inventory::reload(Inventory::Total_Diamond);
-    if (flightCount_ <= 10) {
-        scheduleOnce([this](float) { CallAnimation(); }, 0.15f, "CallAnimation");
-        return;
-    }
-    scheduleOnce([this](float) { HeaderRefresh(); }, 0.5f, "HeaderRefresh");
-    scheduleOnce([this](float) { Return(); }, 1.5f, "Return");
-}
-
-void Spin_Screen::HeaderRefresh() {
-    header_.Refresh(&PrizeOf(prize_));
-    for (Inventory::Counter c : {Inventory::TotalHint, Inventory::TotalShuffle,
-                                 Inventory::TotalUndo, Inventory::TotalThreeUndo})
-        Inventory::reload(c);
-}
-
-void Spin_Screen::Return() {
-    eng::Audio::instance().stopAllEffects();
-    Screen::OpenPopup<Banner_Hide>(this, kNoticeDepth);
-    GameGlobals::isPlayAreaOpen = false;
-    ObjClass::MultiTouchEnable();
-    AreaReturn::Home();
+    events::PlayPrizeFinale(this, PrizeOf(prize_), panelPoint_, header_);
 }
 
 // --- the close ----------------------------------------------------------------------------------

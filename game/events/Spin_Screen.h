@@ -58,8 +58,6 @@ class Spin_Screen : public VideoPopup {
 
   private:
     void OpeningAnimation();
-    void HeaderRefresh();
-    void Return();
 
     events::RewardHeader header_;
     eng::Sprite* stand_ = nullptr;
@@ -83,5 +81,4 @@ class Spin_Screen : public VideoPopup {
     int prize_ = 0;
     bool paid_ = false;
     bool claimed_ = false;
-    int flightCount_ = 0;
 };

@@ -107,10 +107,12 @@ eng::Size& pendingFit() {
 }
 
 // An area screen whose rebuild loses nothing: no popup (a screen over a dim backdrop) open on
-// it, no scene change under way.
+// it, no scene change under way, no purchase or design panel under way (its gift step and design
+// choice run to their end; the new size applies with the next screen built).
 bool RebuildableArea(eng::Scene* scene) {
     eng::Director& director = eng::Director::instance();
     if (!scene || director.isFading() || scene->getName().rfind("PlayArea_", 0) != 0) return false;
+    if (GameGlobals::isPanelOpen) return false;
     for (eng::Node* layer : scene->getChildren()) {
         for (eng::Node* child : layer->getChildren()) {
             auto* screen = dynamic_cast<Screen*>(child);

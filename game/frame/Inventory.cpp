@@ -5,6 +5,7 @@
 
 #include "engine/services/Log.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 
 namespace {
@@ -98,6 +99,11 @@ int Inventory::loseLife() {
     int stored = Persist::ReadInt(Keys::Total_Life);
     int lives = clampValue(Total_Life, stored > INT32_MIN ? stored - 1 : 0);
     GameGlobals::Total_Life = lives;
-    Persist::WriteInt(Keys::Total_Life, lives);
+    // The life and, when it was the last, the out-of-lives stamp go in one commit: a game ended
+    // in between can't leave the lives used up with no refill on its way.
+    Payout spend;
+    spend.Set(Total_Life, lives);
+    if (lives < 1) spend.Stamp(Keys::GameStamp);
+    spend.Commit();
     return lives;
 }

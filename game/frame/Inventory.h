@@ -41,7 +41,8 @@ class Inventory {
     static int add(Counter c, int delta);
     // mirror = value, key = value, flush.
     static void store(Counter c, int value);
-    // A lost life: Total_Life = stored "Total_Life" - 1 (not below 0), stored, flushed.
-    // Returns the lives left.
+    // A lost life: Total_Life = stored "Total_Life" - 1 (not below 0), stored; when no life is
+    // left the out-of-lives stamp ("Game") is written with it, in the same commit. Returns the
+    // lives left.
     static int loseLife();
 };

@@ -59,6 +59,8 @@ constexpr float kNoticeSeconds = 6.0f;
 constexpr float kNoticeWidth = 860.f;
 constexpr float kNoticeHeight = 46.f;
 
+constexpr const char* kSavedAgainText = "Progress is saved again";
+
 const char* NoticeText(eng::SettingsStore::Trouble why) {
     switch (why) {
         case eng::SettingsStore::Trouble::InUse:
@@ -79,9 +81,16 @@ eng::Node* SaveNotice() {
 
 void TellIfNotSaved() {
     auto& store = eng::SettingsStore::instance();
-    if (!store.takeTroubleNotice()) return;
-    const char* text = NoticeText(store.trouble());
-    eng::logf(eng::LogLevel::Warning, "told the player: %s", text);
+    const char* text = nullptr;
+    if (store.takeTroubleNotice()) {
+        text = NoticeText(store.trouble());
+        eng::logf(eng::LogLevel::Warning, "told the player: %s", text);
+    } else if (store.takeSavedAgainNotice()) {
+        text = kSavedAgainText;
+        eng::logf(eng::LogLevel::Info, "told the player: %s", text);
+    } else {
+        return;
+    }
 
     eng::Director& director = eng::Director::instance();
     eng::Node* holder = director.getNotificationNode();
@@ -119,6 +128,121 @@ std::string Key(const char* format, int a, int b) {
     return Format(format, a, b);
 }
 
+namespace {
+
+using Kind = eng::SettingsStore::ValueKind;
+
+struct KnownKey {
+    const char* pattern;  // "%d" stands for an item, style, level or area number
+    Kind kind;
+};
+
+// Every key the game reads, with the kind of value it holds.
+const KnownKey kKnownKeys[] = {
+    {Keys::FirstTimeLaunchZQ, Kind::Boolean},
+    {Keys::FirstTimeLaunchZQ2, Kind::Boolean},
+    {Keys::FirstTimeLaunchZQ3, Kind::Boolean},
+    {Keys::FirstTimeLaunchZQ4, Kind::Boolean},
+    {Keys::FirstTimeComeMS, Kind::Boolean},
+    {Keys::MusicONOFF, Kind::Integer},
+    {Keys::SoudONOFF, Kind::Integer},
+    {Keys::Total_Coin, Kind::Integer},
+    {Keys::Total_Diamond, Kind::Integer},
+    {Keys::Total_Life, Kind::Integer},
+    {Keys::TotalHint, Kind::Integer},
+    {Keys::TotalShuffle, Kind::Integer},
+    {Keys::TotalUndo, Kind::Integer},
+    {Keys::TotalThreeUndo, Kind::Integer},
+    {Keys::Level_Open, Kind::Integer},
+    {Keys::SelectedTheme, Kind::Integer},
+    {Keys::Them2UnLock, Kind::Boolean},
+    {Keys::Them3UnLock, Kind::Boolean},
+    {Keys::MS_LevelOpen, Kind::Integer},
+    {Keys::UnLockLevel_d_d, Kind::Integer},
+    {Keys::FlatDoneCNT, Kind::Integer},
+    {Keys::FlatDoneCNT_PA2, Kind::Integer},
+    {Keys::FlatDoneCNT_PA3, Kind::Integer},
+    {Keys::Item_done, Kind::Boolean},
+    {Keys::Selected_Item, Kind::Integer},
+    {Keys::ItemPA2_done, Kind::Boolean},
+    {Keys::Selected_PA2_Item, Kind::Integer},
+    {Keys::ItemPA3_done, Kind::Boolean},
+    {Keys::Selected_PA3_Item, Kind::Integer},
+    {Keys::PA1_Item_UnLocked, Kind::Boolean},
+    {Keys::PA2_Item_UnLocked, Kind::Boolean},
+    {Keys::PA3_Item_UnLocked, Kind::Boolean},
+    {Keys::PA1_UpgradeCNT, Kind::Integer},
+    {Keys::RND_Coin_Box, Kind::Integer},
+    {Keys::RND_Diamond_Box, Kind::Integer},
+    {Keys::RND_Booster_Type, Kind::Integer},
+    {Keys::RND_Box_Doubled, Kind::Boolean},
+    {Keys::KeyChestOwed, Kind::Boolean},
+    {Keys::PAFirstTimeOpen, Kind::Integer},
+    {Keys::FirstTimeLSIndication, Kind::Boolean},
+    {Keys::FirstTimeLSIndication2, Kind::Boolean},
+    {Keys::Tile_PlayAreaFirstIndication, Kind::Boolean},
+    {Keys::Tile_PlayAreaFirstIndication_d, Kind::Boolean},
+    {Keys::HintUnLock, Kind::Boolean},
+    {Keys::UndoUnLock, Kind::Boolean},
+    {Keys::ShuffleUnLock, Kind::Boolean},
+    {Keys::ThreeUndoUnLock, Kind::Boolean},
+    {Keys::FirstTimeSpinOpen, Kind::Boolean},
+    {Keys::FirstTimeHalloweenOpen, Kind::Boolean},
+    {Keys::FirstTimeCarnivalOpen, Kind::Boolean},
+    {Keys::DailyRewardFirstTime, Kind::Boolean},
+    {Keys::DailyRewardDate, Kind::Integer},
+    {Keys::SelectedHalloween, Kind::Integer},
+    {Keys::SelectedSequenceType, Kind::Integer},
+    {Keys::SelectedSequenceNo, Kind::Integer},
+    {Keys::TotalSpin, Kind::Integer},
+    {Keys::MG_Level_Open, Kind::Integer},
+    {Keys::MG_LevelNO, Kind::Integer},
+    {Keys::FirstTimeIndiMGZQ, Kind::Boolean},
+};
+
+const char* const kStampFamilies[] = {Keys::GameStamp, Keys::LifeGameStamp, Keys::CoinStamp,
+                                      Keys::SpinGameStamp};
+
+// Whether `key` is `pattern` with each "%d" a number as the game writes it (1 to 9999, no
+// leading zero).
+bool Matches(const char* pattern, const std::string& key) {
+    size_t k = 0;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 'd') {
+            size_t digits = 0;
+            while (k + digits < key.size() && key[k + digits] >= '0' && key[k + digits] <= '9')
+                ++digits;
+            if (digits == 0 || digits > 4 || key[k] == '0') return false;
+            k += digits;
+            ++p;
+            continue;
+        }
+        if (k >= key.size() || key[k] != *p) return false;
+        ++k;
+    }
+    return k == key.size();
+}
+
+}  // namespace
+
+eng::SettingsStore::ValueKind KindOf(const std::string& key) {
+    for (const KnownKey& known : kKnownKeys)
+        if (Matches(known.pattern, key)) return known.kind;
+    for (const char* family : kStampFamilies) {
+        for (const std::string& field :
+             {DayTimeStamp::DateKey(family), DayTimeStamp::HoursKey(family),
+              DayTimeStamp::MinutesKey(family), DayTimeStamp::SecondsKey(family)})
+            if (key == field) return Kind::Integer;
+    }
+    return Kind::Unknown;
+}
+
+namespace {
+// The store learns the game's keys before it opens: what it rescues from a damaged file is kept
+// only for these.
+const bool kKeysRegistered = (eng::SettingsStore::setKnownKeys(&KindOf), true);
+}  // namespace
+
 int LevelToPlay(int storedLevel) {
     return storedLevel < 1 ? 1 : storedLevel;
 }
@@ -132,8 +256,6 @@ int NextLevel(int level) {
 namespace FirstRun {
 
 using Persist::Key;
-using Persist::WriteBool;
-using Persist::WriteInt;
 
 const LockedStyle kVideoLockedStyles[16] = {
     {1, 5, 3},  {1, 9, 1},  {1, 13, 2}, {1, 16, 3}, {1, 19, 3}, {2, 5, 1},  {2, 10, 2}, {2, 12, 2},
@@ -145,11 +267,11 @@ namespace {
 constexpr int kItems = 25;
 constexpr int kStyles = 3;
 
-// The writes of one block: a key the store held before the block began keeps its value (a key
-// the block itself wrote may be written again, as block C does); `ok` stays true while every
-// write reaches the store.
+// The writes of one block, set in the store and committed together with the block's guard: a
+// process stopped anywhere in a block leaves either the whole block or none of it. A key the
+// store held before the block began keeps its value (a key the block itself set may be set
+// again, as block C does).
 struct BlockWrites {
-    bool ok = true;
     std::unordered_set<std::string> ours;
     bool Fills(const std::string& key) {
         if (ours.count(key) == 0 && eng::SettingsStore::instance().hasKey(key)) return false;
@@ -157,10 +279,10 @@ struct BlockWrites {
         return true;
     }
     void Int(const std::string& key, int32_t value) {
-        if (Fills(key)) ok = WriteInt(key, value) && ok;
+        if (Fills(key)) eng::SettingsStore::instance().setInteger(key, value);
     }
     void Bool(const std::string& key, bool value) {
-        if (Fills(key)) ok = WriteBool(key, value) && ok;
+        if (Fills(key)) eng::SettingsStore::instance().setBool(key, value);
     }
 };
 
@@ -253,16 +375,19 @@ bool RunBlock(Block b) {
             blockD(w);
             break;
     }
-    // The guard goes last, and only over writes that all reached the store: a process stopped
-    // inside the block, or a store that refused a write, runs the block again next time instead
-    // of leaving its keys missing for good.
-    if (!w.ok) {
+    // The guard goes with the block's keys, in one commit: a process stopped before it runs the
+    // whole block again next time, one stopped after finds it whole.
+    auto& store = eng::SettingsStore::instance();
+    store.setBool(GuardKey(b), true);
+    const bool saved = store.flush();
+    Persist::TellIfNotSaved();
+    if (!saved) {
         eng::logf(eng::LogLevel::Warning,
-                  "first-run block %c: a write failed; its guard stays unset so it runs again",
+                  "first-run block %c didn't reach the store's file; it holds for this run and "
+                  "goes with the next save that works, else it runs again at the next launch",
                   "ABCD"[b]);
-        return false;
     }
-    return WriteBool(GuardKey(b), true);
+    return saved;
 }
 
 int RunBlocks() {

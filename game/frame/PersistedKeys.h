@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/services/Settings.h"
+
 namespace eng {
 class Node;
 }
@@ -63,6 +65,8 @@ inline constexpr const char* PA1_UpgradeCNT = "PA1_UpgradeCNT";
 inline constexpr const char* RND_Coin_Box = "RND_Coin_Box";
 inline constexpr const char* RND_Diamond_Box = "RND_Diamond_Box";
 inline constexpr const char* RND_Booster_Type = "RND_Booster_Type";
+// bool: the owed gift box's video has paid its second grant (the claim pays the last one).
+inline constexpr const char* RND_Box_Doubled = "RND_Box_Doubled";
 inline constexpr const char* PAFirstTimeOpen = "PAFirstTimeOpen";                // int 0..3
 inline constexpr const char* FirstTimeLSIndication = "FirstTimeLSIndication";    // bool
 inline constexpr const char* FirstTimeLSIndication2 = "FirstTimeLSIndication2";  // bool
@@ -87,6 +91,9 @@ inline constexpr const char* SelectedHalloween = "SelectedHalloween";           
 inline constexpr const char* SelectedSequenceType = "SelectedSequenceType";      // int 1..3
 inline constexpr const char* SelectedSequenceNo = "SelectedSequenceNo";          // int 1..9
 inline constexpr const char* TotalSpin = "TotalSpin";                            // int
+// bool: a level was won with a full key jar and its chest's prize is not taken yet (the game
+// ended on the chest); the next area to open offers the chest again.
+inline constexpr const char* KeyChestOwed = "KeyChestOwed";
 
 // --- mini game --------------------------------------------------------------------------------
 inline constexpr const char* MG_Level_Open = "MG_Level_Open";          // int 1..2
@@ -125,8 +132,9 @@ struct BoolValue {
 bool WriteTogether(std::initializer_list<IntValue> ints, std::initializer_list<BoolValue> bools);
 
 // When the store has stopped saving (a file that can't be written, a full disk, another copy
-// of the game), shows the player a short notice over whatever screen runs, once each time.
-// Called after every write and at launch.
+// of the game), shows the player a short notice over whatever screen runs, once each time; and
+// once saving works again after a failed save, a notice that it does. Called after every write
+// and at launch.
 void TellIfNotSaved();
 // The notice's node while it shows, else nullptr.
 eng::Node* SaveNotice();
@@ -134,6 +142,10 @@ eng::Node* SaveNotice();
 // A patterned key: Key("Item_%d_done", 7) is "Item_7_done"; Key("PA1_Item_UnLocked_%d_%d", 5, 3).
 std::string Key(const char* format, int a);
 std::string Key(const char* format, int a, int b);
+
+// The kind of value a key of the game holds; Unknown for a key the game never reads. The store
+// keeps only known keys, with a value of their kind, when it rescues a damaged file.
+eng::SettingsStore::ValueKind KindOf(const std::string& key);
 
 // The level the game plays for a stored "Level_Open": a hand-edited value below 1 plays level 1.
 int LevelToPlay(int storedLevel);
@@ -143,15 +155,15 @@ int NextLevel(int level);
 
 // The first-run defaults, in four blocks, each guarded by its own bool key. A block runs only
 // while its guard reads false and writes only the keys the store lacks, so a block that runs
-// again (a process stopped inside it, a damaged store whose guard row was lost) keeps the
-// values already there. Its guard is written last, and only when every write of the block
-// reached the store: a block whose writes failed runs again on the next launch.
+// again (a damaged store whose guard row was lost) keeps the values already there. A block and
+// its guard are one commit: a process stopped anywhere leaves each block whole or absent, and an
+// absent one runs again on the next launch.
 namespace FirstRun {
 enum Block { A, B, C, D };
 // Runs every block whose guard reads false, in the order A, B, C, D. Returns how many ran.
 int RunBlocks();
-// Runs one block whatever its guard reads. Returns whether every write reached the store (and
-// so whether the guard was written).
+// Runs one block whatever its guard reads. Returns whether the block, with its guard, reached
+// the store's file.
 bool RunBlock(Block b);
 // The guard key of a block.
 const char* GuardKey(Block b);

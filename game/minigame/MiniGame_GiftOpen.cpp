@@ -10,6 +10,7 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/ReturnToArea.h"
 
@@ -51,11 +52,10 @@ std::shared_ptr<eng::Action> JumpOut(float delay, eng::Vec2 rest) {
 
 MiniGame_GiftOpen::MiniGame_GiftOpen() : Screen(ScreenStyle::Popup(220, 0.f)) {}
 
-void MiniGame_GiftOpen::GrantReward(int& coinsBefore, int& diamondsBefore) {
+void MiniGame_GiftOpen::GrantReward(Payout& payout, int& coinsBefore, int& diamondsBefore) {
     coinsBefore = Inventory::reload(Inventory::Total_Coin);
     diamondsBefore = Inventory::reload(Inventory::Total_Diamond);
-    Inventory::add(Inventory::Total_Coin, kRewardCoins);
-    Inventory::add(Inventory::Total_Diamond, kRewardDiamonds);
+    payout.Add(Inventory::Total_Coin, kRewardCoins).Add(Inventory::Total_Diamond, kRewardDiamonds);
 }
 
 bool MiniGame_GiftOpen::build() {

@@ -10,6 +10,8 @@
 
 #include "game/frame/Screen.h"
 
+class Payout;
+
 namespace eng {
 class Label;
 class MenuItemImage;
@@ -25,8 +27,9 @@ class MiniGame_GiftOpen : public Screen {
     static constexpr int kRewardDiamonds = 25;
     static constexpr int kFlyingIcons = 10;
 
-    // Pays the stage reward into the inventory at once; gives the totals before it.
-    static void GrantReward(int& coinsBefore, int& diamondsBefore);
+    // Adds the stage reward to `payout` (committed with the stage's advance); gives the totals
+    // before it.
+    static void GrantReward(Payout& payout, int& coinsBefore, int& diamondsBefore);
 
     // The panels read these until the claim's icons have arrived.
     void ShowTotalsBefore(int coins, int diamonds);

@@ -12,8 +12,11 @@
 #include "engine/services/Random.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
+#include "game/frame/RedrawDistinct.h"
 #include "game/frame/ReturnToArea.h"
 #include "game/frame/Stamps.h"
 #include "game/minigame/MiniGameLevels.h"
@@ -68,30 +71,35 @@ eng::Label* AddLabel(eng::Node* parent, const std::string& text, const char* fon
 
 MiniGame_PlayArea::MiniGame_PlayArea() : Screen(ScreenStyle::Full()) {}
 
+// A stage none of 1..4 (a hand-edited store) would leave every level without progress or
+// reward: the stage and stage level are stored as those of the level the board plays.
+void MiniGame_PlayArea::RepairStage() {
+    const int stage = (levelIndex_ + 1) / 2;
+    const int stageLevel = levelIndex_ % 2 == 1 ? 1 : 2;
+    eng::logf(eng::LogLevel::Warning,
+              "mini game: stored stage %d (stage level %d) is none of 1..4; playing level %d and "
+              "storing its stage %d, stage level %d",
+              stage_, stageLevel_, levelIndex_, stage, stageLevel);
+    Persist::WriteIntsTogether({{Keys::MG_LevelNO, stage}, {Keys::MG_Level_Open, stageLevel}});
+    stage_ = stage;
+    stageLevel_ = stageLevel;
+}
+
 bool MiniGame_PlayArea::build() {
     // Which level: the stage and its stage level.
     stageLevel_ = Persist::ReadInt(Keys::MG_Level_Open);
     stage_ = Persist::ReadInt(Keys::MG_LevelNO);
-    if (stage_ >= 1 && stage_ <= 4) {
-        progressStart_ = stageLevel_ == 1 ? 0.f : 50.f;
-    } else {
-        eng::logf(eng::LogLevel::Warning,
-                  "mini game: stored stage %d is none of 1..4; the stage level %d is the level",
-                  stage_, stageLevel_);
-        progressStart_ = 0.f;
-    }
     levelIndex_ = MiniGameLevels::LevelOf(stage_, stageLevel_);
     const MiniGameLevel* level = MiniGameLevels::Find(levelIndex_);
     if (!level) {
-        // A hand-edited store: a board without tiles would have nothing to play and a clock at
-        // 0:00; the first level is played instead.
-        eng::logf(eng::LogLevel::Warning,
-                  "mini game: stored stage %d, stage level %d make level %d, which has no board; "
-                  "playing level 1",
-                  stage_, stageLevel_, levelIndex_);
+        // A board without tiles would have nothing to play and a clock at 0:00: the first
+        // level is played instead.
         levelIndex_ = 1;
         level = MiniGameLevels::Find(1);
     }
+    // A damaged stage's board starts with an empty bar.
+    progressStart_ = stage_ >= 1 && stage_ <= 4 && stageLevel_ != 1 ? 50.f : 0.f;
+    if (stage_ < 1 || stage_ > 4) RepairStage();
     tileCount_ = level->tiles;
     minutes_ = level->minutes;
     seconds_ = level->seconds;
@@ -99,8 +107,10 @@ bool MiniGame_PlayArea::build() {
 
     BuildPictures();
 
-    // The point assignment: a permutation of the layout points.
-    for (int k = 1; k <= tileCount_; ++k) pointOf_[k] = eng::Random::intRange(1, tileCount_);
+    // The point assignment: a permutation of the layout points, drawn as a payout (where the
+    // pairs lie decides the level), apart from the looks.
+    layoutDraw_ = GameRandom::PayoutStream(GameRandom::PayoutDraw::MiniGameLayout);
+    for (int k = 1; k <= tileCount_; ++k) pointOf_[k] = layoutDraw_.intRange(1, tileCount_);
     Check_Arry_DUP();
 
     BuildTiles();
@@ -177,22 +187,7 @@ void MiniGame_PlayArea::BuildPictures() {
 }
 
 void MiniGame_PlayArea::Check_Arry_DUP() {
-    // Scan the pairs in order; at the first equal pair the later one is drawn again and the scan
-    // starts over, until a whole scan finds none.
-    bool again = tileCount_ >= 2;
-    while (again) {
-        again = false;
-        for (int a = 1; a < tileCount_ && !again; ++a) {
-            for (int b = a + 1; b <= tileCount_; ++b) {
-                if (pointOf_[a] != pointOf_[b]) continue;
-                pointOf_[b] =
-                    static_cast<int>(eng::Random::systemU32() % static_cast<uint32_t>(tileCount_)) +
-                    1;
-                again = true;
-                break;
-            }
-        }
-    }
+    RedrawUntilDistinct(&pointOf_[1], tileCount_, tileCount_, [this] { return layoutDraw_.u32(); });
 }
 
 void MiniGame_PlayArea::BuildTiles() {
@@ -447,6 +442,9 @@ void MiniGame_PlayArea::FinishLevel() {
     finished_ = true;
     StopClock();
     unschedule(kTimeOutKey);
+    // The level is won at this match: it is stored now (with the stage's advance and its reward
+    // at a stage's end), whatever happens while the last pair flies to the counter.
+    StoreStageProgress();
 }
 
 void MiniGame_PlayArea::CountPair() {
@@ -454,7 +452,7 @@ void MiniGame_PlayArea::CountPair() {
     const int n = pairsFound_;
     pairLabel_->setString(Format(n <= 9 ? "0%d/%d" : "%d/%d", n, pairs()));
     if (n < pairs()) return;
-    const bool firstOfStage = Persist::ReadInt(Keys::MG_Level_Open) == 1;
+    const bool firstOfStage = FinishedStageLevel() == 1;
     progressBar_->runAction(firstOfStage ? eng::ProgressFromTo::create(1.0f, 0, 50)
                                          : eng::ProgressFromTo::create(1.0f, 50, 100));
     StopClock();
@@ -463,14 +461,14 @@ void MiniGame_PlayArea::CountPair() {
 
 void MiniGame_PlayArea::ChangeLevelComplete() {
     if (isClosing()) return;
-    const int stageLevel = Persist::ReadInt(Keys::MG_Level_Open);
-    const int stage = Persist::ReadInt(Keys::MG_LevelNO);
+    StoreStageProgress();
+    const int stageLevel = finishedStageLevel_;
+    const int stage = finishedStage_;
     if (stage < 1 || stage > 4) {
         eng::logf(eng::LogLevel::Warning,
                   "mini game: stored stage %d is none of 1..4; no next board", stage);
         return;
     }
-    StoreStageProgress();
     if (stageLevel == 1) {
         BeginClose();
         eng::Director::instance().replaceScene(MiniGame_PlayArea::createScene(), 0.5f);
@@ -484,16 +482,25 @@ void MiniGame_PlayArea::StoreStageProgress() {
     progressStored_ = true;
     const int stageLevel = Persist::ReadInt(Keys::MG_Level_Open);
     const int stage = Persist::ReadInt(Keys::MG_LevelNO);
+    finishedStageLevel_ = stageLevel;
+    finishedStage_ = stage;
     if (stage < 1 || stage > 4) return;
     if (stageLevel == 1) {
         Persist::WriteInt(Keys::MG_Level_Open, 2);
         return;
     }
-    Persist::WriteInt(Keys::MG_Level_Open, 1);
-    Persist::WriteInt(Keys::MG_LevelNO, stage == 4 ? 1 : stage + 1);
-    DayTimeStamp::Write(Keys::CoinStamp);
-    // The reward goes with the finished stage, so that leaving before the claim loses nothing.
-    MiniGame_GiftOpen::GrantReward(coinsBeforeReward_, diamondsBeforeReward_);
+    // The stage's advance, its cooldown stamp and its reward in one commit, so that leaving (or
+    // the game ending) before the claim loses nothing and the stage never pays twice.
+    Payout stageDone;
+    stageDone.Int(Keys::MG_Level_Open, 1)
+        .Int(Keys::MG_LevelNO, stage == 4 ? 1 : stage + 1)
+        .Stamp(Keys::CoinStamp);
+    MiniGame_GiftOpen::GrantReward(stageDone, coinsBeforeReward_, diamondsBeforeReward_);
+    stageDone.Commit();
+}
+
+int MiniGame_PlayArea::FinishedStageLevel() const {
+    return progressStored_ ? finishedStageLevel_ : Persist::ReadInt(Keys::MG_Level_Open);
 }
 
 void MiniGame_PlayArea::OpenStageReward() {

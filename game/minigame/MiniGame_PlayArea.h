@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/services/Random.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 
@@ -56,6 +57,7 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     void CheckTileCorrection();
     // After a finished level: the next board, or the stage reward.
     void ChangeLevelComplete();
+    void RepairStage();
     void TileMoveSound();
     void TileMoveSound2();
 
@@ -115,6 +117,8 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     // The stage's progress after a finished level (the next stage level, or the next stage with
     // its cooldown and reward). Runs once.
     void StoreStageProgress();
+    // The stage level of the board just won (1 or 2), as it stood before it was stored.
+    int FinishedStageLevel() const;
     void OpenStageReward();
     void Leave();
 
@@ -138,6 +142,8 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     bool tutorialDue_ = false;
     bool finished_ = false;
     bool progressStored_ = false;
+    int finishedStageLevel_ = 0;  // "MG_Level_Open" and "MG_LevelNO" before the win was stored
+    int finishedStage_ = 0;
     // The stage reward granted with the stage's advance: the totals before it, for the popup.
     int coinsBeforeReward_ = 0;
     int diamondsBeforeReward_ = 0;
@@ -163,5 +169,6 @@ class MiniGame_PlayArea : public Screen, public MiniGameOpener {
     std::array<eng::Sprite*, kMaxTiles> boxes_{};
     std::array<eng::Sprite*, kMaxTiles> pictures_{};
     std::array<int, kMaxTiles> pointOf_{};
+    eng::RandomStream layoutDraw_;  // the payout stream the layout is drawn from
     std::array<eng::Vec2, kMaxTiles + 1> points_{};
 };

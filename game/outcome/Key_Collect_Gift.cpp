@@ -9,6 +9,8 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Payout.h"
+#include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/outcome/Level_Completed.h"
 #include "game/outcome/OutcomeCommon.h"
@@ -47,17 +49,30 @@ ScreenStyle ChestStyle() {
     return ScreenStyle::Popup(200, 0.f);
 }
 
+// Set while an owed chest is being built.
+bool openingOwed = false;
+
 }  // namespace
 
 Key_Collect_Gift::Key_Collect_Gift() : Screen(ChestStyle()) {}
+
+Key_Collect_Gift* Key_Collect_Gift::OpenOwed(eng::Node* area) {
+    if (!Persist::ReadBool(Keys::KeyChestOwed)) return nullptr;
+    openingOwed = true;
+    Key_Collect_Gift* chest = OpenPopup<Key_Collect_Gift>(area, kPopupDepth);
+    openingOwed = false;
+    return chest;
+}
 
 bool Key_Collect_Gift::build() {
     eng::Node* panel = content();
     OpenPopup<Banner_Hide>(this, kPopupDepth);
 
-    // The win is decided: the level's progress is kept even if the game ends on the chest, so
-    // the level (and its chest) can't be won twice.
-    Level_Completed::StoreProgress();
+    // The win is decided: it is kept even if the game ends on the chest, so the level can't be
+    // won twice, and the chest stays owed until its prize is taken. An owed chest offered again
+    // over an area has no win of its own.
+    owed_ = openingOwed;
+    if (!owed_) Level_Completed::StoreWin(true);
 
     Inventory::reload(Inventory::Total_Diamond);
     Inventory::reload(Inventory::Total_Coin);
@@ -98,9 +113,12 @@ void Key_Collect_Gift::Claim(int index) {
     claimed_ = index + 1;
     const Prize& p = kPrizes[index];
 
-    // Stored at once: the prize is kept even if the game ends before the won popup.
-    Inventory::reload(p.counter);
-    const int total = Inventory::add(p.counter, p.amount);
+    // Stored at once, with the chest no longer owed: the prize is kept even if the game ends
+    // before the won popup, and paid once.
+    Payout prize;
+    prize.Add(p.counter, p.amount).Bool(Keys::KeyChestOwed, false);
+    prize.Commit();
+    const int total = prize.Value(p.counter);
     panels_[index]->setVisible(true);
 
     Kit::PlayOnce(kTapSound);
@@ -144,6 +162,13 @@ void Key_Collect_Gift::FlyIcons(int index) {
 }
 
 void Key_Collect_Gift::OpenWonPopup() {
+    if (owed_) {
+        // An owed chest over an area: its level was left long ago; the area takes touches again.
+        ReleaseInput(kClaimHold);
+        Touch_Enable();
+        removeFromParent();
+        return;
+    }
     // The chest's pieces go for good; its dim backdrop stays under the won popup's own.
     content()->setPosition(Kit::FarAway());
     OpenPopup<Level_Completed>(this, kPopupDepth);

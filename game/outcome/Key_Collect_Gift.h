@@ -4,8 +4,10 @@
 // as this popup's child at z 1000 and goes on with the win (coins, bar, Next).
 //
 // Opened by the level screen's win step as its child at z 1000, instead of Level_Completed,
-// while SelectedPlayArea still holds the level won. The level's progress is stored as the chest
-// opens, so a win is kept even if the game ends on the chest. The back key does nothing here.
+// while SelectedPlayArea still holds the level won. The win (level, coins, the chest owed) is
+// stored when it is decided, so it is kept even if the game ends on the chest; a chest whose
+// prize was never taken is offered again over the next area that opens (OpenOwed), and then it
+// only closes after its claim. The back key does nothing here.
 #pragma once
 
 #include <array>
@@ -24,6 +26,11 @@ class Key_Collect_Gift : public Screen {
     Key_Collect_Gift();
 
     static constexpr int kPrizeCount = 3;
+
+    // The chest of a win whose prize is still owed ("KeyChestOwed"), over `area` at z 1000;
+    // nothing when none is owed. Its claim takes the prize and closes it.
+    static Key_Collect_Gift* OpenOwed(eng::Node* area);
+    bool owed() const { return owed_; }
 
     // The claim buttons' actions: prize 1, 2 or 3. The first claim of the popup takes its prize
     // and holds input until the won popup opens; any later one does nothing.
@@ -53,4 +60,5 @@ class Key_Collect_Gift : public Screen {
     std::array<eng::Label*, kPrizeCount> labels_{};
     std::array<eng::MenuItemImage*, kPrizeCount> claims_{};
     int claimed_ = 0;
+    bool owed_ = false;
 };

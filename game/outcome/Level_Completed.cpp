@@ -1,5 +1,6 @@
 #include "game/outcome/Level_Completed.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/action/Actions.h"
@@ -15,6 +16,7 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/outcome/LevelMilestoneBar.h"
@@ -67,11 +69,18 @@ bool Level_Completed::build() {
     sparkle->setPosition(FitPos(568, 320));
     addChild(sparkle, 0);
 
-    // Coin total as it was before this win's reward.
-    Inventory::reload(Inventory::Total_Coin);
+    // The win and its coins were stored when the win was decided (a popup opened some other
+    // way stores them now). The coin panel shows the total as it was before this win's reward.
+    const bool paidBefore = TakeWinTicket(won);
+    const int stored = Inventory::reload(Inventory::Total_Coin);
+    const int coinsBefore = paidBefore ? std::max(0, stored - kCoinReward) : stored;
+    if (!paidBefore) {
+        StoreWin(false);
+        TakeWinTicket(won);
+    }
     coinPanel_ = AddSprite(panel, "LCS_Panel.png", FitPos(-447, 282));
-    coinPanelLabel_ = eng::Label::createWithTTF(Format("%d", GameGlobals::Total_Coin),
-                                                outcome::kSemiBoldFont, 35);
+    coinPanelLabel_ =
+        eng::Label::createWithTTF(Format("%d", coinsBefore), outcome::kSemiBoldFont, 35);
     coinPanelLabel_->setPosition(96, 25);
     coinPanelLabel_->setTextColor(kPanelLabelColour);
     coinPanel_->addChild(coinPanelLabel_);
@@ -111,11 +120,7 @@ bool Level_Completed::build() {
     if (won % 10 == 0) ObjClass::ReviewGame();
     StartBar(won);
 
-    // Progress and reward are stored now, so closing the app on this popup keeps them.
-    StoreProgress();
     GameGlobals::SelectedPlayArea = Persist::NextLevel(won);
-    Inventory::reload(Inventory::Total_Coin);
-    Inventory::add(Inventory::Total_Coin, kCoinReward);
 
     for (int i = 1; i <= kFireworkSpots; ++i) fireworkSpots_[i] = kSpots[i];
 
@@ -151,10 +156,28 @@ bool Level_Completed::build() {
     return true;
 }
 
-void Level_Completed::StoreProgress() {
-    const int next = Persist::NextLevel(Persist::LevelToPlay(GameGlobals::SelectedPlayArea));
-    if (Persist::ReadInt(Keys::Level_Open) == next) return;
-    Persist::WriteInt(Keys::Level_Open, next);
+namespace {
+// The level whose win was stored in this run and not yet taken up by its won popup (0: none).
+int storedWin = 0;
+}  // namespace
+
+void Level_Completed::StoreWin(bool chestOwed) {
+    const int won = Persist::LevelToPlay(GameGlobals::SelectedPlayArea);
+    const int next = Persist::NextLevel(won);
+    // Once per win: a popup that opens after the win step finds it stored.
+    if (storedWin == won && Persist::ReadInt(Keys::Level_Open) == next) return;
+    Payout win;
+    win.Int(Keys::Level_Open, next).Add(Inventory::Total_Coin, kCoinReward);
+    if (chestOwed) win.Bool(Keys::KeyChestOwed, true);
+    win.Commit();
+    storedWin = won;
+}
+
+bool Level_Completed::TakeWinTicket(int won) {
+    const bool stored =
+        storedWin == won && Persist::ReadInt(Keys::Level_Open) == Persist::NextLevel(won);
+    storedWin = 0;
+    return stored;
 }
 
 // --- the milestone bar and its reveal -------------------------------------------------------
@@ -204,6 +227,13 @@ void Level_Completed::StartBar(int wonLevel) {
 }
 
 void Level_Completed::OpenGiftScreen(int picture) {
+    // A video asked for just before keeps its loading overlay in sight until it pays or times
+    // out, and a reward's count-up is seen to its end: the reveal waits for them.
+    if (video_.state() == VideoExchange::State::Waiting || isScheduled(kCountUpTimer)) {
+        scheduleOnce([this, picture](float) { OpenGiftScreen(picture); }, 0.1f, kRevealTimer);
+        return;
+    }
+    if (revealContent_) return;
     // Everything of the popup vanishes at once, its buttons included.
     content()->setScale(0);
 

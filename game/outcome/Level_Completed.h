@@ -25,11 +25,13 @@ class Level_Completed : public VideoPopup {
     static constexpr int kCoinReward = 300;  // at opening, and again for the video
     static constexpr int kFireworkSpots = 10;
 
-    // The progress of the level just won (still in SelectedPlayArea): "Level_Open" becomes the
-    // next level, written once however often it is called for the same win. The level screen
-    // calls it when the win is decided, the key chest when it opens, this popup when it opens;
+    // The win of the level just won (still in SelectedPlayArea), stored in one commit when the
+    // win is decided: "Level_Open" becomes the next level, the 300 coins are paid and, with a
+    // full key jar, the chest is marked as owed until its prize is taken. Stored once however
+    // often it is called for the same win: the level screen calls it at the win, the key chest
+    // and this popup when they open (for a win that didn't come through the level screen).
     // SelectedPlayArea is left as it is.
-    static void StoreProgress();
+    static void StoreWin(bool chestOwed);
 
     // The Next button: coins fly to the panel, then the level is left 2.9 s after the press.
     void NextAction();
@@ -65,6 +67,8 @@ class Level_Completed : public VideoPopup {
     bool build() override;
 
   private:
+    // Whether the win of `won` was stored by StoreWin in this run; the ticket is used up.
+    static bool TakeWinTicket(int won);
     void BuildBar();
     void StartBar(int wonLevel);
     void BuildCoin();

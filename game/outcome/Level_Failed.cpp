@@ -42,6 +42,7 @@ bool Level_Failed::build() {
     AddSprite(panel, "LevelFailed_Popup.png", {0, 50});
     eng::Sprite* items = AddSprite(panel, "LF_Items.png", {0, 95});
     eng::Sprite* bottom = AddSprite(panel, "LF_TextBottom.png", {0, -26});
+    bottomText_ = bottom;
 
     closeButton_ = AddItem(
         panel, outcome::kCloseSmall, {194, 224}, [this](eng::MenuItem*) { CloseAction(); },
@@ -75,6 +76,19 @@ bool Level_Failed::build() {
     Reveal(playOnButton_, 2.0f);
     Reveal(closeButton_, 2.5f);
     return true;
+}
+
+void Level_Failed::ShowReason(const std::string& text) {
+    if (reason_ == nullptr) {
+        reason_ = eng::Label::createWithTTF(text, outcome::kBoldFont, 24, {380, 60},
+                                            eng::TextHAlign::Center, eng::TextVAlign::Center);
+        reason_->setTextColor({169, 77, 38, 255});
+        reason_->setPosition(bottomText_->getPosition());
+        content()->addChild(reason_, 1);
+        Reveal(reason_, 0.7f);
+    }
+    reason_->setString(text);
+    bottomText_->setVisible(false);
 }
 
 void Level_Failed::PurchaseMethod() {

@@ -6,8 +6,12 @@
 
 #include "game/frame/VideoPopup.h"
 
+#include <string>
+
 namespace eng {
+class Label;
 class MenuItemImage;
+class Sprite;
 }  // namespace eng
 
 class Level_Failed : public VideoPopup {
@@ -21,6 +25,10 @@ class Level_Failed : public VideoPopup {
     void CloseAction();
     // The play-on button: play on for diamonds.
     void PurchaseMethod();
+    // Says why the level was lost, in place of the line under the pictures (the board that
+    // froze: no tile left could be tapped).
+    void ShowReason(const std::string& text);
+    eng::Label* reasonLabel() const { return reason_; }
 
     eng::MenuItemImage* closeButton() const { return closeButton_; }
     eng::MenuItemImage* videoButton() const { return videoButton_; }
@@ -36,4 +44,6 @@ class Level_Failed : public VideoPopup {
     eng::MenuItemImage* closeButton_ = nullptr;
     eng::MenuItemImage* videoButton_ = nullptr;
     eng::MenuItemImage* playOnButton_ = nullptr;
+    eng::Sprite* bottomText_ = nullptr;
+    eng::Label* reason_ = nullptr;
 };

@@ -55,7 +55,7 @@ void Quit_Level::ExitAction() {
     // The count stops at 0 (a level can be entered with no lives left); running out writes the
     // out-of-lives stamp, again if need be.
     GameGlobals::isLifeLose = true;
-    if (Inventory::loseLife() < 1) DayTimeStamp::Write(Keys::GameStamp);
+    Inventory::loseLife();
 
     RunHeld(
         leaveButton_,

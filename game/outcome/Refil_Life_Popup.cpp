@@ -10,6 +10,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/Openers.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/Stamps.h"
@@ -126,21 +127,31 @@ void Refil_Life_Popup::BuyAction() {
     Kit::PlayOnce(kTapSound);
     // The stored count decides, not a mirror another screen may have left behind.
     if (Inventory::reload(Inventory::Total_Diamond) < kDiamondPrice) return;
+    // The countdown beneath may have given the lives back in the second before the popup's own
+    // tick closes it: there is nothing left to sell, and the popup closes with nothing taken.
+    if (Inventory::reload(Inventory::Total_Life) >= Inventory::kMaxLives) {
+        if (BeginExit()) CloseStep();
+        return;
+    }
     // One purchase per popup: the wobble runs with input held and nothing else starts.
     if (!BeginExit()) return;
-    Inventory::add(Inventory::Total_Diamond, -kDiamondPrice);
-    DayTimeStamp::Clear(Keys::GameStamp);
-    Inventory::store(Inventory::Total_Life, Inventory::kMaxLives);
+    // The diamonds, the stamp and the lives in one commit: never the price without the lives.
+    Payout buy;
+    buy.Add(Inventory::Total_Diamond, -kDiamondPrice)
+        .ClearStamp(Keys::GameStamp)
+        .Set(Inventory::Total_Life, Inventory::kMaxLives);
+    buy.Commit();
     RunHeld(
         buyButton_, Kit::Wobble(buyButton_), [this] { Refilled(); }, "Buy");
 }
 
 void Refil_Life_Popup::VideoReward() {
     if (!BeginExit()) return;
-    DayTimeStamp::Clear(Keys::GameStamp);
     // Three lives at least: lives that came back meanwhile (the countdown, an area) are kept.
     const int lives = std::max(Inventory::reload(Inventory::Total_Life), kVideoLives);
-    Inventory::store(Inventory::Total_Life, lives);
+    Payout refill;
+    refill.ClearStamp(Keys::GameStamp).Set(Inventory::Total_Life, lives);
+    refill.Commit();
     Refilled();
 }
 

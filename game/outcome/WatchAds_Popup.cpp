@@ -9,6 +9,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/Openers.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PopupKit.h"
 #include "game/outcome/OutcomeCommon.h"
 
@@ -102,12 +103,17 @@ bool WatchAds_Popup::build() {
 }
 
 bool WatchAds_Popup::Grant(int code) {
+    Payout grant;
+    if (!AddGrant(grant, code)) return false;
+    grant.Commit();
+    return true;
+}
+
+bool WatchAds_Popup::AddGrant(Payout& payout, int code) {
     const Offer* offer = FindOffer(code);
     if (!offer || offer->counter < 0) return false;
     // From the stored count: the level may have spent one since the mirror was last read.
-    const auto counter = static_cast<Inventory::Counter>(offer->counter);
-    Inventory::reload(counter);
-    Inventory::add(counter, 1);
+    payout.Add(static_cast<Inventory::Counter>(offer->counter), 1);
     return true;
 }
 
@@ -128,8 +134,11 @@ void WatchAds_Popup::BuyAction() {
         return;
     }
     const int code = GameGlobals::WatchAdsSelected;
-    Inventory::add(Inventory::Total_Diamond, -kPrice);
-    Grant(code);
+    // The price and the booster in one commit: never the diamonds without the booster.
+    Payout buy;
+    buy.Add(Inventory::Total_Diamond, -kPrice);
+    AddGrant(buy, code);
+    buy.Commit();
     RunHeld(buyButton_, Kit::Wobble(buyButton_), [this, code] {
         if (auto* level = OpenerOf<LevelOpener>(this)) level->AfterAdEffect(code);
         Finish();

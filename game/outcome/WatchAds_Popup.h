@@ -8,6 +8,8 @@
 
 #include "game/frame/VideoPopup.h"
 
+class Payout;
+
 namespace eng {
 class MenuItemImage;
 }  // namespace eng
@@ -38,6 +40,8 @@ class WatchAds_Popup : public VideoPopup {
     void VideoReward();
     // One more of the code's booster, counted from its stored value.
     static bool Grant(int code);
+    // The same grant added to a payout that commits it with something else (the price).
+    static bool AddGrant(Payout& payout, int code);
     void Finish();
 
     eng::MenuItemImage* closeButton_ = nullptr;

@@ -103,6 +103,16 @@ TEST(AppOptions, ParsesTheFlags) {
         {{"--size", "10x10"}, false, "--size"},
         {{"--data-dir", ""}, false, "--data-dir"},
         {{"--fullscreen"}, false, "unknown flag"},
+        // A screenshot is PNG: a name of another format is refused, one without a format taken.
+        {{"--screenshot", "x.jpg"}, false, "\"x.jpg\" names another format"},
+        {{"--screenshot", "shots/x.BMP"}, false, "names another format"},
+        {{"--screenshot", "shots/X.PNG"}, true, ""},
+        {{"--screenshot", "shots.v2/frame"}, true, ""},
+        // A flag given twice: one of its values would go unused.
+        {{"--seed", "1", "--seed", "2"}, false, "--seed is given twice"},
+        {{"--frames", "3", "--mute", "--frames", "3"}, false, "--frames is given twice"},
+        {{"--mute", "--mute"}, false, "--mute is given twice"},
+        {{"-h", "--help"}, false, "--help is given twice"},
     };
     for (const Case& c : cases) {
         AppOptions o;

@@ -7,15 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,7 @@ class SettingsStoreTest : public ::testing::Test {
         store().close();
         store().clearLog();
         SettingsStore::setWriteCheck({});
+        SettingsStore::setKnownKeys({});
     }
     static SettingsStore& store() { return SettingsStore::instance(); }
     std::string dbPath() const { return dir.file("data/settings.db"); }
@@ -813,9 +817,19 @@ TEST_F(SettingsStoreTest, AnOrdinaryUserReadsAStoreTheyCantWrite) {
     }
 }
 
-TEST_F(SettingsStoreTest, ACommitThatFailsMovesTheRunToMemoryAndSaysSo) {
-    for (bool diskFills : {true, false}) {
-        SCOPED_TRACE(diskFills ? "the disk fills up" : "another program takes a write lock");
+// A commit that fails (the disk fills up, another program takes a write lock) leaves the run on
+// the file: what it held reads back and waits, each later write tries again, and once the
+// trouble is over the next write saves everything that waited. When the trouble outlasts the
+// run, the file holds what was committed before it and is still a good store.
+TEST_F(SettingsStoreTest, ACommitThatFailsIsTriedAgainAtTheNextWrite) {
+    struct Case {
+        bool diskFills;
+        bool endsMidRun;
+    };
+    for (const Case c :
+         {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.diskFills ? "the disk fills up" : "another program locks it") +
+                     (c.endsMidRun ? ", then frees up mid-run" : " for the rest of the run"));
         TempDir round;
         const std::string path = round.store();
         seedStore(path);
@@ -825,42 +839,74 @@ TEST_F(SettingsStoreTest, ACommitThatFailsMovesTheRunToMemoryAndSaysSo) {
         ASSERT_TRUE(store().flush());
         EXPECT_EQ(store().getInteger("Level_Open"), 42);  // read before the trouble
         std::unique_ptr<WriteLock> lock;
-        if (diskFills) {
+        if (c.diskFills) {
             disk.full = true;
         } else {
             lock = std::make_unique<WriteLock>(path);
         }
 
         LogCapture logs;
+        const uint64_t commits = store().fileCommits();
         store().setInteger("Total_Coin", 950);
         store().setInteger("Level_Open", 43);
         EXPECT_FALSE(store().flush()) << "the failed commit is reported";
-        EXPECT_EQ(store().mode(), SettingsStore::Mode::Memory);
+        EXPECT_EQ(store().mode(), SettingsStore::Mode::File);
         EXPECT_EQ(store().trouble(), Trouble::WriteFailed);
+        EXPECT_TRUE(store().progressNotSaved());
         EXPECT_TRUE(store().takeTroubleNotice());
-        EXPECT_GE(logs.count(LogLevel::Error, "progress is not saved"), 1);
+        EXPECT_EQ(logs.count(LogLevel::Error, "next change tries again"), 1);
         // Nothing the run has seen goes back: read, written before, and the failed writes.
         EXPECT_EQ(store().getInteger("Total_Coin"), 950);
         EXPECT_EQ(store().getInteger("Level_Open"), 43);
         EXPECT_EQ(store().getInteger("Total_Diamond"), 20);
         EXPECT_EQ(store().getInteger("MusicONOFF"), 0);
         EXPECT_TRUE(store().getBool("FirstTimeLaunchZQ"));
-        // Later writes go to memory at once, without a new trouble.
+        const int errors = logs.count(LogLevel::Error);
+        // While it lasts, each write tries again and fails without a new notice or log line.
         store().setInteger("Total_Coin", 1250);
-        EXPECT_TRUE(store().flush());
+        EXPECT_FALSE(store().flush());
         EXPECT_FALSE(store().takeTroubleNotice());
+        EXPECT_FALSE(store().takeSavedAgainNotice());
+        EXPECT_EQ(logs.count(LogLevel::Error), errors);
         EXPECT_EQ(store().getInteger("Total_Coin"), 1250);
+        EXPECT_EQ(store().fileCommits(), commits);
+
+        if (c.endsMidRun) {
+            disk.full = false;
+            lock.reset();
+            store().setInteger("TotalHint", 7);
+            EXPECT_TRUE(store().flush());
+            EXPECT_EQ(store().trouble(), Trouble::None);
+            EXPECT_FALSE(store().progressNotSaved());
+            EXPECT_TRUE(store().takeSavedAgainNotice()) << "the game is told saving is back";
+            EXPECT_FALSE(store().takeSavedAgainNotice());
+            EXPECT_EQ(logs.count(LogLevel::Info, "works again"), 1);
+            EXPECT_EQ(store().fileCommits(), commits + 1);
+            // Everything that waited is in the file, before the store is even closed.
+            EXPECT_EQ(queryText(path, "SELECT value FROM settings WHERE key = 'Total_Coin'"),
+                      "1250");
+            EXPECT_EQ(queryText(path, "SELECT value FROM settings WHERE key = 'Level_Open'"), "43");
+            // A second trouble is told again.
+            disk.full = true;
+            store().setInteger("TotalHint", 8);
+            EXPECT_FALSE(store().flush());
+            EXPECT_TRUE(store().takeTroubleNotice());
+            disk.full = false;
+            EXPECT_TRUE(store().flush()) << "a flush with nothing new tries again too";
+            EXPECT_TRUE(store().takeSavedAgainNotice());
+        }
+        if (c.diskFills) {
+            EXPECT_GT(disk.refusedWrites, 0);
+        }
+        // A run cut off here: nothing more reaches the file.
         store().close();
         disk.full = false;
         lock.reset();
-        if (diskFills) {
-            EXPECT_GT(disk.refusedWrites, 0);
-        }
 
-        // The file holds what was committed before the trouble, and is still a good store.
         ASSERT_TRUE(store().open(path));
-        EXPECT_EQ(store().getInteger("Total_Coin"), 1234);
-        EXPECT_EQ(store().getInteger("Level_Open"), 42);
+        EXPECT_EQ(store().getInteger("Total_Coin"), c.endsMidRun ? 1250 : 1234);
+        EXPECT_EQ(store().getInteger("Level_Open"), c.endsMidRun ? 43 : 42);
+        EXPECT_EQ(store().getInteger("TotalHint"), c.endsMidRun ? 8 : 0);
         EXPECT_EQ(store().getInteger("Total_Diamond"), 20);
         EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
         store().close();
@@ -924,6 +970,240 @@ TEST_F(SettingsStoreTest, OnlyTheNewestSetAsideIsKept) {
             EXPECT_EQ(name.rfind(aside, 0), 0u) << name;
         }
         EXPECT_FALSE(fs::exists(path + ".corrupt-" + std::to_string(launch - 1) + "-wal"));
+    }
+}
+
+// --- a journal that doesn't belong, and what a damaged file still gives ---------------------
+
+// A database in WAL mode that keeps its journal: the journal's bytes are taken while it is open,
+// as a kill would leave them.
+std::string journalOf(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
+                 nullptr);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    std::string wal = readFile(path + "-wal");
+    sqlite3_close(db);
+    return wal;
+}
+
+std::string fillerRows(int from, int to) {
+    std::string sql = "BEGIN;";
+    for (int i = from; i <= to; ++i) {
+        sql += "INSERT OR REPLACE INTO settings (key, value) VALUES ('Filler_" + std::to_string(i) +
+               "', " + std::to_string(i * 7) + ");";
+    }
+    return sql + "COMMIT;";
+}
+
+// A journal beside the store that is not its own: another database's, or the journal of a later
+// run left beside an older copy of the store put back by hand. The file reads whole alone, so
+// the journal is set aside, not the file, and the progress in the file is all there.
+TEST_F(SettingsStoreTest, AJournalThatIsNotTheStoresOwnIsSetAsideAndTheFileKept) {
+    struct Case {
+        const char* what;
+        int fillers;  // seeded in the store file
+        int back;     // in the file when the journal turns up
+        std::function<std::string(const std::string& path, TempDir& round)> journal;
+    };
+    const Case cases[] = {
+        {"another database's journal", 400, 400,
+         [](const std::string&, TempDir& round) {
+             std::string sql = "CREATE TABLE scores (name TEXT, points INTEGER);BEGIN;";
+             for (int i = 0; i < 600; ++i)
+                 sql += "INSERT INTO scores VALUES ('player " + std::to_string(i) + "', 5);";
+             return journalOf(round.file("other.db"), sql + "COMMIT;");
+         }},
+        {"an old journal left beside the store that has moved on since", 0, 900,
+         [](const std::string& path, TempDir&) {
+             // A run's journal, kept as a kill would leave it; the store goes on to later runs,
+             // and the old journal turns up beside it again (a copy put back by hand).
+             std::string wal = journalOf(path, fillerRows(1, 300));
+             journalOf(path, fillerRows(301, 900));
+             return wal;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path, c.fillers);
+        const std::string journal = c.journal(path, round);
+        ASSERT_GE(journal.size(), 4096u);
+        const std::string before = readFile(path);
+        writeFile(path + "-wal", journal);
+
+        LogCapture logs;
+        ASSERT_TRUE(store().open(path));
+        EXPECT_FALSE(store().progressNotSaved());
+        EXPECT_EQ(logs.count(LogLevel::Error, "moved the journal aside"), 1);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1")) << "the file is not set aside";
+        EXPECT_TRUE(readFile(path + ".corrupt-1-wal") == journal) << "the journal is, untouched";
+        for (const Seeded& k : kProgress) EXPECT_EQ(store().getInteger(k.key), k.value) << k.key;
+        int fillers = 0;
+        for (int i = 1; i <= 900; ++i) fillers += store().hasKey("Filler_" + std::to_string(i));
+        EXPECT_EQ(fillers, c.back);
+        store().setInteger("Total_Coin", 99);
+        ASSERT_TRUE(store().flush());
+        store().close();
+        EXPECT_GE(fs::file_size(path), before.size()) << "nothing was replayed into the file";
+
+        ASSERT_TRUE(store().open(path));
+        EXPECT_EQ(store().getInteger("Total_Coin"), 99);
+        EXPECT_EQ(store().getInteger("Level_Open"), 42);
+        EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
+        store().close();
+    }
+}
+
+// The keys of the fixtures below as a game would register them.
+SettingsStore::ValueKind fixtureKinds(const std::string& key) {
+    using Kind = SettingsStore::ValueKind;
+    if (key == "FirstTimeLaunchZQ" || key == "Them2UnLock") return Kind::Boolean;
+    for (const Seeded& k : kProgress)
+        if (key == k.key) return Kind::Integer;
+    const std::string filler = "Filler_";
+    if (key.rfind(filler, 0) == 0 && key.size() > filler.size() &&
+        key.size() <= filler.size() + 4 &&
+        key.find_first_not_of("0123456789", filler.size()) == std::string::npos)
+        return Kind::Integer;
+    return Kind::Unknown;
+}
+
+// Which page of the store's table holds each filler row.
+std::map<int, size_t> fillerPages(const std::string& path, int fillers) {
+    const std::string bytes = readFile(path);
+    const size_t size = std::stoul(*queryText(path, "PRAGMA page_size"));
+    std::map<int, size_t> pages;
+    for (int i = 1; i <= fillers; ++i) {
+        // The record: the key, then its value (i * 7, in one byte up to 127, else two), on a
+        // leaf page of the table (the key index holds the key and a row number).
+        const std::string key = "Filler_" + std::to_string(i);
+        const int v = i * 7;
+        const std::string value =
+            v <= 127 ? std::string(1, static_cast<char>(v))
+                     : std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xff)};
+        for (size_t at = bytes.find(key + value); at != std::string::npos;
+             at = bytes.find(key + value, at + 1)) {
+            const size_t page = at / size;
+            const size_t header = page == 0 ? 100 : page * size;
+            if (static_cast<unsigned char>(bytes[header]) != 0x0D) continue;
+            pages[i] = page;
+            break;
+        }
+    }
+    return pages;
+}
+
+// A store whose first and last pages are lost: every row the other pages still hold is carried
+// into the fresh store, not only what a scan from either end reaches.
+TEST_F(SettingsStoreTest, ARescueReadsEveryRowTheDamagedFileStillHolds) {
+    SettingsStore::setKnownKeys(fixtureKinds);
+    const int fillers = 1500;
+    struct Case {
+        const char* what;
+        bool headerToo;  // the file's first page (its header and layout) rather than the table's
+    };
+    for (const Case c : {Case{"the table's first and last pages zeroed", false},
+                         Case{"the file's first page and the table's last zeroed", true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path, fillers);
+        const std::map<int, size_t> pages = fillerPages(path, fillers);
+        ASSERT_EQ(pages.size(), static_cast<size_t>(fillers));
+        std::set<size_t> leaves;
+        for (const auto& [i, page] : pages) leaves.insert(page);
+        ASSERT_GE(leaves.size(), 5u);
+        const size_t first = c.headerToo ? 0 : pages.at(1);
+        const size_t last = pages.at(fillers);
+        std::string bytes = readFile(path);
+        const size_t size = std::stoul(*queryText(path, "PRAGMA page_size"));
+        for (size_t page : {first, last}) std::fill_n(bytes.begin() + page * size, size, '\0');
+        writeFile(path, bytes);
+
+        LogCapture logs;
+        ASSERT_TRUE(store().open(path));
+        EXPECT_EQ(logs.count(LogLevel::Error, "moved it aside"), 1);
+        int kept = 0, expected = 0, wrong = 0;
+        for (const auto& [i, page] : pages) {
+            const std::string key = "Filler_" + std::to_string(i);
+            const bool lost = page == first || page == last;
+            expected += !lost;
+            if (!store().hasKey(key)) continue;
+            ++kept;
+            wrong += lost || store().getInteger(key) != i * 7;
+        }
+        EXPECT_GT(expected, fillers / 2);
+        EXPECT_EQ(kept, expected) << "every row on a page that still reads";
+        EXPECT_EQ(wrong, 0);
+        store().close();
+        ASSERT_TRUE(store().open(path));
+        EXPECT_TRUE(store().hasKey("Filler_" + std::to_string(fillers / 2)));
+        store().close();
+    }
+}
+
+// Damaged rows may read as keys nobody wrote or values no key of the game holds: only the game's
+// keys, each with a value of its kind, go into the fresh store.
+TEST_F(SettingsStoreTest, ARescueCarriesOnlyTheGamesKeysWithValuesOfTheirKind) {
+    SettingsStore::setKnownKeys(fixtureKinds);
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDir round;
+        const std::string path = round.store();
+        seedStore(path, 600);
+        // Rows as damage leaves them: a garbled key, a key of no one, a flag holding 7.
+        handEdit(path,
+                 "INSERT INTO settings (rowid, key, value) VALUES (-4, 'Fil\x01"
+                 "er_3', 5), "
+                 "(-3, 'Junk_Key', 9), (-2, 'Them2UnLock', 7), (-1, 'Filler_x', 1);"
+                 "UPDATE settings SET value = 'lots' WHERE key = 'MusicONOFF';");
+        // Random bytes over one page of the table, as a bad sector would leave.
+        std::string bytes = readFile(path);
+        const size_t size = std::stoul(*queryText(path, "PRAGMA page_size"));
+        const std::map<int, size_t> pages = fillerPages(path, 600);
+        // Not the first page, which holds the junk rows.
+        size_t page = pages.at(1 + static_cast<int>(seed * 97 % 600));
+        for (int i = 1 + static_cast<int>(seed * 97 % 600); page == pages.at(1); i = i % 600 + 1)
+            page = pages.at(i);
+        std::mt19937 gen(seed);
+        for (size_t i = page * size + 8 + gen() % 32; i < (page + 1) * size; ++i)
+            bytes[i] = static_cast<char>(gen());
+        writeFile(path, bytes);
+
+        LogCapture logs;
+        ASSERT_TRUE(store().open(path));
+        EXPECT_GE(logs.count(LogLevel::Warning, "left out"), 1);
+        EXPECT_FALSE(store().hasKey("Junk_Key"));
+        EXPECT_FALSE(store().hasKey("Them2UnLock"));
+        EXPECT_FALSE(store().hasKey("Filler_x"));
+        store().close();
+        // Every row of the fresh file is a key the game knows, holding a value of its kind.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr),
+                  SQLITE_OK);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const auto kind = fixtureKinds(key);
+            EXPECT_NE(kind, SettingsStore::ValueKind::Unknown) << key;
+            if (kind == SettingsStore::ValueKind::Boolean) {
+                EXPECT_LE(static_cast<unsigned>(sqlite3_column_int(st, 1)), 1u) << key;
+            }
+            if (key.rfind("Filler_", 0) == 0) {
+                EXPECT_EQ(sqlite3_column_int(st, 1), std::stoi(key.substr(7)) * 7) << key;
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        EXPECT_GT(rows, 300);
     }
 }
 

@@ -37,6 +37,10 @@ class GameTest : public ::testing::Test {
             EXPECT_TRUE(missing.empty()) << "asset names missing from the manifest, first: "
                                          << (missing.empty() ? "" : missing.front());
         }
+        // Every key the game wrote is one it knows: a damaged store keeps only those.
+        for (const auto& w : eng::SettingsStore::instance().writes())
+            EXPECT_NE(Persist::KindOf(w.key), eng::SettingsStore::ValueKind::Unknown)
+                << "the game wrote \"" << w.key << "\", a key it doesn't know";
         driver.reset();
         host::install(nullptr);
         GameGlobals::reset();

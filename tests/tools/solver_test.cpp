@@ -162,13 +162,7 @@ TEST(FairRuleTest, AGluedPairOfTwoKindsCompletesNoTripleOnItsOwn) {
     std::vector<int> kinds = {1, 3, 3, 3, 1, 2};
     board::BoardModel m;
     m.SetupPlain(2, homes.data(), kinds.data(), 6);
-    m.tileRef(5).sp.glue = board::Glue::Glued;
-    m.tileRef(5).sp.gluePair = 1;
-    m.tileRef(5).sp.glueLeft = true;
-    m.tileRef(6).sp.glue = board::Glue::Glued;
-    m.tileRef(6).sp.gluePair = 1;
-    m.markSpecial(board::SpecialKind::Glue, 5);
-    m.markSpecial(board::SpecialKind::Glue, 6);
+    m.SetUpGlue(5, 6, 1);
     for (int k = 1; k <= 3; ++k) ASSERT_TRUE(m.Take(k).ok());
     ASSERT_EQ(m.takeableGluePartner(5), 6);
     EXPECT_EQ(autoplay::FairOrder(m).front(), 4);

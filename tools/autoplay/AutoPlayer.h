@@ -145,6 +145,9 @@ class Player {
             }
             if (HasChild<Level_Failed>()) {
                 r.ended = true;
+                // A board that froze (no tile left could be taken) is lost as a full rack is;
+                // the line names what kept the tiles.
+                if (board_->lostFrozen()) r.blockedBy = BlockedBy();
                 break;
             }
             if (!InputOn()) {

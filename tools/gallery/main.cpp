@@ -278,6 +278,18 @@ std::vector<Shot> Shots() {
              if (auto* box = d.findOf<PlayArea_GiftOpen>()) box->VideoReward();
              d.advance(0.3);
          }},
+        {"gift_box_owed", "Area 1 opening with a gift box still owed: the box comes again",
+         [](Driver& d) {
+             Persist::WriteInt(Keys::PA1_UpgradeCNT, 6);
+             RunArea(d);
+             d.advance(6.6);
+         }},
+        {"key_chest_owed", "Area 1 opening with a won level's chest still owed",
+         [](Driver& d) {
+             Persist::WriteBool(Keys::KeyChestOwed, true);
+             RunArea(d);
+             d.advance(2.6);
+         }},
         {"chooser", "Area chooser",
          [](Driver& d) {
              d.run(Main_LevelScreen::createScene());
@@ -338,6 +350,13 @@ std::vector<Shot> Shots() {
          [](Driver& d) {
              RunLevel(d, 5, 1.0);
              OpenOn<Level_Failed>(d, TopLayer(d), 2.0);
+         }},
+        {"popup_level_frozen", "Level lost: no tile can be tapped",
+         [](Driver& d) {
+             RunLevel(d, 5, 1.0);
+             if (auto* p = Screen::OpenPopup<Level_Failed>(TopLayer(d)))
+                 p->ShowReason(Tile_PlayArea::kFrozenReason);
+             d.advance(2.0);
          }},
         {"popup_leave_level", "Leave level",
          [](Driver& d) {

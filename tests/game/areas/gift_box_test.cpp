@@ -8,6 +8,7 @@
 #include "engine/core/ProgressBar.h"
 #include "engine/services/Random.h"
 #include "game/areas/PlayArea_GiftOpen.h"
+#include "game/frame/GameRandom.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ TEST_F(GiftBoxTest, TheSixthPurchaseOpensTheBoxWhichStaysOwedUntilItsClaim) {
     const int coins = Int(Keys::Total_Coin);
     const int diamonds = Int(Keys::Total_Diamond);
     const int hints = Int(Keys::TotalHint);
-    eng::Random::seed(7);
-    const int r = eng::Random::intRange(1, 5);
+    // The next box is the first gift-box draw of the run seeded 7.
+    const int r = eng::RandomStream(GameRandom::PayoutSeed(7, GameRandom::PayoutDraw::GiftBox, 1))
+                      .intRange(1, 5);
     eng::Random::seed(7);
     d().tapNode(box->claimButton());
     d().tapNode(box->claimButton());  // a second press starts nothing
@@ -76,9 +78,9 @@ TEST_F(GiftBoxTest, TheSixthPurchaseOpensTheBoxWhichStaysOwedUntilItsClaim) {
     EXPECT_EQ(d().findOf<PlayArea_GiftOpen>(), nullptr);
 }
 
-// A game ended while the box is open (or while the bar fills) keeps it owed: the next
-// confirmed purchase opens it again with the same contents, and its claim counts that purchase.
-TEST_F(GiftBoxTest, TheBoxSurvivesAStopBeforeItsClaim) {
+// A game ended while the box is open (or while the bar fills) keeps it owed: it comes back as
+// soon as the area opens again, with the same contents, and is claimed once.
+TEST_F(GiftBoxTest, AnOwedBoxComesBackWhenTheAreaOpens) {
     struct Case {
         const char* name;
         double afterConfirm;  // the stop, seconds after the sixth confirm
@@ -98,19 +100,51 @@ TEST_F(GiftBoxTest, TheBoxSurvivesAStopBeforeItsClaim) {
         EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 6);
         EXPECT_EQ(Int(Keys::RND_Coin_Box), 190);
         EXPECT_EQ(Int(Keys::Total_Coin), coins);  // nothing granted
-        Persist::WriteInt(Keys::Total_Coin, 5000);
         OpenArea();
-        BuyAndConfirm(3);
-        d().advance(3.1);
         PlayArea_GiftOpen* box = d().findOf<PlayArea_GiftOpen>();
         ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getParent(), Area());
         EXPECT_EQ(box->boxCoins(), 190);
         d().advance(6.5);
         Claim(box);
-        // The purchase made while the box was owed stays counted.
-        EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 1);
-        EXPECT_EQ(Int(Keys::Total_Coin), 5000 - Area()->itemNodes(3).oldPic->getTag() + 190);
+        EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 0);
+        EXPECT_EQ(Int(Keys::Total_Coin), coins + 190);
+        // Claimed: the area that opens after it has no box.
+        EXPECT_EQ(SceneName(), "PlayArea_1");
+        EXPECT_EQ(d().findOf<PlayArea_GiftOpen>(), nullptr);
     }
+}
+
+// Video, the game ends, the box comes back: its video is used, so the claim pays the box once
+// more and it is paid twice in all, never three times.
+TEST_F(GiftBoxTest, AVideoPaidBeforeAStopIsNotOfferedAgain) {
+    TempDir dir;
+    Start({.storePath = dir.store()});
+    PlayArea_GiftOpen* box = EarnBox();
+    ASSERT_NE(box, nullptr);
+    d().advance(6.5);
+    const int coins = Int(Keys::Total_Coin);
+    d().tapNode(box->videoButton());
+    d().advance(2.0);
+    th->reportReward();
+    d().advance(0.5);
+    EXPECT_EQ(Int(Keys::Total_Coin), coins + 150);
+
+    Start({.storePath = dir.store()});
+    OpenArea();
+    box = d().findOf<PlayArea_GiftOpen>();
+    ASSERT_NE(box, nullptr);
+    d().advance(6.5);
+    // Shown doubled, with no video to ask for.
+    EXPECT_EQ(box->coinRewardLabel()->getString(), "x300");
+    EXPECT_GT(box->videoButton()->getPositionX(), 8000.f);
+    d().tap(d().centreOf(box->videoButton()));
+    th->reportReward();
+    d().advance(0.5);
+    EXPECT_EQ(Int(Keys::Total_Coin), coins + 150);
+    Claim(box);
+    EXPECT_EQ(Int(Keys::Total_Coin), coins + 300);
+    EXPECT_FALSE(Persist::ReadBool(Keys::RND_Box_Doubled));
 }
 
 // The doubled claim: a video earned before the claim pays the box once more; one that is not

@@ -2,6 +2,7 @@
 // rebuilt for it at once; any other screen keeps its fit (a screen and its popups share one),
 // and the next full screen is built for the new size.
 #include "engine/run/Director.h"
+#include "game/areas/PlayArea_GiftOpen.h"
 #include "game/board/Tile_PlayArea.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/Setting_Popup.h"
@@ -67,6 +68,37 @@ TEST_F(ResizeTest, AnAreaWithAPopupOpenWaitsForTheNextScreen) {
     d().advance(0.5);
     EXPECT_EQ(Area(), area);
     ExpectFit({1136, 640}, {1136, 640});
+}
+
+// A resize in the middle of a purchase (the design chooser up, or the gift bar filling after the
+// confirm) waits: the purchase runs to its end, its gift box opens, and the next screen takes
+// the new size.
+TEST_F(ResizeTest, APurchaseUnderWayRunsToItsEndFirst) {
+    for (const bool afterConfirm : {false, true}) {
+        SCOPED_TRACE(afterConfirm ? "the gift bar fills" : "the design chooser is up");
+        Start({});
+        GameApplication::FitScreen({1136, 640});
+        Persist::WriteBool(ItemDone(1), true);
+        Persist::WriteInt(Keys::PA1_UpgradeCNT, 5);
+        PlayArea_1* area = OpenArea();
+        ASSERT_NE(area, nullptr);
+        if (afterConfirm) {
+            BuyAndConfirm(2);
+            d().advance(1.0);
+        } else {
+            BuyItem(2);
+            d().advance(2.5);
+        }
+        GameApplication::ScreenResized({1000, 1000});
+        d().advance(0.5);
+        EXPECT_EQ(Area(), area);
+        ExpectFit({1136, 640}, {1136, 640});
+        if (!afterConfirm) ConfirmDesign();
+        d().advance(3.1);
+        EXPECT_NE(d().findOf<PlayArea_GiftOpen>(), nullptr) << "the purchase's gift step ran";
+        EXPECT_EQ(Area(), area);
+        GameApplication::ApplyPendingFit();
+    }
 }
 
 TEST_F(ResizeTest, TheSameSizeChangesNothing) {

@@ -257,6 +257,34 @@ TEST_F(TutorialTest, AStoreWithTheFloorBoughtButTheLessonOpenCountsTheLessonDone
     EXPECT_EQ(SceneName(), "Tile_PlayArea");
 }
 
+// A flat counter edited ahead of the unbought floor: the lesson still shows the floor's marker,
+// and the floor is bought through it, whatever the counter said.
+class TutorialCounterTest : public TutorialTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialCounterTest, ACounterAheadOfTheFloorIsCountedAgainAndTheLessonGoesOn) {
+    Persist::WriteInt(Keys::FlatDoneCNT, GetParam());
+    PlayArea_1* area = FirstOpening();
+    EXPECT_TRUE(d().logContains("counting the flats again"));
+    EXPECT_EQ(Int(Keys::FlatDoneCNT), 0);
+    EXPECT_EQ(Int(Keys::MS_LevelOpen), 1) << "no area is done";
+    EXPECT_TRUE(area->tutorialRunning());
+    EXPECT_TRUE(area->itemNodes(1).marker->isVisible());
+    ToThePricePanel();
+    EXPECT_TRUE(area->itemNodes(1).price.panel->isVisible());
+    BuyTheFloor();
+    EXPECT_TRUE(Bool(ItemDone(1)));
+    EXPECT_TRUE(Bool(Keys::FirstTimeLSIndication));
+    d().advance(3.8);
+    TapRoom({100, 100});
+    EXPECT_FALSE(area->tutorialRunning());
+    Tap(area->playButton());
+    d().advance(0.3);
+    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+}
+
+// One flat ahead, several, all eight (the area would count as done) and beyond.
+INSTANTIATE_TEST_SUITE_P(Counters, TutorialCounterTest, ::testing::Values(1, 3, 8, 99));
+
 // After the first level the area shows the pinch-zoom hand in the design layout, once.
 TEST_F(AreaTest, TheFirstOpeningAfterTheFirstLevelShowsTheZoomHand) {
     Persist::WriteInt(Keys::PAFirstTimeOpen, 0);

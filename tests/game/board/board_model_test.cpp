@@ -330,10 +330,7 @@ TEST(UndoModelTest, ATileOnTheOriginReturnsThereAndCoversThePileAgain) {
 // ------------------------------------------------------------------------------------------------
 
 void GluePair(BoardModel& m, int a, int b) {
-    for (int k : {a, b}) {
-        m.tileRef(k).sp.glue = board::Glue::Glued;
-        m.tileRef(k).sp.gluePair = 1;
-    }
+    m.SetUpGlue(a, b, 1);
 }
 
 TEST(GlueModelTest, AGluedPairGoesTogetherOrNotAtAll) {
@@ -417,8 +414,7 @@ TEST(LatchModelTest, TheFirstEndHoldsAndOnlyALossCanBeContinued) {
 
     // A bomb at zero loses at once; the rack filling in the same tap does not replace it.
     BoardModel b = Plain({1, 2, 3, 4, 5, 6, 7, 8, 9});
-    b.tileRef(9).sp.bombShown = true;
-    b.tileRef(9).sp.bomb = 7;
+    b.SetUpSpecial(board::SpecialKind::Bomb, 9, 7);
     b.markSpecial(board::SpecialKind::Bomb, 9);
     for (int k = 1; k <= 6; ++k) {
         ASSERT_TRUE(b.Take(k).ok());
@@ -673,7 +669,7 @@ BoardModel Row(const std::vector<int>& kinds, board::SpecialKind kind) {
 
 TEST(SpecialsModelTest, IceNeedsThreePlacementsWhileFree) {
     BoardModel m = Row({1, 2, 3, 4, 5, 6, 7, 8, 9}, board::SpecialKind::Cover);
-    m.tileRef(1).sp.cover = 3;
+    m.SetUpSpecial(board::SpecialKind::Cover, 1, 0);
     EXPECT_FALSE(m.isTakeable(1));
     m.MoveHome(9, m.tile(1).home);  // tile 9 lies on the iced tile
     ASSERT_TRUE(m.Take(2).ok());
@@ -690,10 +686,7 @@ TEST(SpecialsModelTest, IceNeedsThreePlacementsWhileFree) {
 
 TEST(SpecialsModelTest, ACurtainSetUpClosedForTwoPlacementsOpensAtTheSecond) {
     BoardModel m = Row({1, 2, 3, 4, 5, 6, 7}, board::SpecialKind::Curtain);
-    board::TileSpecials& sp = m.tileRef(1).sp;
-    sp.curtainShown = true;
-    sp.curtainTag = 1;  // state 2 at set-up
-    sp.curtainShut = true;
+    m.SetUpSpecial(board::SpecialKind::Curtain, 1, 2);  // shut for two placements
     const std::vector<std::pair<bool, int>> after = {{true, 2}, {false, 1}, {true, 2}};
     for (size_t i = 0; i < after.size(); ++i) {
         EXPECT_FALSE(m.isTakeable(1) == m.tile(1).sp.curtainShut);
@@ -711,14 +704,14 @@ TEST(SpecialsModelTest, GrassAndChainsBreakWhenANeighbourLeaves) {
     m.SetupPlain(3, homes.data(), kinds, 6);
     m.markSpecial(board::SpecialKind::Grass, 1);
     m.markSpecial(board::SpecialKind::Chain, 2);
-    m.tileRef(1).sp.grass = 2;
-    m.tileRef(2).sp.chain = 1;
+    m.SetUpSpecial(board::SpecialKind::Grass, 1);
+    m.SetUpSpecial(board::SpecialKind::Chain, 2);
     ASSERT_TRUE(m.Take(4).ok());
     EXPECT_EQ(m.tile(1).sp.grass, 2) << "no neighbour left";
     ASSERT_TRUE(m.Take(3).ok());
     EXPECT_EQ(m.tile(1).sp.grass, 1) << "the tile above is a neighbour through probe B";
     EXPECT_EQ(m.tile(2).sp.chain, 1) << "a chain breaks only sideways";
-    m.tileRef(1).sp.grass = 0;
+    m.PlainByHand(1);  // its grass gone
     ASSERT_TRUE(m.Take(1).ok());
     EXPECT_EQ(m.tile(2).sp.chain, 0);
     EXPECT_TRUE(m.isTakeable(2));
@@ -726,7 +719,7 @@ TEST(SpecialsModelTest, GrassAndChainsBreakWhenANeighbourLeaves) {
 
 TEST(SpecialsModelTest, AKeyGoesToTheJarOnTheFirstTapAndTheTileOnTheSecond) {
     BoardModel m = Row({1, 2, 3}, board::SpecialKind::Key);
-    m.tileRef(1).sp.key = true;
+    m.SetUpSpecial(board::SpecialKind::Key, 1);
     auto r = m.Take(1);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.keyOnly);
@@ -741,8 +734,7 @@ TEST(SpecialsModelTest, AKeyGoesToTheJarOnTheFirstTapAndTheTileOnTheSecond) {
 
 TEST(SpecialsModelTest, BombsCountDownOnTapsAndNotOnTheMagnet) {
     BoardModel m = Row({9, 1, 1, 1, 2, 2, 3}, board::SpecialKind::Bomb);
-    m.tileRef(1).sp.bombShown = true;
-    m.tileRef(1).sp.bomb = 5;
+    m.SetUpSpecial(board::SpecialKind::Bomb, 1, 5);
     ASSERT_TRUE(m.Take(2).ok());
     EXPECT_EQ(m.tile(1).sp.bomb, 4);
     ASSERT_TRUE(m.Magnet().ok());  // pulls the other two of kind 1
@@ -759,9 +751,7 @@ TEST(SpecialsModelTest, FogThickensThenSpreadsAndATripleClearsIt) {
     BoardModel m;
     m.SetupPlain(3, homes.data(), kinds, 6);
     m.markSpecial(board::SpecialKind::Fog, 1);
-    m.tileRef(1).sp.fog = board::Fog::Thick;
-    m.tileRef(1).dimmed = true;
-    m.AppendFog(1);
+    m.SetUpSpecial(board::SpecialKind::Fog, 1, 0);  // thick
     EXPECT_FALSE(m.isTakeable(1));
     ASSERT_TRUE(m.Take(6).ok());
     EXPECT_EQ(m.tile(2).sp.fog, board::Fog::Light) << "no triple: the fog spreads";
@@ -798,8 +788,7 @@ TEST(SpecialsModelTest, TheFogListHoldsEachTileOnceInTheOrderItWasLastFogged) {
 
 TEST(SpecialsModelTest, AMysteryBoxOpensWhileThePairOfItsKindStandsInTheRack) {
     BoardModel m = Row({1, 1, 1, 2}, board::SpecialKind::Mystery);
-    m.tileRef(1).sp.mysteryClosed = true;
-    m.tileRef(1).dimmed = true;
+    m.SetUpSpecial(board::SpecialKind::Mystery, 1);
     ASSERT_TRUE(m.Take(2).ok());
     EXPECT_FALSE(m.isTakeable(1));
     const auto r = m.Take(3);
@@ -889,8 +878,7 @@ TEST(CreatureModelTest, ARedBugJumpsWithTenTilesLeftAndLeavesWithNine) {
 TEST(CreatureModelTest, TwoRedBugsNeverHoldOneTileAndFogStaysThroughTheirJumps) {
     BoardModel m = Meadow({1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3}, 2, false);
     m.markSpecial(board::SpecialKind::Fog, 15);
-    m.tileRef(15).sp.fog = board::Fog::Thick;
-    m.tileRef(15).dimmed = true;
+    m.SetUpSpecial(board::SpecialKind::Fog, 15, 0);  // thick
     for (int move = 0; move < 3; ++move) {
         const std::vector<int> held = Held(m);
         ASSERT_EQ(held.size(), 2u) << move;
@@ -947,7 +935,7 @@ TEST(CreatureModelTest, WithNoTileToLandOnACreatureHoldsNothing) {
         m.SetupPlain(111, homes.data(), kinds.data(), int(kinds.size()));
         for (int k = 1; k <= m.tileCount(); ++k) {
             m.markSpecial(board::SpecialKind::Key, k);
-            m.tileRef(k).sp.key = true;
+            m.SetUpSpecial(board::SpecialKind::Key, k);
         }
         m.setCreatures(bugs, sheep);
         m.markSpecial(bugs > 0 ? board::SpecialKind::RedBug : board::SpecialKind::Sheep, 1);

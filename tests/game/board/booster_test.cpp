@@ -147,7 +147,7 @@ TEST_F(BoosterTest, UndoAndThreeUndoReturnTheLastTilesAndSpendOnce) {
         std::vector<int> entries;
         for (int i = 0; i < c.inRack; ++i) entries.push_back(i);
         const std::vector<int> tiles = Fixture({A, B, C, D, E}, entries);
-        if (c.freeTag) board->freeTagOf(c.booster)->setVisible(true);
+        if (c.freeTag) board->GiveFreeUse(c.booster);
         TapButton(three ? board->threeUndoButton() : board->undoButton());
         d().step();
         EXPECT_FALSE(InputOn());

@@ -292,10 +292,11 @@ TEST_F(GameTest, PauseOpensTheLeavePopupAndRemoveViewLeaves) {
     d().step();
 }
 
-TEST_F(GameTest, WinningStoresTheProgressOnceAndNeverTouchesCoinsOrLives) {
+TEST_F(GameTest, WinningStoresTheLevelAndItsCoinsOnceInOneCommit) {
     Persist::WriteBool(Keys::Tile_PlayAreaFirstIndication, true);
     ASSERT_TRUE(OpenSettled(1));
     eng::SettingsStore::instance().clearLog();
+    const int coinsBefore = Persist::ReadInt(Keys::Total_Coin);
     for (int taps = 0; taps < 9; ++taps) {
         WaitForInput();
         std::vector<int> free = FreeTiles();
@@ -307,16 +308,22 @@ TEST_F(GameTest, WinningStoresTheProgressOnceAndNeverTouchesCoinsOrLives) {
         TapTile(pick);
     }
     d().advance(1.05);
-    // The win is stored when it is decided (an app that ends before the popup keeps it), once
-    // although the popup stores it too; coins and lives are the popups' to pay.
-    int progressWrites = 0;
+    // The win is stored when it is decided (an app that ends before the popup keeps it), the
+    // next level and its coins in one commit, once although the popup opens after; no life.
+    int progressWrites = 0, coinWrites = 0, commits = 0;
     for (const auto& w : d().settingsLog()) {
-        EXPECT_NE(w.key, Keys::Total_Coin);
         EXPECT_NE(w.key, Keys::Total_Life);
         if (w.key == Keys::Level_Open) ++progressWrites;
+        if (w.key == Keys::Total_Coin) ++coinWrites;
+        if (w.isFlush && progressWrites > 0 && commits == 0) {
+            ++commits;
+            EXPECT_EQ(coinWrites, 1) << "the coins go in the level's commit";
+        }
     }
     EXPECT_EQ(progressWrites, 1);
+    EXPECT_EQ(coinWrites, 1);
     EXPECT_EQ(Persist::ReadInt(Keys::Level_Open), 2);
+    EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), coinsBefore + 300);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Row {
 // The three ladders as the player meets them, step 1 to 8.
 const Row kLadders[3][8] = {
     {{kClaim, C::Total_Coin, 300},
-     {kClaim, C::Total_Diamond, 50},
+     {kClaim, C::Total_Coin, 500},
      {kClaim, C::TotalShuffle, 15},
      {kVideo, C::TotalThreeUndo, 3},
      {kVideo, C::TotalUndo, 3},
@@ -44,7 +44,7 @@ const Row kLadders[3][8] = {
      {kClaim, C::TotalHint, 10},
      {kVideo, C::TotalThreeUndo, 2},
      {kClaim, C::Total_Coin, 300},
-     {kClaim, C::Total_Diamond, 75},
+     {kClaim, C::Total_Coin, 750},
      {kVideo, C::TotalThreeUndo, 3}},
 };
 
@@ -175,8 +175,8 @@ TEST_F(ClaimLadderTest, AGameEndedAtAnyPointOfAStepKeepsItsPrizeOnce) {
         Tap(popup->stepBox(1));
         const int diamonds = Stored(Inventory::Total_Diamond);
         TakeStep(popup, kClaim);
-        EXPECT_EQ(Stored(Inventory::Total_Coin), coins + 300);
-        EXPECT_EQ(Stored(Inventory::Total_Diamond), diamonds + 50);
+        EXPECT_EQ(Stored(Inventory::Total_Coin), coins + 300 + 500);
+        EXPECT_EQ(Stored(Inventory::Total_Diamond), diamonds);
     }
 }
 

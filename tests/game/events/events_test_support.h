@@ -21,6 +21,7 @@
 #include "game/events/LevelScreen_Buttons.h"
 #include "game/events/Spin_Screen.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/GameRandom.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Screen.h"
@@ -84,9 +85,11 @@ class EventTest : public game_test::GameTest {
 
     // A seed after which the next draw of the wheel's result (1..8) is `result`.
     static uint32_t SeedFor(int result) {
+        // The wheel's prize is the first payout draw of the run that the seed starts.
         for (uint32_t s = 1;; ++s) {
-            eng::Random::seed(s);
-            if (eng::Random::intRange(1, 8) == result) return s;
+            eng::RandomStream draw(
+                GameRandom::PayoutSeed(s, GameRandom::PayoutDraw::WheelPrize, 1));
+            if (draw.intRange(1, 8) == result) return s;
         }
     }
 };

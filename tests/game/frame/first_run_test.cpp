@@ -87,12 +87,101 @@ TEST_F(FrameTest, FirstLaunchWritesTheFourBlocksInOrderEachGuardLast) {
                 EXPECT_FALSE(inBoth) << key;
             }
 
-    // The flush rule: each set is followed at once by its own flush.
+    // Each block goes to the store with its guard in one commit: one flush, right after the
+    // guard, and none inside a block.
     const auto& log = eng::SettingsStore::instance().log();
+    std::vector<std::string> flushedAfter;
     for (size_t i = 0; i < log.size(); ++i) {
-        if (log[i].isFlush) continue;
-        ASSERT_LT(i + 1, log.size());
-        EXPECT_TRUE(log[i + 1].isFlush) << "no flush after " << log[i].key;
+        if (!log[i].isFlush) continue;
+        ASSERT_GT(i, 0u);
+        flushedAfter.push_back(log[i - 1].key);
+    }
+    EXPECT_EQ(flushedAfter, std::vector<std::string>(std::begin(kGuards), std::end(kGuards)));
+}
+
+// Every key a first launch writes is one the store keeps when it rescues a damaged file, with
+// the kind it is written as.
+TEST_F(FrameTest, EveryKeyTheFirstLaunchWritesIsAKnownKeyOfItsKind) {
+    GameApplication::launch({1136, 640});
+    using Kind = eng::SettingsStore::ValueKind;
+    for (const auto& w : writes()) {
+        EXPECT_EQ(Persist::KindOf(w.key), w.isBool ? Kind::Boolean : Kind::Integer) << w.key;
+    }
+    struct Case {
+        const char* key;
+        Kind kind;
+    };
+    for (const Case& c : std::vector<Case>{{"Item_22_done", Kind::Boolean},
+                                           {"PA3_Item_UnLocked_14_1", Kind::Boolean},
+                                           {"Tile_PlayAreaFirstIndication171", Kind::Boolean},
+                                           {"CoinSeconds", Kind::Integer},
+                                           {"UnLockLevel_1_2", Kind::Integer},
+                                           {"Item__done", Kind::Unknown},
+                                           {"Item_07_done", Kind::Unknown},
+                                           {"Item_7_done ", Kind::Unknown},
+                                           {"Total_Coin2", Kind::Unknown},
+                                           {"", Kind::Unknown}})
+        EXPECT_EQ(Persist::KindOf(c.key), c.kind) << c.key;
+}
+
+// Every row of a store file, key by key.
+std::map<std::string, int> rowsOf(const std::string& path) {
+    std::map<std::string, int> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                    sqlite3_column_int(st, 1);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// A first launch stopped right after each of its commits to the file, as a kill there would stop
+// it (the store's own commit count says when), then launched again: the store ends whole, the
+// same as after a first launch never stopped.
+TEST_F(FrameTest, AFirstLaunchStoppedAfterAnyCommitEndsAsOneNeverStopped) {
+    // Returns how many commits reached the file.
+    auto firstLaunch = [&](const std::string& path) {
+        start({.storePath = path});
+        const uint64_t base = eng::SettingsStore::instance().fileCommits();
+        GameApplication::launch({1136, 640});
+        d().advance(7.0);  // the splash, the title and its way on
+        return eng::SettingsStore::instance().fileCommits() - base;
+    };
+    TempDir cleanDir;
+    const uint64_t commits = firstLaunch(cleanDir.store());
+    start({});
+    const std::map<std::string, int> clean = rowsOf(cleanDir.store());
+    ASSERT_GT(clean.size(), 400u);
+    ASSERT_GE(commits, 4u) << "one commit per first-run block at least";
+
+    for (uint64_t stopAt = 1; stopAt <= commits; ++stopAt) {
+        SCOPED_TRACE("stopped after commit " + std::to_string(stopAt));
+        TempDir dir;
+        pid_t pid = fork();
+        if (pid == 0) {
+            start({.storePath = dir.store()});
+            const uint64_t from = eng::SettingsStore::instance().fileCommits();
+            eng::SettingsStore::instance().setCommitHook([from, stopAt](uint64_t n) {
+                if (n - from == stopAt) _exit(0);  // gone, as a kill leaves it
+            });
+            GameApplication::launch({1136, 640});
+            d().advance(7.0);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+        firstLaunch(dir.store());
+        start({});
+        EXPECT_EQ(rowsOf(dir.store()), clean);
     }
 }
 
@@ -280,7 +369,13 @@ TEST_F(FrameTest, AGuardIsWrittenOnlyWhenItsBlockReachedTheFile) {
     EXPECT_EQ(GameGlobals::Total_Coin, 650);
     EXPECT_EQ(GameGlobals::MusicONOFF, 1);
     EXPECT_EQ(Persist::ReadInt("TotalHint"), 2);
-    EXPECT_FALSE(Persist::ReadBool("FirstTimeLaunchZQ")) << "block A's first write failed";
+    // Nothing reached the file: a process stopped now runs every block again next time.
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(tool, "SELECT COUNT(*) FROM settings", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
     ASSERT_NE(Persist::SaveNotice(), nullptr);
     EXPECT_TRUE(d().logContains("Progress can't be saved"));
     sqlite3_exec(tool, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -294,6 +389,39 @@ TEST_F(FrameTest, AGuardIsWrittenOnlyWhenItsBlockReachedTheFile) {
     EXPECT_EQ(Persist::ReadInt("MusicONOFF"), 1);
     EXPECT_EQ(Persist::ReadInt("TotalThreeUndo"), 2);
     EXPECT_EQ(Persist::SaveNotice(), nullptr);
+}
+
+// The disk fills up while the game runs and frees up later: the player is told that saving
+// stopped, play goes on with every change, and the next change once there is room saves them all
+// and tells the player saving is back.
+TEST_F(FrameTest, ADiskThatFillsUpAndFreesUpMidRunSavesAgain) {
+    TempDir dir;
+    svc_test::FullDiskVfs disk;  // before the store opens its file
+    start({.storePath = dir.store()});
+    GameApplication::launch({1136, 640});
+    d().advance(3.0);
+    EXPECT_EQ(Persist::SaveNotice(), nullptr);
+
+    disk.full = true;
+    EXPECT_FALSE(Persist::WriteInt(Keys::Total_Coin, 700));
+    EXPECT_FALSE(Persist::WriteInt(Keys::Level_Open, 4));
+    EXPECT_NE(Persist::SaveNotice(), nullptr);
+    EXPECT_TRUE(d().logContains("told the player: Progress can't be saved right now"));
+    EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), 700);
+    d().advance(60.0);
+    EXPECT_EQ(Persist::SaveNotice(), nullptr);
+
+    disk.full = false;
+    EXPECT_TRUE(Persist::WriteInt(Keys::Level_Open, 5));
+    EXPECT_NE(Persist::SaveNotice(), nullptr);
+    EXPECT_TRUE(d().logContains("told the player: Progress is saved again"));
+    EXPECT_FALSE(eng::SettingsStore::instance().progressNotSaved());
+
+    // The next launch finds everything, the changes made while the disk was full too.
+    start({.storePath = dir.store()});
+    EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), 700);
+    EXPECT_EQ(Persist::ReadInt(Keys::Level_Open), 5);
+    start({});
 }
 
 // A child process holding the store open as a second copy of the game does, until killed.
@@ -482,6 +610,16 @@ TEST_F(FrameTest, RandomDamageNeverOverwritesWhatStillReads) {
         // Whatever was lost has a value the game can run on.
         EXPECT_GE(GameGlobals::SelectedPlayArea, 1);
         EXPECT_TRUE(Persist::ReadBool("FirstTimeLaunchZQ"));
+        // And nothing the damage made up was carried: every row is a key of the game, holding
+        // a value of its kind.
+        start({});
+        for (const auto& [key, value] : rowsOf(dir.store())) {
+            const auto kind = Persist::KindOf(key);
+            EXPECT_NE(kind, eng::SettingsStore::ValueKind::Unknown) << key;
+            if (kind == eng::SettingsStore::ValueKind::Boolean) {
+                EXPECT_TRUE(value == 0 || value == 1) << key << " " << value;
+            }
+        }
     }
 }
 

@@ -267,7 +267,8 @@ TEST_F(BoardTest, AWholeStagePlayedThroughTaps) {
     EXPECT_EQ(board->pairLabel()->getString(), "30/30");
     d().advance(1.0);
     EXPECT_FLOAT_EQ(board->progressBar()->getPercentage(), 50);
-    EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
+    // Stored at the winning match, not when the board moves on.
+    EXPECT_EQ(Int(Keys::MG_Level_Open), 2);
     d().advance(1.1);
     EXPECT_EQ(Int(Keys::MG_Level_Open), 2);
     EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
@@ -282,6 +283,10 @@ TEST_F(BoardTest, AWholeStagePlayedThroughTaps) {
     EXPECT_FLOAT_EQ(board->progressStart(), 50);
     EXPECT_TRUE(board->clockRunning());
     EXPECT_EQ(PlayPairs(board), 33);
+    // The stage's advance and its reward are stored at the match that wins.
+    EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
+    EXPECT_EQ(Int(Keys::MG_LevelNO), 2);
+    EXPECT_EQ(Int("Total_Coin"), 400);
     d().advance(1.45 + 1.0);
     EXPECT_FLOAT_EQ(board->progressBar()->getPercentage(), 100);
     EXPECT_EQ(d().findOf<MiniGame_GiftOpen>(), nullptr);
@@ -434,7 +439,7 @@ TEST_F(BoardTest, AHandEditedLevelKeyPlaysTheFirstLevel) {
         Launch({});
         SetStage(c.stage, c.stageLevel);
         MiniGame_PlayArea* board = OpenBoard();
-        EXPECT_TRUE(d().logContains("which has no board; playing level 1"));
+        EXPECT_TRUE(d().logContains("is none of 1..4; playing level 1"));
         EXPECT_EQ(board->levelIndex(), 1);
         EXPECT_EQ(board->tileCount(), 60);
         // The tutorial runs on its two tiles, the clock from 1:30 down.
@@ -445,11 +450,64 @@ TEST_F(BoardTest, AHandEditedLevelKeyPlaysTheFirstLevel) {
         EXPECT_EQ(board->tutorialStep(), Step::Done);
         d().advance(1.0);
         EXPECT_EQ(board->clockLabel()->getString(), "01:29");
-        // Nothing rewrites the damaged keys.
-        EXPECT_EQ(Int(Keys::MG_LevelNO), c.stage);
-        EXPECT_EQ(Int(Keys::MG_Level_Open), c.stageLevel);
+        // The damaged keys are stored as the level played: stage 1, its first level.
+        EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
+        EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
     }
 }
+
+// An edited stage from the area's challenge button on: the board plays the level the keys name
+// (the stage level itself, or level 1), stores the stage of that level, and finishing it moves
+// the mini game on as from any other level.
+struct EditedStage {
+    int stage, stageLevel;
+    int level;  // the board's level, and so its stage and stage level
+};
+class EditedStageTest : public BoardTest, public ::testing::WithParamInterface<EditedStage> {};
+
+TEST_P(EditedStageTest, IsStoredAsTheLevelItPlaysAndMovesOnFromThere) {
+    const EditedStage c = GetParam();
+    {
+        SetStage(c.stage, c.stageLevel);
+        Persist::WriteInt(Keys::Level_Open, 16);
+        Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+        Persist::WriteInt(Keys::DailyRewardDate, 10);
+        d().run(PlayArea_1::createScene());
+        d().advance(1.1);
+        PlayArea_1* area = d().findOf<PlayArea_1>();
+        ASSERT_NE(area, nullptr);
+        d().tapNode(area->challengeSprite(1));
+        ASSERT_TRUE(StepUntilScene("MiniGame_PlayArea", 0.5));
+        MiniGame_PlayArea* board = Board();
+        opened_ = d().now();
+        EXPECT_TRUE(d().logContains("is none of 1..4"));
+        EXPECT_EQ(board->levelIndex(), c.level);
+        const int stageLevel = c.level % 2 == 1 ? 1 : 2;
+        EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
+        EXPECT_EQ(Int(Keys::MG_Level_Open), stageLevel);
+        EXPECT_FLOAT_EQ(board->progressStart(), 0);
+
+        AdvanceTo(board->flyInDelay() + 0.6);
+        EXPECT_EQ(PlayPairs(board), board->tileCount() / 2);
+        d().advance(1.45 + 1.0 + 1.1);
+        if (stageLevel == 1) {
+            // On to the stage's second level.
+            EXPECT_EQ(Int(Keys::MG_Level_Open), 2);
+            EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
+            ASSERT_TRUE(StepUntil([&] { return Board() && Board() != board; }, 1.0));
+            EXPECT_EQ(Board()->levelIndex(), 2);
+        } else {
+            // The stage is done: the next one, and its reward.
+            EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
+            EXPECT_EQ(Int(Keys::MG_LevelNO), 2);
+            EXPECT_NE(d().findOf<MiniGame_GiftOpen>(), nullptr);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EditedStageTest,
+                         ::testing::Values(EditedStage{7, 12, 1}, EditedStage{5, 2, 2},
+                                           EditedStage{-3, 1, 1}));
 
 TEST_F(BoardTest, TheAreasDailyChallengeButtonOpensTheBoard) {
     Persist::WriteInt(Keys::Level_Open, 16);

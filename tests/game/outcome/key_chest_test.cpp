@@ -13,6 +13,8 @@
 #include "engine/services/Audio.h"
 #include "engine/testing/TempDir.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/PersistedKeys.h"
+#include "game/frame/Router.h"
 #include "game/outcome/Key_Collect_Gift.h"
 #include "game/outcome/Level_Completed.h"
 #include "outcome_test_support.h"
@@ -35,6 +37,12 @@ class KeyChestTest : public OutcomeTest {
         if (left > 0) d().advance(left);
     }
     int FlyingIcons() { return static_cast<int>(d().findAll("PrizeIcon").size()); }
+    static int Commits() {
+        int n = 0;
+        for (const auto& w : eng::SettingsStore::instance().log())
+            if (w.isFlush) ++n;
+        return n;
+    }
     double opened = 0;
 };
 
@@ -48,7 +56,8 @@ TEST_F(KeyChestTest, EachPrizeIsStoredAtItsClaimThenTheWonPopupOpens) {
         double labelAt, wonAt;  // seconds after the claim
     };
     const std::vector<Case> cases = {
-        {1, "Total_Coin", 650, 1450, 10, true, 1.7, 2.9},
+        // The win's 300 coins are stored when it is decided, before the chest opens.
+        {1, "Total_Coin", 950, 1750, 10, true, 1.7, 2.9},
         {2, "Total_Diamond", 20, 70, 10, true, 1.7, 2.9},
         {3, "TotalHint", 2, 4, 2, false, 0.9, 2.1},
     };
@@ -69,7 +78,9 @@ TEST_F(KeyChestTest, EachPrizeIsStoredAtItsClaimThenTheWonPopupOpens) {
                                     : c.button == 2 ? Inventory::Total_Diamond
                                                     : Inventory::TotalHint),
                   c.after);
-        EXPECT_EQ(WriteCount(), 1u);
+        // The prize and the chest no longer owed, in one commit.
+        EXPECT_EQ(Commits(), 1);
+        EXPECT_FALSE(Persist::ReadBool(Keys::KeyChestOwed));
         EXPECT_EQ(chest->claimed(), c.button);
         EXPECT_TRUE(chest->prizePanel(c.button)->isVisible());
         EXPECT_EQ(chest->prizeLabel(c.button)->getString(), std::to_string(c.before));
@@ -92,7 +103,7 @@ TEST_F(KeyChestTest, EachPrizeIsStoredAtItsClaimThenTheWonPopupOpens) {
         // The won popup goes on with the win: its coins, then Next back to the area.
         EXPECT_EQ(Stored("Level_Open"), 15);
         EXPECT_EQ(WritesOf("Level_Open"), 0);  // stored when the chest opened
-        EXPECT_EQ(Stored("Total_Coin"), (c.button == 1 ? 1450 : 650) + 300);
+        EXPECT_EQ(Stored("Total_Coin"), (c.button == 1 ? 1750 : 950));
         d().advance(3.8);
         d().tap({428, 112});
         EXPECT_TRUE(StepUntilScene("PlayArea_1", 3.0));
@@ -128,7 +139,7 @@ TEST_F(KeyChestTest, TheClaimsAreThereOnlyOnceTheyHavePoppedIn) {
     EXPECT_EQ(chest->claimButton(1)->getScale(), 0.f);
     d().tap(d().centreOf(chest->claimButton(1)));
     EXPECT_EQ(chest->claimed(), 0);
-    EXPECT_EQ(Stored("Total_Coin"), 650);
+    EXPECT_EQ(Stored("Total_Coin"), 650 + 300);
 }
 
 TEST_F(KeyChestTest, TheBackKeyDoesNothing) {
@@ -141,9 +152,9 @@ TEST_F(KeyChestTest, TheBackKeyDoesNothing) {
     EXPECT_EQ(d().findOf<Level_Completed>(), nullptr);
 }
 
-// The game ends while the chest is up (the store as it was left): the win is kept, the level to
-// play is the next one, so neither the level nor its chest can be won again; a prize already
-// claimed stays, once.
+// The game ends while the chest is up (the store as it was left): the win is kept whole, the
+// next level and its 300 coins, so the level can't be won again; a prize already claimed stays,
+// once; a chest left unclaimed is still owed.
 TEST_F(KeyChestTest, AGameEndedOnTheChestKeepsTheWin) {
     for (const bool claim : {false, true}) {
         SCOPED_TRACE(claim ? "prize claimed" : "nothing claimed");
@@ -158,16 +169,56 @@ TEST_F(KeyChestTest, AGameEndedOnTheChestKeepsTheWin) {
         Launch({.storePath = dir.store()}, false);
         EXPECT_EQ(Stored("Level_Open"), 13);
         EXPECT_EQ(Stored("Total_Diamond"), claim ? 70 : 20);
-        EXPECT_EQ(Stored("Total_Coin"), 650);
+        EXPECT_EQ(Stored("Total_Coin"), 650 + 300);
+        EXPECT_EQ(Persist::ReadBool(Keys::KeyChestOwed), !claim);
     }
 }
 
-// The level screen stores the progress when the win is decided; the popups that follow don't
-// store it a second time.
-TEST_F(KeyChestTest, TheProgressOfAWinIsWrittenOnce) {
+// The chest of a win the game ended on comes back over the next area that opens after a
+// relaunch; its claim pays the prize once and closes it, and the area takes touches again.
+// The win's own coins are not paid again.
+TEST_F(KeyChestTest, AChestOwedAfterARelaunchIsOfferedOverTheArea) {
+    eng::testing::TempDir dir;
+    Launch({.storePath = dir.store()});
+    GameGlobals::SelectedLevelScreen = 1;
+    WinWithFullJar(5);
+    AdvanceTo(1.0);
+    Launch({.storePath = dir.store()}, false);
+    Inventory::reloadAll();
+    ASSERT_TRUE(Persist::ReadBool(Keys::KeyChestOwed));
+
+    d().run(Router::MakeScene(Destination::Area, 1));
+    d().step();
+    auto* chest = d().findOf<Key_Collect_Gift>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE(chest->owed());
+    d().advance(2.6);
+    d().tapNode(chest->claimButton(1));
+    EXPECT_EQ(Stored("Total_Coin"), 650 + 300 + 800);
+    EXPECT_FALSE(Persist::ReadBool(Keys::KeyChestOwed));
+    EXPECT_EQ(Stored("Level_Open"), 6);
+    d().advance(3.5);
+    EXPECT_EQ(d().findOf<Key_Collect_Gift>(), nullptr);
+    EXPECT_EQ(d().findOf<Level_Completed>(), nullptr);
+    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
+    EXPECT_EQ(Stored("Total_Coin"), 650 + 300 + 800);
+
+    // Once claimed it is not offered again.
+    d().run(Router::MakeScene(Destination::Area, 1));
+    d().step();
+    EXPECT_EQ(d().findOf<Key_Collect_Gift>(), nullptr);
+}
+
+// The level screen stores the win when it is decided, in one commit; the popups that follow
+// don't store it a second time.
+TEST_F(KeyChestTest, TheWinIsStoredOnceInOneCommit) {
     GameGlobals::SelectedPlayArea = 40;
-    Level_Completed::StoreProgress();
+    Level_Completed::StoreWin(true);
+    EXPECT_EQ(Commits(), 1);
     EXPECT_EQ(Stored("Level_Open"), 41);
+    EXPECT_EQ(Stored("Total_Coin"), 650 + 300);
+    EXPECT_TRUE(Persist::ReadBool(Keys::KeyChestOwed));
     EXPECT_EQ(GameGlobals::SelectedPlayArea, 40);
     Key_Collect_Gift* chest = WinWithFullJar(40);
     AdvanceTo(2.6);
@@ -176,6 +227,8 @@ TEST_F(KeyChestTest, TheProgressOfAWinIsWrittenOnce) {
     ASSERT_NE(d().findOf<Level_Completed>(), nullptr);
     EXPECT_EQ(Stored("Level_Open"), 41);
     EXPECT_EQ(WritesOf("Level_Open"), 1);
+    EXPECT_EQ(WritesOf("Total_Coin"), 1);
+    EXPECT_EQ(Stored("Total_Coin"), 650 + 300);
     EXPECT_EQ(GameGlobals::SelectedPlayArea, 41);
 }
 

@@ -141,3 +141,43 @@ TEST_F(MilestoneBarTest, NextCanBePressedOnlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A video asked for just before a group's reveal: its loading overlay stays in sight and the
+// reveal waits until the reward has been paid and counted up (or the wait has timed out), so
+// what pays is seen.
+TEST_F(MilestoneBarTest, AVideoAskedForBeforeTheRevealIsSeenToItsEnd) {
+    for (const bool earned : {true, false}) {
+        SCOPED_TRACE(earned ? "earned" : "timed out");
+        Launch({});
+        GameGlobals::SelectedLevelScreen = 1;
+        Level_Completed* popup = Win(21);
+        AdvanceTo(1.9);
+        d().tap({708, 112});
+        ASSERT_TRUE(popup->video().overlayShown());
+        AdvanceTo(2.8);
+        EXPECT_EQ(popup->revealContent(), nullptr);
+        EXPECT_GT(popup->content()->getScale(), 0.f);
+        if (earned) {
+            AdvanceTo(3.0);
+            th->reportReward();
+            d().step();
+            EXPECT_EQ(Stored("Total_Coin"), 650 + 300 + 300);
+            EXPECT_FALSE(popup->video().overlayShown());
+            AdvanceTo(4.0);
+            EXPECT_EQ(popup->revealContent(), nullptr) << "the count-up is seen";
+            AdvanceTo(4.8);
+            EXPECT_EQ(popup->rewardLabel()->getString(), "x600");
+        } else {
+            AdvanceTo(11.0);
+            EXPECT_EQ(popup->revealContent(), nullptr);
+            EXPECT_TRUE(popup->video().overlayShown());
+            AdvanceTo(12.1);
+        }
+        EXPECT_NE(popup->revealContent(), nullptr);
+        EXPECT_EQ(popup->content()->getScale(), 0.f);
+    }
+}
+
+}  // namespace

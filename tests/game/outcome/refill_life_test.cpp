@@ -347,4 +347,47 @@ TEST_F(RefillOverScreensTest, OverTheChooserLivesAreFullForTheChooserToo) {
     }
 }
 
+// The area's countdown gives the five lives back while the popup is still up (it closes at its
+// own next tick, up to a second later): a buy in that second sells nothing, takes no diamond and
+// closes the popup; the area stays usable.
+TEST_F(RefillOverScreensTest, ABuyAfterTheLivesAreBackTakesNothing) {
+    Launch({});
+    Persist::WriteInt("Total_Diamond", 60);
+    Persist::WriteInt("Total_Life", 0);
+    StampLivesOut(kLifeRefillPeriod - 6);
+    DayTimeStamp::Write(Keys::LifeGameStamp);
+    d().run(PlayArea_1::createScene());
+    d().advance(1.2);
+    auto* screen = d().findOf<PlayArea_1>();
+    d().tapNode(screen->lifePanel());
+    d().advance(0.3);
+    auto* popup = d().findOf<Refil_Life_Popup>();
+    ASSERT_NE(popup, nullptr);
+    d().advance(3.6);
+    ASSERT_TRUE(StepUntil([] { return Persist::ReadInt("Total_Life") == 5; }, 5.0));
+    ASSERT_EQ(d().findOf<Refil_Life_Popup>(), popup) << "the popup is still up";
+    d().tapNode(popup->buyButton());
+    d().advance(0.5);
+    EXPECT_EQ(Stored("Total_Diamond"), 60);
+    EXPECT_EQ(Stored("Total_Life"), 5);
+    EXPECT_EQ(d().findOf<Refil_Life_Popup>(), nullptr);
+    EXPECT_TRUE(InputLive());
+    d().tapNode(screen->playButton());
+    d().advance(0.5);
+    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+}
+
+// The buy is one commit: the diamonds, the stamp and the lives go together or not at all.
+TEST_F(RefillLifeTest, TheBuyIsOneCommit) {
+    Refil_Life_Popup* popup = OpenOverArea(80);
+    AdvanceTo(3.6);
+    d().tapNode(popup->buyButton());
+    int commits = 0;
+    for (const auto& w : eng::SettingsStore::instance().log()) commits += w.isFlush ? 1 : 0;
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Stored("Total_Diamond"), 30);
+    EXPECT_EQ(Stored("Total_Life"), 5);
+    EXPECT_TRUE(StampCleared());
+}
+
 }  // namespace
