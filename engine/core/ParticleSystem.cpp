@@ -88,6 +88,15 @@ ParticleSystem::Description ParticleSystem::parse(const std::string& text,
         std::istringstream ls(line);
         std::string key;
         if (!(ls >> key) || key[0] == '#') continue;
+        if (key == "texture") {
+            std::string name;
+            std::getline(ls >> std::ws, name);
+            while (!name.empty() &&
+                   (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
+                name.pop_back();
+            d.texture = name;
+            continue;
+        }
         if (key == "color") {
             int r = 255, g = 255, b = 255, a = 255;
             ls >> r >> g >> b >> a;
@@ -152,6 +161,12 @@ bool ParticleSystem::init(const std::string& file) {
     }
     for (char c : file) rng_ = rng_ * 31u + static_cast<unsigned char>(c);
     return true;
+}
+
+void ParticleSystem::setTexture(const std::string& picture) {
+    desc_.texture = picture;
+    // Asked for like a sprite's picture: a name the manifest lacks is logged and recorded.
+    if (!picture.empty()) AssetCatalog::instance().pictureSize(picture);
 }
 
 void ParticleSystem::onEnter() {

@@ -2,9 +2,10 @@
 //
 // The description is text, one `key value` pair a line: duration (-1 for ever), rate
 // (particles per second), life, speed, spread (degrees), angle (degrees), size, gravity_y,
-// max, and colour as `color r g b a`. Missing keys keep their defaults; a missing file logs
-// once and uses the defaults. A value beyond what an effect can use (see Bound) is logged with
-// the file's name and taken as the nearest bound, or the default when it is not a number.
+// max, colour as `color r g b a`, and `texture NAME`, a picture of the pack each particle is
+// drawn with (without one, a soft round dot). Missing keys keep their defaults; a missing file
+// logs once and uses the defaults. A value beyond what an effect can use (see Bound) is logged
+// with the file's name and taken as the nearest bound, or the default when it is not a number.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ class ParticleSystem : public Node {
         float size = 12.f, gravityY = 0.f;
         int max = 100;
         Color4B color{255, 255, 255, 255};
+        std::string texture;  // a picture name; empty draws the soft dot
     };
 
     static ParticleSystem* create(const std::string& file) {
@@ -42,6 +44,10 @@ class ParticleSystem : public Node {
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     const std::string& getFile() const { return file_; }
     const Description& description() const { return desc_; }
+    // Draws the particles with a picture of the pack from now on (empty: the soft dot). A name
+    // the manifest lacks logs once and draws the placeholder.
+    void setTexture(const std::string& picture);
+    const std::string& getTexture() const { return desc_.texture; }
     const std::vector<Particle>& particles() const { return particles_; }
     static Description parse(const std::string& text, const std::string& file = {});
     // Keeps every field of `d` within what an effect can use; true (and one log line naming

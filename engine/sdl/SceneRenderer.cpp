@@ -508,16 +508,20 @@ void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {
 void SceneRenderer::drawParticles(ParticleSystem& p, const Affine& m, SDL_Color c) {
     const auto& particles = p.particles();
     if (particles.empty()) return;
-    const Texture& dot = textures_.dot();
-    if (!dot.texture) return;
     const ParticleSystem::Description& d = p.description();
+    // Each particle is the system's picture when it has one (its longer side the particle's
+    // size), else the soft dot.
+    const Texture& dot = d.texture.empty() ? textures_.dot() : textures_.picture(d.texture);
+    if (!dot.texture || dot.width <= 0 || dot.height <= 0) return;
+    const float longer = static_cast<float>(std::max(dot.width, dot.height));
+    const float fw = dot.width / longer, fh = dot.height / longer;
     for (const ParticleSystem::Particle& q : particles) {
         float left = q.life > 0 ? std::clamp(1.f - q.age / q.life, 0.f, 1.f) : 0.f;
         SDL_Color pc{mul8(d.color.r, c.r), mul8(d.color.g, c.g), mul8(d.color.b, c.b),
                      static_cast<uint8_t>(std::lround(d.color.a * left * c.a / 255.f))};
         if (pc.a == 0) continue;
-        float h = q.size * 0.5f;
-        quad(dot.texture, m, q.pos.x - h, q.pos.y - h, q.pos.x + h, q.pos.y + h, 0, 0,
+        float hw = q.size * 0.5f * fw, hh = q.size * 0.5f * fh;
+        quad(dot.texture, m, q.pos.x - hw, q.pos.y - hh, q.pos.x + hw, q.pos.y + hh, 0, 0,
              static_cast<float>(dot.width), static_cast<float>(dot.height), dot.width, dot.height,
              pc);
     }

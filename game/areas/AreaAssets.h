@@ -21,6 +21,8 @@ inline constexpr const char* kVideoPicture = "LS_Video_Icon.png";
 inline constexpr const char* kBoxPicture = "LS_CommonBox_1.png";
 inline constexpr const char* kBoxHighlightPicture = "LS_CommonBox_2.png";
 inline constexpr const char* kVideoBadgePicture = "LS_Ads_Item_1.png";
+// The padlock on a design still locked behind a video.
+inline constexpr const char* kDesignLockPicture = "Theme_Lock.png";
 inline constexpr const char* kSpinnerPicture = "LF_loading.png";
 
 // Header and hub buttons.

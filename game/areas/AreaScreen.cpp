@@ -286,6 +286,12 @@ void AreaScreen::BuildVariantPanel() {
     const float xs[3] = {-115, 0, 115};
     for (size_t k = 0; k < 3; ++k) v.frames[k] = add(kBoxPicture, xs[k], true);
     for (size_t k = 0; k < 3; ++k) v.thumbs[k] = add(kBoxPicture, xs[k], true);
+    for (size_t k = 0; k < 3; ++k) {
+        v.locks[k] = eng::Sprite::create(kDesignLockPicture);
+        v.locks[k]->setScale(0.4f);
+        v.locks[k]->setVisible(false);
+        v.thumbs[k]->addChild(v.locks[k], 5);
+    }
 }
 
 void AreaScreen::BuildVideoOverlay() {

@@ -57,6 +57,7 @@ struct VariantPanel {
     eng::Sprite* badge = nullptr;
     std::array<eng::Sprite*, 3> frames{};
     std::array<eng::Sprite*, 3> thumbs{};
+    std::array<eng::Sprite*, 3> locks{};  // on the thumbnails of locked designs
 };
 
 // The gift progress bar at the top: purchases towards the next gift box.

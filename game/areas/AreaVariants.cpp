@@ -63,6 +63,12 @@ void AreaScreen::ShowPanelObject(int item) {
         frame->setPicture(kBoxPicture);
         thumb->setPicture(ItemThumbnail(area(), item, v));
         thumb->setTag(item);
+        // A locked design wears a padlock in its thumbnail's lower right corner.
+        if (eng::Sprite* lock = variant_.locks[static_cast<size_t>(v - 1)]) {
+            const eng::Size box = thumb->getContentSize();
+            lock->setPosition(box.width - 8.f, 10.f);
+            lock->setVisible(DesignLocked(item, v));
+        }
         for (eng::Sprite* s : {frame, thumb}) {
             s->stopAllActions();
             s->setScale(1.f);
@@ -164,6 +170,7 @@ void AreaScreen::ItemUnLock() {
     if (GameGlobals::isPanelOpen && longPressItem_ == i) {
         selectedVariant_ = v;
         HighlightBox(v);
+        if (eng::Sprite* lock = variant_.locks[static_cast<size_t>(v - 1)]) lock->setVisible(false);
         variant_.video->setVisible(false);
         variant_.confirm->setVisible(true);
     }

@@ -40,6 +40,12 @@ inline constexpr const char* kMakerBadge = "PA_Number_Box.png";
 inline constexpr const char* kMagnetHighlight = "CPA_PA_Box2.png";
 inline constexpr const char* kRackSparkle = "Sparkle_2.plist";
 inline constexpr const char* kBreakBurst = "brokenHair.plist";
+// The pieces each break burst throws off, by what broke.
+inline constexpr const char* kIceBreakPiece = "PA_Glass_Ani_3.png";
+inline constexpr const char* kGiftBreakPiece = "PA_GiftBreakAni.png";
+inline constexpr const char* kGrassBreakPiece = "PA_GrassIcon.png";
+inline constexpr const char* kChainBreakPiece = "PA_Break_Chain.png";
+inline constexpr const char* kWoolBreakPiece = "PA_Sheep_Un_2.png";
 inline constexpr const char* kGlueIcon = "PA_GumIcon.png";
 inline constexpr const char* kGlueTearFormat = "PA_Gum_Ani_%d.png";  // 1..6
 inline constexpr const char* kIceCover1 = "PA_Glass_Ani_1.png";

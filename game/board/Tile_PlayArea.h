@@ -171,19 +171,22 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void TileMakerStackTile(int tile, int anchor, int badgeTag, int count);
 
     // --- obstacles: reactions -------------------------------------------------------------
-    void GlassBreakMethod();              // ice and gift covers take a hit (curtains first)
-    void OnOffBlink();                    // free curtains open or shut
-    void GrassBreakMethod(int tile);      // grass next to the placed tile takes a hit
-    void GrassBreakMethodHint(int tile);  // the same for a magnet's pull, one neighbour more
-    void ChainBreakMethod(int tile);      // chains and wool next to the placed tile break
-    void ChainBreakHintMethod(int tile);  // the same for a magnet's pull
-    void KeyMove(int tile);               // the placed tile's key flies into the jar
-    void BlastPinkBlush();                // mystery boxes whose kind the rack pairs open
-    void FogExtendingTile(int tile);      // fog thickens or spreads after a move with no triple
-    void RemoveFogTile();                 // a triple clears fog
-    int isSpaceAvailbleFog(int tile);     // the tile fog would spread to from `tile`, or 0
-    void BombVisibleAnimation();          // new free bombs are shown their count
-    void BombRemove();                    // free bombs count one tap down
+    // The model has applied the rules; these show a tile's break: its burst throws off pieces
+    // of what broke (ice or gift cover, grass, chain, or the wool when `wool`).
+    void GlassBreakMethod(int tile);                     // an ice or gift cover's hit
+    void OnOffBlink();                                   // curtains: ShowChanges turns them
+    void GrassBreakMethod(int tile);                     // a grass hit
+    void GrassBreakMethodHint(int tile);                 // the same for a magnet's pull
+    void ChainBreakMethod(int tile, bool wool = false);  // a chain, or wool, broken
+    void ChainBreakHintMethod(int tile);                 // the same for a magnet's pull
+    void BreakBurst(int tile, const char* piece);        // the tile's burst throws `piece`s
+    void KeyMove(int tile);                              // the tile's key flies into the jar
+    void BlastPinkBlush();                               // mystery boxes: ShowChanges opens them
+    void FogExtendingTile(int tile);                     // fog spread: ShowChanges shows it
+    void RemoveFogTile();                                // a triple's fog clearing, shown
+    int isSpaceAvailbleFog(int tile);                    // the model picks fog targets: 0 here
+    void BombVisibleAnimation();                         // new free bombs are shown their count
+    void BombRemove();                                   // bomb countdown: ShowChanges shows it
 
     // --- tile makers and creatures --------------------------------------------------------
     void MoveNewTile(int tile);              // a maker's released tile slides out

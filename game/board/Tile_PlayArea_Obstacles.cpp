@@ -94,16 +94,32 @@ void Tile_PlayArea::ShowBomb(int tile, int moves) {
 // after the placement, its clearing after a triple; the mystery boxes after the flight);
 // ShowChanges shows what each changed.
 
-void Tile_PlayArea::GlassBreakMethod() {
-    OnOffBlink();
+void Tile_PlayArea::GlassBreakMethod(int tile) {
+    if (!Valid(tile, tileCount_)) return;
+    BreakBurst(tile, model_.tile(tile).sp.gift ? kGiftBreakPiece : kIceBreakPiece);
 }
 void Tile_PlayArea::OnOffBlink() {}
-void Tile_PlayArea::GrassBreakMethod(int) {}
+void Tile_PlayArea::GrassBreakMethod(int tile) {
+    BreakBurst(tile, kGrassBreakPiece);
+}
 void Tile_PlayArea::GrassBreakMethodHint(int tile) {
     GrassBreakMethod(tile);
 }
-void Tile_PlayArea::ChainBreakMethod(int) {}
-void Tile_PlayArea::ChainBreakHintMethod(int) {}
+void Tile_PlayArea::ChainBreakMethod(int tile, bool wool) {
+    BreakBurst(tile, wool ? kWoolBreakPiece : kChainBreakPiece);
+}
+void Tile_PlayArea::ChainBreakHintMethod(int tile) {
+    ChainBreakMethod(tile);
+}
+
+// Restarts the tile's break burst throwing off pieces of what broke.
+void Tile_PlayArea::BreakBurst(int tile, const char* piece) {
+    if (!Valid(tile, tileCount_)) return;
+    ParticleSystem* burst = parts(tile).breakBurst;
+    if (!burst) return;
+    burst->setTexture(piece);
+    burst->resetSystem();
+}
 void Tile_PlayArea::BlastPinkBlush() {}
 void Tile_PlayArea::FogExtendingTile(int) {}
 void Tile_PlayArea::RemoveFogTile() {

@@ -159,12 +159,16 @@ void Tile_PlayArea::ShowChanges(const MoveResult& r) {
                 KeyMove(k);
                 break;
             case What::Cover:
+                GlassBreakMethod(k);
+                break;
             case What::Grass:
+                GrassBreakMethod(k);
+                break;
             case What::Chain:
-                p.breakBurst->resetSystem();
+                ChainBreakMethod(k);
                 break;
             case What::Wool:
-                if (c.after == 0) p.breakBurst->resetSystem();
+                if (c.after == 0) ChainBreakMethod(k, true);
                 break;
             case What::Curtain: {
                 // Closing plays frames 1 to 5, opening 5 down to 1.

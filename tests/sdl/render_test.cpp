@@ -82,6 +82,10 @@ class TestPack {
         m << "picture\tgradient.png\t20\t10\n";
         m << "picture\tnot_in_pack.png\t30\t30\n";
         m << "particle\tdots.plist\n";
+        m << "particle\tpieces.plist\n";
+        std::ofstream(dir_ / "pieces.plist")
+            << "duration -1\nrate 600\nlife 5\nspeed 0\nspread 0\nsize 12\nmax 20\n"
+               "color 255 255 255 255\ntexture blue.png\n";
         std::ofstream(dir_ / "dots.plist") << "duration -1\nrate 600\nlife 5\nspeed 0\nspread 0\n"
                                               "size 8\nmax 20\ncolor 255 255 0 255\n";
     }
@@ -368,6 +372,30 @@ TEST_F(RenderTest, ColourLayerProgressBarAndParticles) {
     render();
     EXPECT_GT(at(110, 62).g, 200);
     EXPECT_TRUE(isBlack(90, 58));
+}
+
+// A particle system draws its particles with the picture its description names, or with the
+// one the game gives it later; without either they are soft dots of the description's colour.
+TEST_F(RenderTest, ParticlesDrawWithTheirPicture) {
+    ParticleSystem* pieces = ParticleSystem::create("pieces.plist");
+    EXPECT_EQ(pieces->getTexture(), "blue.png");
+    pieces->setPosition(100, 60);
+    show(pieces);
+    driver_->step();
+    render();
+    Rgb c = at(100, 60);
+    EXPECT_GT(c.b, 200);
+    EXPECT_LT(c.r, 40);
+    // The game gives the burst another picture: the next particles are drawn with it.
+    pieces->setTexture("red.png");
+    pieces->resetSystem();
+    driver_->step();
+    render();
+    EXPECT_TRUE(isRed(100, 60));
+    // Pictures are square to the particle's size along their longer side (red is 20 x 10):
+    // a particle of size 12 covers 12 x 6 units round its centre.
+    EXPECT_TRUE(isRed(105, 60));
+    EXPECT_TRUE(isBlack(100, 65));
 }
 
 TEST_F(RenderTest, ScrollViewClipsItsChildren) {

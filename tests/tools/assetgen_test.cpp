@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -185,6 +187,235 @@ TEST_F(AssetgenTest, TileIconsOfOneThemeAreAllDifferent) {
     EXPECT_NE(readAll(out("CPA_PA_Icon_2_5.png")), readAll(out("CPA_PA_Icon_3_5.png")));
 }
 
+// How two pictures of one size differ: the share of drawn pixels that only one of them
+// covers (their outlines), and the share of pixels whose colour or cover differs at all.
+struct Difference {
+    double outline = 0, pixels = 0;
+};
+
+Difference differenceOf(const Image& a, const Image& b) {
+    Difference d;
+    if (!a.ok() || !b.ok() || a.w != b.w || a.h != b.h) return {1, 1};
+    size_t either = 0, onlyOne = 0, changed = 0;
+    for (size_t i = 0; i < a.px.size(); i += 4) {
+        bool inA = a.px[i + 3] > 128, inB = b.px[i + 3] > 128;
+        either += inA || inB;
+        onlyOne += inA != inB;
+        int delta = 0;
+        for (int c = 0; c < 4; ++c) delta += std::abs(a.px[i + c] - b.px[i + c]);
+        changed += delta > 60;
+    }
+    d.outline = either ? static_cast<double>(onlyOne) / either : 0;
+    d.pixels = static_cast<double>(changed) / (a.px.size() / 4);
+    return d;
+}
+
+// The game's manifest rows, and the manifest's pictures in the pack the test generated.
+std::vector<std::string> manifestRows() {
+    std::ifstream in(std::string(TILECOVE_SOURCE_DIR) + "/assets/manifest.tsv");
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(in, line)) rows.push_back(line);
+    return rows;
+}
+
+// The mini game's pairs: every tile number has a look of its own, told apart by its outline
+// (a player who doesn't tell the colours apart still finds the pairs).
+TEST_F(AssetgenTest, MiniGameTilesAreAllDifferentInOutline) {
+    std::vector<std::string> rows;
+    for (int k = 1; k <= 42; ++k)
+        rows.push_back("picture\tMG_PA_Tile_No_" + std::to_string(k) + ".png\t50\t50");
+    ASSERT_EQ(run(rows), 0) << log_;
+    std::vector<Image> tiles;
+    for (int k = 1; k <= 42; ++k) {
+        tiles.push_back(load(out("MG_PA_Tile_No_" + std::to_string(k) + ".png")));
+        ASSERT_TRUE(tiles.back().ok()) << k;
+    }
+    for (int a = 0; a < 42; ++a)
+        for (int b = a + 1; b < 42; ++b)
+            EXPECT_GT(differenceOf(tiles[a], tiles[b]).outline, 0.125)
+                << "tiles " << a + 1 << " and " << b + 1 << " look alike";
+}
+
+// Pictures that stand for different states of one thing can be told apart at a glance: a
+// tenth of their pixels or more differ.
+TEST_F(AssetgenTest, PicturesOfDifferentStatesDiffer) {
+    struct Pair {
+        const char* first;
+        const char* second;
+        int w, h;
+    };
+    const std::vector<Pair> pairs = {
+        {"MG_Gift_Box_1.png", "MG_Gift_Box_2.png", 200, 200},              // closed, open
+        {"LCS_p_Gift_1.png", "LCS_p_Gift_2.png", 220, 220},                // closed, open
+        {"MG_PA_Progress.png", "MG_PA_ProgressLine.png", 480, 24},         // the fill, its line
+        {"PA_Hand_1.png", "PA_Hand_2.png", 80, 90},                        // pointing, pressing
+        {"Theme_popup_1.png", "Theme_popup_2.png", 340, 380},              // card, highlight
+        {"Daily_Reward_Card_1.png", "Daily_Reward_Card_2.png", 170, 210},  // back, face
+        {"Daily_Reward_Card_2.png", "Daily_Reward_Card_3.png", 170, 210},  // face, chosen face
+        {"LCS_P_Obj_1.png", "LCS_p_Gift_1.png", 220, 220},                 // the prize, its gift
+        {"PA_Small_GiftBox_1.png", "PA_Small_GiftBox_2.png", 78, 72},      // a gift cover's hits
+        {"PA_Small_GiftBox_2.png", "PA_Small_GiftBox_3.png", 78, 72},
+        {"LS_Life_Broken_1.png", "LS_Life_Broken_2.png", 60, 100},  // a broken heart's halves
+    };
+    std::vector<std::string> rows;
+    for (const Pair& p : pairs)
+        for (const char* n : {p.first, p.second})
+            rows.push_back("picture\t" + std::string(n) + "\t" + std::to_string(p.w) + "\t" +
+                           std::to_string(p.h));
+    ASSERT_EQ(run(rows), 0) << log_;
+    for (const Pair& p : pairs) {
+        Difference d = differenceOf(load(out(p.first)), load(out(p.second)));
+        EXPECT_GT(d.pixels, 0.1) << p.first << " and " << p.second << " look alike";
+    }
+    // The bar's line leaves the fill under it to show: most of it is clear.
+    Image line = load(out("MG_PA_ProgressLine.png"));
+    ASSERT_TRUE(line.ok());
+    size_t clear = 0;
+    for (size_t i = 3; i < line.px.size(); i += 4) clear += line.px[i] < 64;
+    EXPECT_GT(clear * 2, line.px.size() / 4);
+}
+
+// Each daily card's face pictures what it pays: the boosters by their own icons, the coin
+// prizes by coins and the diamond prizes by diamonds, and no two faces are the same picture.
+TEST_F(AssetgenTest, DailyCardFacesShowWhatTheyPay) {
+    std::vector<std::string> rows;
+    for (const char* kind : {"Item", "Double"})
+        for (int k = 1; k <= 8; ++k)
+            rows.push_back("picture\tDaily_Reward_" + std::string(kind) + "_" + std::to_string(k) +
+                           ".png\t110\t110");
+    // The prizes' own icons, as the rest of the game shows them.
+    rows.push_back("picture\tMG_LCS_CoinIcon.png\t110\t110");
+    rows.push_back("picture\tMG_LCS_DiamondIcon.png\t110\t110");
+    ASSERT_EQ(run(rows), 0) << log_;
+    auto face = [&](const char* kind, int k) {
+        return load(out("Daily_Reward_" + std::string(kind) + "_" + std::to_string(k) + ".png"));
+    };
+    // The colour that most of the face's middle has (coins are gold, diamonds blue).
+    auto blueOverRed = [](const Image& img) {
+        long blue = 0, red = 0;
+        for (int y = img.h / 4; y < img.h * 3 / 5; ++y)
+            for (int x = img.w / 4; x < img.w * 3 / 4; ++x) {
+                blue += img.at(x, y)[2];
+                red += img.at(x, y)[0];
+            }
+        return blue > red;
+    };
+    for (const char* kind : {"Item", "Double"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_FALSE(blueOverRed(face(kind, 5)));  // 200 coins
+        EXPECT_FALSE(blueOverRed(face(kind, 6)));  // 100 coins
+        EXPECT_TRUE(blueOverRed(face(kind, 7)));   // 30 diamonds
+        EXPECT_TRUE(blueOverRed(face(kind, 8)));   // 20 diamonds
+        for (int a = 1; a <= 8; ++a)
+            for (int b = a + 1; b <= 8; ++b)
+                EXPECT_NE(readAll(out("Daily_Reward_" + std::string(kind) + "_" +
+                                      std::to_string(a) + ".png")),
+                          readAll(out("Daily_Reward_" + std::string(kind) + "_" +
+                                      std::to_string(b) + ".png")))
+                    << a << " and " << b;
+    }
+}
+
+// Every frame sequence of the game's manifest moves: no frame is the same picture as the one
+// before it, and the frames of one sequence are not all alike.
+TEST_F(AssetgenTest, EveryFrameSequenceMovesFromFrameToFrame) {
+    // Only the frames are drawn (a picture depends on its name, size and look alone).
+    std::vector<std::string> rows;
+    for (const std::string& row : manifestRows())
+        if (row.rfind("picture\t", 0) == 0 && row.find("_Ani_") != std::string::npos)
+            rows.push_back(row);
+    ASSERT_EQ(run(rows), 0) << log_;
+    // Sequences by the name without its last number: "PA_Sheep_Ani_" -> frames 1..4.
+    std::map<std::string, std::vector<std::pair<int, std::string>>> sequences;
+    for (const std::string& row : rows) {
+        std::stringstream ss(row);
+        std::string kind, name;
+        std::getline(ss, kind, '\t');
+        std::getline(ss, name, '\t');
+        size_t ani = name.find("_Ani_"), dot = name.rfind(".png");
+        if (kind != "picture" || ani == std::string::npos || dot == std::string::npos) continue;
+        size_t digits = dot;
+        while (digits > ani + 5 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+            --digits;
+        if (digits == dot) continue;
+        sequences[name.substr(0, digits)].push_back(
+            {std::stoi(name.substr(digits, dot - digits)), name});
+    }
+    ASSERT_GE(sequences.size(), 100u);
+    for (auto& [stem, frames] : sequences) {
+        std::sort(frames.begin(), frames.end());
+        ASSERT_GE(frames.size(), 2u) << stem;
+        for (size_t i = 1; i < frames.size(); ++i) {
+            Difference d =
+                differenceOf(load(out(frames[i - 1].second)), load(out(frames[i].second)));
+            EXPECT_GT(d.pixels, 0.01)
+                << frames[i - 1].second << " and " << frames[i].second << " are one still";
+        }
+    }
+}
+
+// The frames move the way their sequence means: curtains close over frames 1 to 5, a blast
+// and a rolled-out rug grow, a tick pops up; and an item's reveal pieces, stacked, make the item.
+TEST_F(AssetgenTest, FramesMoveTheWayTheirSequenceMeans) {
+    struct Growing {
+        std::string stem;
+        int frames;   // of the sequence
+        int growing;  // its first frames, which grow
+        int w, h;
+    };
+    const std::vector<Growing> growing = {
+        {"PA_Curtain_Ani_", 5, 5, 78, 72},      // open (frame 1) to shut (frame 5)
+        {"PA_Big_Bomb_Ani_", 5, 4, 300, 300},   // the blast spreads, then fades
+        {"PA1_Item_Ani_3_1_", 5, 5, 300, 120},  // the rug rolls out
+        {"Sequence_Right_Ani_", 9, 7, 84, 84},  // the tick grows to its overshoot
+        {"LS_Zoom_Hand_Ani_", 4, 4, 150, 150},  // the pinch opens
+    };
+    std::vector<std::string> rows;
+    for (const Growing& g : growing)
+        for (int k = 1; k <= g.frames; ++k)
+            rows.push_back("picture\t" + g.stem + std::to_string(k) + ".png\t" +
+                           std::to_string(g.w) + "\t" + std::to_string(g.h));
+    for (int k = 1; k <= 7; ++k)
+        rows.push_back("picture\tPA1_Item_Ani_5_2_" + std::to_string(k) + ".png\t360\t220");
+    rows.push_back("picture\tPA1_Item_5_2.png\t360\t220");
+    ASSERT_EQ(run(rows), 0) << log_;
+    auto covered = [](const Image& img) {
+        size_t n = 0;
+        for (size_t i = 3; i < img.px.size(); i += 4) n += img.px[i] > 128;
+        return n;
+    };
+    for (const Growing& g : growing) {
+        size_t before = 0;
+        for (int k = 1; k <= g.growing; ++k) {
+            Image img = load(out(g.stem + std::to_string(k) + ".png"));
+            ASSERT_TRUE(img.ok()) << g.stem << k;
+            size_t now = covered(img);
+            EXPECT_GT(now, before) << g.stem << k << " covers no more than the frame before";
+            before = now;
+        }
+    }
+    // The bed's seven pieces cover the bed and hardly overlap one another.
+    Image whole = load(out("PA1_Item_5_2.png"));
+    ASSERT_TRUE(whole.ok());
+    std::vector<int> count(whole.px.size() / 4, 0);
+    for (int k = 1; k <= 7; ++k) {
+        Image piece = load(out("PA1_Item_Ani_5_2_" + std::to_string(k) + ".png"));
+        ASSERT_TRUE(piece.ok());
+        for (size_t i = 0; i < count.size(); ++i) count[i] += piece.px[i * 4 + 3] > 128;
+    }
+    size_t inWhole = 0, missing = 0, doubled = 0;
+    for (size_t i = 0; i < count.size(); ++i) {
+        bool in = whole.px[i * 4 + 3] > 128;
+        inWhole += in;
+        missing += in && count[i] == 0;
+        doubled += count[i] > 1;
+    }
+    ASSERT_GT(inWhole, 0u);
+    EXPECT_LT(missing * 50, inWhole) << "the pieces leave part of the bed out";
+    EXPECT_LT(doubled * 50, inWhole) << "the pieces overlap";
+}
+
 TEST_F(AssetgenTest, SoundsAreShortTonesUnderTheirStem) {
     ASSERT_EQ(run({"sound\ttap button.mp3", "sound\tPopup_Open.mp3", "sound\tspin_wheel (2).mp3",
                    "sound\tTile_Tavolune_BG_Music.mp3"}),
@@ -295,7 +526,8 @@ TEST_F(AssetgenTest, TheWheelsSegmentsMeetThePointerAtTheirRestAngles) {
 }
 
 TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
-    ASSERT_EQ(run({"particle\tstarBlast.plist", "particle\tbubble.plist", "font\tCorvella.ttf"}),
+    ASSERT_EQ(run({"particle\tstarBlast.plist", "particle\tbubble.plist",
+                   "particle\tbrokenHair.plist", "font\tCorvella.ttf"}),
               0);
     std::string blast = readAll(out("starBlast.plist"));
     for (const char* key : {"\nrate ", "\nlife ", "\nspeed ", "\ncolor ", "\nsize ", "\nduration "})
@@ -312,6 +544,16 @@ TEST_F(AssetgenTest, ParticleDescriptionsAndFonts) {
     EXPECT_GT(s.life, 0.f);
     EXPECT_GT(s.size, 0.f);
     EXPECT_GT(s.color.a, 0);
+    // A tile's break is a short burst, white so the picture the game gives it keeps its colours.
+    eng::ParticleSystem::Description hit =
+        eng::ParticleSystem::parse(readAll(out("brokenHair.plist")));
+    EXPECT_GE(hit.duration, 0.f);
+    EXPECT_LT(hit.duration + hit.life, 1.f) << "over before the next move";
+    EXPECT_EQ(hit.color.r + hit.color.g + hit.color.b, 3 * 255);
+    // A description may name the picture its particles are drawn with.
+    EXPECT_EQ(eng::ParticleSystem::parse("size 4\ntexture PA_Grass Icon.png \n").texture,
+              "PA_Grass Icon.png");
+    EXPECT_EQ(eng::ParticleSystem::parse("size 4\n").texture, "");
     // Fonts are the free rounded font the font table maps them to, a TrueType file.
     std::string font = readAll(out("Corvella.ttf"));
     ASSERT_GE(font.size(), 4u) << log_;

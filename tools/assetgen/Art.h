@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,13 @@ struct Kit {
     const LookBook& book;
     const Icons& icons;
     Fonts& fonts;
+    // How many frames each frame sequence of the manifest has, by sequenceStem.
+    const std::map<std::string, int>* sequences = nullptr;
 };
+
+// A frame sequence's name without its frame number ("PA_Sheep_Ani_3.png" -> "PA_Sheep_Ani_"),
+// and the frame number; an empty stem for a name that is no frame of a sequence.
+std::string sequenceStem(const std::string& name, int* frame = nullptr);
 
 // Draws the picture of a manifest name onto a surface of its size.
 void drawPicture(const Kit& kit, const std::string& name, Surface& out);

@@ -47,6 +47,10 @@ std::string particleDescription(const std::string& name) {
         Rgb c = hueShift({1.0, 0.35, 0.3}, static_cast<double>(nameHash(name) % 360));
         e = {0.15f, 600, 0.9f, 260, 360,
              90,    14,  -300, 90,  {channel(c.r), channel(c.g), channel(c.b), 255}};
+    } else if (has(n, "broken")) {
+        // A tile's break: a handful of pieces thrown up and falling away. White, so the
+        // picture the game gives the burst (ice, ribbon, grass, chain, wool) keeps its colours.
+        e = {0.1f, 120, 0.7f, 150, 140, 90, 20, -480, 12, {255, 255, 255, 255}};
     } else if (has(n, "bubble")) {
         e = {-1, 6, 4.f, 40, 40, 90, 16, 10, 30, {200, 235, 255, 200}};
     } else if (has(n, "sparkle") || has(n, "shine") || has(n, "star")) {
@@ -60,7 +64,8 @@ std::string particleDescription(const std::string& name) {
                   "# duration: seconds of emission (-1 for ever); rate: particles per second;\n"
                   "# life in seconds; speed, size and gravity_y in design units; angle and\n"
                   "# spread in degrees (90 is up); max: particles alive at once;\n"
-                  "# color: red green blue alpha, 0..255.\n"
+                  "# color: red green blue alpha, 0..255; texture (optional): a picture of the\n"
+                  "# pack each particle is drawn with, else a soft dot.\n"
                   "duration %g\nrate %g\nlife %g\nspeed %g\nspread %g\nangle %g\nsize %g\n"
                   "gravity_y %g\nmax %d\ncolor %d %d %d %d\n",
                   e.duration, e.rate, e.life, e.speed, e.spread, e.angle, e.size, e.gravityY, e.max,

@@ -2,7 +2,9 @@
 // drawn with cairo, objects from the icon set) and the look's icons, palette and caption fill it
 // in. Numbered names ("LCS_Title_3.png") pick their icon and caption by their last number.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -36,6 +38,9 @@ struct Ctx {
     Surface& s;
     cairo_t* cr;
     double w, h;
+    // The frame of a sequence (a name with "_Ani_"), 1 and up; 0 for a still picture.
+    int frame = 0;
+    int frames = 0;  // how many frames its sequence has, when the look knows it
 
     const std::string& icon(int n) const {
         static const std::string none;
@@ -118,10 +123,49 @@ void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, 
         cairo_line_to(cr, x + w * 0.75, y + h * 0.4);
         cairo_line_to(cr, x + w * 0.8, y + h * 0.62);
         strokeWith(cr, {1, 1, 1}, std::max(1.0, w * 0.025), 0.7);
+        if (c.frame >= 2 && c.look && c.look->role == "overlay") {
+            // Each hit cracks the ice further: a star of cracks from the point struck, longer
+            // and with more arms in each later frame.
+            int arms = c.frame == 2 ? 4 : 7;
+            double reach = c.frame == 2 ? 0.32 : 0.5;
+            double cx = x + w * 0.56, cy = y + h * 0.48;
+            Rng r(41u + static_cast<uint32_t>(c.frame));
+            for (int i = 0; i < arms; ++i) {
+                double a = i * 2 * kPi / arms + (r.next() - 0.5) * 0.6;
+                double len = std::min(w, h) * reach * (0.7 + 0.5 * r.next());
+                cairo_move_to(cr, cx, cy);
+                double mx = cx + std::cos(a) * len * 0.5 + (r.next() - 0.5) * w * 0.06;
+                double my = cy + std::sin(a) * len * 0.5 + (r.next() - 0.5) * h * 0.06;
+                cairo_line_to(cr, mx, my);
+                cairo_line_to(cr, cx + std::cos(a) * len, cy + std::sin(a) * len);
+                strokeWith(cr, {0.15, 0.35, 0.55}, std::max(1.2, w * 0.03), 0.85, true);
+                strokeWith(cr, {1, 1, 1}, std::max(0.8, w * 0.012), 0.9);
+            }
+            if (c.frame >= 3) {
+                // A chipped corner: the ice has started to come away.
+                cairo_move_to(cr, x + w, y + h * 0.62);
+                cairo_line_to(cr, x + w * 0.8, y + h);
+                cairo_line_to(cr, x + w, y + h);
+                cairo_close_path(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+                cairo_fill(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            }
+        }
     } else if (shape == "@curtain") {
-        double cw = w / 2;
+        // A tile's curtains close over frames 1 to 5: frame 1 has them drawn back to the sides
+        // (the tile shows between them), frame 5 has them shut. Other curtains hang shut.
+        bool tile = c.frame > 0 && c.look && c.look->role == "overlay";
+        double shut = tile ? 0.18 + 0.82 * std::clamp(c.frame - 1, 0, 4) / 4.0 : 1.0;
+        double cw = w / 2 * shut;
+        // On a tile the curtains hang inside the tile's rounded frame.
+        double tr = std::min(w, h) * 0.18;
+        if (tile) {
+            roundRect(cr, x + 1, y + 1, w - 2, h - 2, tr);
+            cairo_clip(cr);
+        }
         for (int side = 0; side < 2; ++side) {
-            double x0 = x + side * cw;
+            double x0 = side ? x + w - cw : x;
             cairo_new_path(cr);
             cairo_move_to(cr, x0, y);
             for (int f = 0; f <= 4; ++f) {
@@ -143,6 +187,11 @@ void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, 
         roundRect(cr, x, y, w, h * 0.14, 3);
         linearFill(cr, y, y + h * 0.14, p.accent, darker(p.accent, 0.3), true);
         strokeWith(cr, p.edge, 1.5);
+        if (tile) {
+            cairo_reset_clip(cr);
+            roundRect(cr, x + 1, y + 1, w - 2, h - 2, tr);
+            strokeWith(cr, p.edge, std::max(1.5, std::min(w, h) * 0.035));
+        }
     } else if (shape == "@grass") {
         Rng r(nameHash(c.name));
         for (int i = 0; i < 16; ++i) {
@@ -193,6 +242,32 @@ void drawnShape(Ctx& c, const std::string& shape, double x, double y, double w, 
                 strokeWith(cr, fp.edge, 1.5);
             }
         }
+    } else if (shape == "@arrowdown" || shape == "@arrowup" || shape == "@arrowright") {
+        // A fat pointing arrow in the palette with a dark outline and a shine along its shaft.
+        cairo_translate(cr, x + w / 2, y + h / 2);
+        double len = h, wid = w;
+        if (shape == "@arrowright") {
+            cairo_rotate(cr, -kPi / 2);
+            std::swap(len, wid);
+        } else if (shape == "@arrowup") {
+            cairo_rotate(cr, kPi);
+        }
+        double lw = std::max(1.5, std::min(w, h) * 0.07);
+        double l2 = len / 2 - lw, w2 = wid / 2 - lw, shaft = w2 * 0.48, head = l2 * 0.1;
+        cairo_move_to(cr, -shaft, -l2);
+        cairo_line_to(cr, shaft, -l2);
+        cairo_line_to(cr, shaft, head);
+        cairo_line_to(cr, w2, head);
+        cairo_line_to(cr, 0, l2);
+        cairo_line_to(cr, -w2, head);
+        cairo_line_to(cr, -shaft, head);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        linearFill(cr, -l2, l2, lighter(p.top, 0.3), p.bottom, true);
+        strokeWith(cr, p.edge, lw);
+        cairo_rectangle(cr, -shaft * 0.55, -l2 + lw, shaft * 0.4, l2 * 0.9);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+        cairo_fill(cr);
     } else if (shape == "@dust") {
         Rng r(nameHash(c.name) ^ 77u);
         for (int i = 0; i < 90; ++i) {
@@ -218,6 +293,8 @@ void paintIcon(Ctx& c, const std::string& code, double x, double y, double w, do
     bool drawn = false;
     if (shape) {
         Ctx sub{c.kit, c.name, c.look, c.nums, c.index, c.pal, tmp, tmp.cr(), w, h};
+        sub.frame = c.frame;
+        sub.frames = c.frames;
         drawnShape(sub, code, 0, 0, w, h);
         drawn = true;
     } else if (!code.empty()) {
@@ -359,7 +436,11 @@ void roleScene(Ctx& c) {
         for (size_t i = 0; i < n; ++i) {
             double x = c.w * (i + 0.5) / n - size / 2 + (r.next() - 0.5) * size * 0.5;
             double s2 = size * (0.75 + 0.4 * r.next());
-            paintIcon(c, c.icon(static_cast<int>(i + 1)), x, c.h - s2 * 1.02, s2, s2, true);
+            // "@gap" leaves its place on the ground empty (room for a caption over it).
+            const std::string& code = c.icon(static_cast<int>(i + 1));
+            if (code == "@gap") continue;
+            // Standing on the ground, clear of the picture's bottom edge.
+            paintIcon(c, code, x, c.h * 0.975 - s2, s2, s2, true);
         }
     }
     if (!c.caption().empty()) {
@@ -500,6 +581,38 @@ void roleBooster(Ctx& c) {
         star(c.cr, c.w - r * 0.42, r * 0.42, r * 0.4, r * 0.2, 5);
         linearFill(c.cr, 0, r * 0.8, {1, 0.95, 0.5}, {1, 0.6, 0.1}, true);
         strokeWith(c.cr, {0.5, 0.25, 0.05}, std::max(1.0, r * 0.05));
+    }
+}
+
+// An icon in the upper two thirds of its box (a prize rising out of a box stands clear of it).
+void roleIconHigh(Ctx& c) {
+    double side = std::min(c.w, c.h) * 0.64;
+    paintIcon(c, c.icon(), (c.w - side) / 2, c.h * 0.02, side, side, true);
+}
+
+// One half of a broken heart: the first picture its right half, the second its left (the two
+// fly apart to either side).
+void roleHeartHalf(Ctx& c) {
+    double side = std::min(2 * c.w, c.h) * 0.96;
+    // The heart's middle (its crack) on the picture's inner edge.
+    double x = c.index == 1 ? -side / 2 : c.w - side / 2;
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+    cairo_clip(c.cr);
+    paintIcon(c, c.icon(), x, (c.h - side) / 2, side, side, true);
+    cairo_restore(c.cr);
+}
+
+// A prize: its icon, with the amount it pays in outlined figures under it.
+void rolePrizeIcon(Ctx& c) {
+    const std::string& amount = c.caption();
+    double textH = amount.empty() ? 0 : c.h * 0.3;
+    double side = std::min(c.w, c.h - textH) * 0.96;
+    paintIcon(c, c.icon(), (c.w - side) / 2, (c.h - textH - side) / 2, side, side, true);
+    if (!amount.empty()) {
+        Fonts::Style st = titleStyle(c.pal);
+        c.kit.fonts.draw(c.cr, amount, c.w / 2, c.h - textH / 2, c.w * 0.9, textH * 0.95,
+                         textH * 0.8, st);
     }
 }
 
@@ -1017,6 +1130,9 @@ void roleRoom(Ctx& c) {
                        (y < h * 0.3 && (x < w * 0.2 || x > w * 0.8));
         if (!inFrame) continue;
         double sr = 8 + r.next() * 22;
+        // The room is taller than the screen: its top tenth is out of sight, so no stone is
+        // left cut in half by the screen's edge.
+        if (y - sr < h * 0.1) continue;
         cairo_arc(cr, x, y, sr, 0, 2 * kPi);
         radialFill(cr, x - sr * 0.3, y - sr * 0.3, sr * 1.4, lighter(c.pal.top, 0.25),
                    darker(c.pal.bottom, 0.15));
@@ -1029,9 +1145,9 @@ void roleRoom(Ctx& c) {
                    true);
         strokeWith(cr, {0.85, 0.65, 0.3}, pr * 0.3);
     }
-    // The shell at the top of the arch.
-    double ss = h * 0.14;
-    paintIcon(c, c.icon(1), w / 2 - ss / 2, h * 0.015, ss, ss, true);
+    // The shell at the top of the arch, below the part the screen never shows.
+    double ss = h * 0.12;
+    paintIcon(c, c.icon(1), w / 2 - ss / 2, h * 0.1, ss, ss, true);
     // Corals at the foot of the walls.
     double cs = h * 0.16;
     paintIcon(c, c.icon(2), w * 0.0, h - cs * 1.02, cs, cs, true);
@@ -1065,7 +1181,7 @@ void drawWalls(Ctx& c, double bottom, int variant) {
             cairo_move_to(cr, 0, y);
             for (double x = 0; x < c.w; x += 60)
                 cairo_curve_to(cr, x + 15, y - 12, x + 45, y + 12, x + 60, y);
-            strokeWith(cr, lighter(wall, 0.4), 5, 0.6);
+            strokeWith(cr, lighter(wall, 0.4), 3, 0.3);
         }
     }
 }
@@ -1140,7 +1256,7 @@ void roleRoomFull(Ctx& c) {
 
 // A placed item: its object from the icon set. The old picture is faded, worn and a little
 // askew; the designs are the object in three colourways on a soft shadow.
-void roleItem(Ctx& c) {
+void drawItem(Ctx& c) {
     int item = c.nums.size() >= 2 ? c.nums[c.nums.size() - 2] : c.index;
     int variant = c.nums.size() >= 2 ? c.index : 1;
     if (c.name.find("_Ani_") != std::string::npos && c.nums.size() >= 3) {
@@ -1164,10 +1280,14 @@ void roleItem(Ctx& c) {
     if (variant == 0) {
         fx = [](Surface& s) { desaturate(s, 0.85, 0.25); };
         tilt = (nameHash(c.name) % 2 ? 1 : -1) * 6;
-    } else if (variant == 2) {
-        fx = [](Surface& s) { hueRotate(s, 110); };
-    } else if (variant == 3) {
-        fx = [](Surface& s) { hueRotate(s, 220); };
+    } else if (variant == 2 || variant == 3) {
+        // The other designs: the object in another colourway, softened so a turned hue doesn't
+        // come out garish (a hot-pink sheet, a lime frame).
+        const double hue = variant == 2 ? 40 : 200;
+        fx = [hue](Surface& s) {
+            hueRotate(s, hue);
+            desaturate(s, 0.35, 0.0);
+        };
     }
     paintIcon(c, code, x, y, iw, ih, true, fx, tilt, 1.35);
     if (variant == 0) {
@@ -1178,6 +1298,355 @@ void roleItem(Ctx& c) {
         cairo_line_to(c.cr, c.w * 0.33, c.h * 0.3);
         strokeWith(c.cr, {0.85, 0.85, 0.8}, std::max(1.0, c.h * 0.015), 0.5);
     }
+}
+
+// Draws `draw` into a group and lays it down at the given opacity.
+void withAlpha(Ctx& c, double alpha, const std::function<void()>& draw) {
+    cairo_push_group(c.cr);
+    draw();
+    cairo_pop_group_to_source(c.cr);
+    cairo_paint_with_alpha(c.cr, alpha);
+}
+
+// The frame's place in its sequence, 0 at the first frame and 1 at the last.
+double progressOf(const Ctx& c) {
+    int n = std::max(c.frames, 1);
+    return n <= 1 ? 1.0 : std::clamp((c.frame - 1) / double(n - 1), 0.0, 1.0);
+}
+
+// An item's reveal pieces: piece j of n is the j-th band of the item from the bottom, so the
+// pieces dropping in one after another build it up from the floor. Still pictures are whole.
+void roleItem(Ctx& c) {
+    if (c.frame == 0 || c.frames < 2) {
+        drawItem(c);
+        return;
+    }
+    int n = c.frames, j = std::clamp(c.frame, 1, n);
+    double y1 = c.h * (n - j + 1) / n, y0 = c.h * (n - j) / n;
+    cairo_save(c.cr);
+    // Whole pixel rows, so neighbouring pieces neither overlap nor leave a seam.
+    cairo_rectangle(c.cr, 0, std::round(y0), c.w, std::round(y1) - std::round(y0));
+    cairo_clip(c.cr);
+    drawItem(c);
+    cairo_restore(c.cr);
+}
+
+// A rug rolled out over its frames: frame k shows the part unrolled so far, with the roll at
+// its edge; the last frame lies flat.
+void roleItemUnroll(Ctx& c) {
+    double t = c.frame == 0 ? 1.0 : std::clamp(c.frame / double(std::max(c.frames, 1)), 0.0, 1.0);
+    double edge = c.w * (0.12 + 0.88 * t);
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, 0, 0, edge, c.h);
+    cairo_clip(c.cr);
+    drawItem(c);
+    cairo_restore(c.cr);
+    if (t < 1.0) {
+        double rw = std::max(6.0, c.w * 0.07), top = c.h * 0.12, bottom = c.h * 0.9;
+        roundRect(c.cr, edge - rw / 2, top, rw, bottom - top, rw / 2);
+        cairo_pattern_t* g = cairo_pattern_create_linear(edge - rw / 2, 0, edge + rw / 2, 0);
+        Rgb a = lighter(c.pal.top, 0.3), b = darker(c.pal.bottom, 0.3);
+        cairo_pattern_add_color_stop_rgb(g, 0, b.r, b.g, b.b);
+        cairo_pattern_add_color_stop_rgb(g, 0.45, a.r, a.g, a.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+        cairo_set_source(c.cr, g);
+        cairo_fill_preserve(c.cr);
+        cairo_pattern_destroy(g);
+        strokeWith(c.cr, c.pal.edge, 1.5);
+    }
+}
+
+// Water that moves: the item with ripples spreading on it and glints that travel, a step
+// further in each frame, so the frames loop.
+void roleItemLoop(Ctx& c) {
+    drawItem(c);
+    double t = c.frame == 0 ? 0.0 : (c.frame - 1) / double(std::max(c.frames, 1));
+    double cx = c.w / 2, cy = c.h * 0.62;
+    for (int i = 0; i < 2; ++i) {
+        double phase = std::fmod(t + i * 0.5, 1.0);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, cx, cy);
+        cairo_scale(c.cr, c.w * (0.12 + 0.3 * phase), c.h * (0.05 + 0.12 * phase));
+        cairo_arc(c.cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(c.cr);
+        strokeWith(c.cr, {1, 1, 1}, std::max(1.5, c.h * 0.02), 0.8 * (1 - phase) + 0.1);
+    }
+    for (int i = 0; i < 3; ++i) {
+        double a = (t + i / 3.0) * 2 * kPi;
+        double sx = cx + std::cos(a) * c.w * 0.3, sy = c.h * 0.45 + std::sin(a) * c.h * 0.18;
+        star(c.cr, sx, sy, std::min(c.w, c.h) * 0.07, std::min(c.w, c.h) * 0.018, 4);
+        cairo_set_source_rgba(c.cr, 1, 1, 0.9, 0.95);
+        cairo_fill(c.cr);
+    }
+}
+
+// A creature hopping: crouched in the first frame, up in the air halfway, landing after, each
+// frame a little turned, so the frames loop as a hop.
+void roleHop(Ctx& c) {
+    int n = std::max(c.frames, 1);
+    double phase = c.frame == 0 ? 0.0 : 2 * kPi * (c.frame - 1) / n;
+    double lift = std::max(0.0, std::sin(phase)) * c.h * 0.2;
+    double squash = 1 - 0.14 * std::cos(phase);
+    double tilt = 9 * std::sin(2 * phase + 0.6);
+    double iw = c.w * 0.78, ih = c.h * 0.74 * squash;
+    double x = (c.w - iw) / 2, y = c.h - ih - lift - c.h * 0.04;
+    // Its shadow stays on the ground and shrinks as it rises.
+    double k = 1 - lift / (c.h * 0.3);
+    cairo_save(c.cr);
+    cairo_translate(c.cr, c.w / 2, c.h - c.h * 0.05);
+    cairo_scale(c.cr, iw * 0.4 * k, std::max(1.5, c.h * 0.04));
+    cairo_arc(c.cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(c.cr);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.25);
+    cairo_fill(c.cr);
+    paintIcon(c, c.icon(1), x, y, iw, ih, false, nullptr, tilt, 1.3);
+}
+
+// A blast growing out from the bomb and fading at its end, with sparks flying further out.
+void roleBlast(Ctx& c) {
+    double t = progressOf(c);
+    double m = std::min(c.w, c.h);
+    double size = m * (0.3 + 0.62 * t);
+    double alpha = t < 0.99 ? 1.0 : 0.45;
+    withAlpha(c, alpha, [&] {
+        paintIcon(c, c.icon(1), (c.w - size) / 2, (c.h - size) / 2, size, size, false, nullptr,
+                  20 * t);
+        for (int i = 0; i < 10; ++i) {
+            double a = i * 2 * kPi / 10 + 0.3;
+            double r0 = m * (0.12 + 0.36 * t), r1 = r0 + m * 0.08;
+            cairo_move_to(c.cr, c.w / 2 + std::cos(a) * r0, c.h / 2 + std::sin(a) * r0);
+            cairo_line_to(c.cr, c.w / 2 + std::cos(a) * r1, c.h / 2 + std::sin(a) * r1);
+            cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+            strokeWith(c.cr, {1, 0.85, 0.3}, std::max(2.0, m * 0.025), 0.95);
+        }
+    });
+}
+
+// A pinching hand: the fingers spread a little more in each frame, between two arrows that
+// move apart (zoom in).
+void roleZoomHand(Ctx& c) {
+    double t = progressOf(c);
+    double m = std::min(c.w, c.h);
+    double is = m * (0.58 + 0.14 * t);
+    paintIcon(c, c.icon(1), (c.w - is) / 2, (c.h - is) / 2, is, is, true, nullptr, -10 + 20 * t);
+    for (int side = -1; side <= 1; side += 2) {
+        double d = m * (0.3 + 0.14 * t);
+        double ax = c.w / 2 + side * d * 0.7, ay = c.h / 2 - side * d * 0.7;
+        double dx = side * 0.7, dy = -side * 0.7;
+        double hl = m * 0.1;
+        cairo_move_to(c.cr, ax + dx * hl, ay + dy * hl);
+        cairo_line_to(c.cr, ax - dy * hl * 0.7, ay + dx * hl * 0.7);
+        cairo_line_to(c.cr, ax + dy * hl * 0.7, ay - dx * hl * 0.7);
+        cairo_close_path(c.cr);
+        setRgb(c.cr, {1, 1, 1});
+        cairo_fill_preserve(c.cr);
+        strokeWith(c.cr, {0.15, 0.25, 0.5}, std::max(1.0, m * 0.015));
+    }
+}
+
+// A tick that pops in: it grows, overshoots and settles, with a ring of light spreading out
+// behind it in the later frames.
+void roleTickIn(Ctx& c) {
+    static const double grow[9] = {0.2, 0.38, 0.56, 0.74, 0.92, 1.08, 1.14, 1.04, 1.0};
+    int n = std::max(c.frames, 1);
+    int k = std::clamp(c.frame == 0 ? n : c.frame, 1, n);
+    double t = n <= 1 ? 1.0 : (k - 1) / double(n - 1);
+    double s = grow[std::clamp(static_cast<int>(std::lround(t * 8)), 0, 8)];
+    double m = std::min(c.w, c.h);
+    if (t > 0.5) {
+        double rt = (t - 0.5) / 0.5;
+        cairo_arc(c.cr, c.w / 2, c.h / 2, m * (0.3 + 0.18 * rt), 0, 2 * kPi);
+        strokeWith(c.cr, {1, 0.95, 0.6}, std::max(1.5, m * 0.05), 0.9 * (1 - rt) + 0.05);
+    }
+    double is = m * 0.72 * s;
+    paintIcon(c, c.icon(1), (c.w - is) / 2, (c.h - is) / 2, is, is, true);
+}
+
+// A tutorial hand: the first picture points, the second presses (lower, a little smaller,
+// with a tap mark at the fingertip).
+void roleHand(Ctx& c) {
+    bool pressed = c.index == 2;
+    double m = std::min(c.w, c.h);
+    double iw = c.w * (pressed ? 0.8 : 0.88), ih = c.h * (pressed ? 0.76 : 0.84);
+    double x = (c.w - iw) / 2, y = pressed ? c.h - ih : c.h * 0.02;
+    paintIcon(c, c.icon(1), x, y, iw, ih, true, nullptr, pressed ? 8 : -6);
+    if (pressed) {
+        cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+        double fx = c.w * 0.5, fy = y + ih * 0.04;
+        for (int i = -1; i <= 1; ++i) {
+            double a = -kPi / 2 + i * 0.7;
+            cairo_move_to(c.cr, fx + std::cos(a) * m * 0.12, fy + std::sin(a) * m * 0.12);
+            cairo_line_to(c.cr, fx + std::cos(a) * m * 0.22, fy + std::sin(a) * m * 0.22);
+            strokeWith(c.cr, {1, 1, 1}, std::max(1.5, m * 0.05), 1.0, true);
+            strokeWith(c.cr, {0.2, 0.3, 0.6}, std::max(1.0, m * 0.025));
+        }
+    }
+}
+
+// The pieces of an event button: 1 the round plate, 2 the figure standing on it, 3 a small
+// companion that hops about, and the last the figure lit up (it flashes between the two).
+void roleEventPiece(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    int piece = c.index;
+    if (piece == 1) {
+        chromeDisc(c.cr, c.w / 2, c.h / 2, m / 2, c.pal, true);
+        cairo_arc(c.cr, c.w / 2, c.h / 2, m * 0.36, 0, 2 * kPi);
+        strokeWith(c.cr, lighter(c.pal.top, 0.5), std::max(1.5, m * 0.03), 0.8);
+        return;
+    }
+    if (piece == 3) {
+        double is = m * 0.36;
+        paintIcon(c, c.icon(2), c.w * 0.6, c.h * 0.06, is, is, true);
+        return;
+    }
+    bool lit = piece > 3;
+    double is = m * (lit ? 0.7 : 0.66);
+    double x = (c.w - is) / 2, y = c.h - is - m * 0.06;
+    if (lit) {
+        cairo_arc(c.cr, c.w / 2, y + is / 2, is * 0.62, 0, 2 * kPi);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(c.w / 2, y + is / 2, 0, c.w / 2, y + is / 2, is * 0.62);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.7, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
+        cairo_set_source(c.cr, g);
+        cairo_fill(c.cr);
+        cairo_pattern_destroy(g);
+    }
+    std::function<void(Surface&)> fx;
+    if (lit) fx = [](Surface& s) { tintTowards(s, {1, 1, 0.75}, 0.3); };
+    paintIcon(c, c.icon(1), x, y, is, is, true, fx);
+    if (lit) {
+        for (int i = 0; i < 3; ++i) {
+            double sx = c.w * (0.2 + 0.3 * i), sy = c.h * (0.3 - 0.1 * (i % 2));
+            star(c.cr, sx, sy, m * 0.08, m * 0.02, 4);
+            cairo_set_source_rgba(c.cr, 1, 1, 0.9, 1);
+            cairo_fill(c.cr);
+        }
+    }
+}
+
+// An opened gift: the box in the lower half with its lid off and leaning on its side, and
+// light rising out of it.
+void roleOpenBox(Ctx& c) {
+    cairo_t* cr = c.cr;
+    double m = std::min(c.w, c.h);
+    double bw = m * 0.62, bh = m * 0.36, bx = (c.w - bw) / 2, by = c.h - bh - m * 0.05;
+    // Light from the open box.
+    cairo_move_to(cr, bx + bw * 0.08, by);
+    cairo_line_to(cr, bx + bw * 0.92, by);
+    cairo_line_to(cr, bx + bw * 1.1, c.h * 0.1);
+    cairo_line_to(cr, bx - bw * 0.1, c.h * 0.1);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, by, 0, c.h * 0.1);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.75);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // The box: its dark inside, then the front with the ribbon down the middle.
+    cairo_move_to(cr, bx, by);
+    cairo_line_to(cr, bx + bw * 0.1, by - bh * 0.22);
+    cairo_line_to(cr, bx + bw * 0.9, by - bh * 0.22);
+    cairo_line_to(cr, bx + bw, by);
+    cairo_close_path(cr);
+    setRgb(cr, {0.35, 0.05, 0.12});
+    cairo_fill_preserve(cr);
+    strokeWith(cr, {0.3, 0.02, 0.08}, 2);
+    roundRect(cr, bx, by, bw, bh, m * 0.03);
+    linearFill(cr, by, by + bh, {0.95, 0.3, 0.35}, {0.7, 0.1, 0.2}, true);
+    strokeWith(cr, {0.35, 0.02, 0.08}, std::max(2.0, m * 0.015));
+    cairo_rectangle(cr, c.w / 2 - bw * 0.08, by, bw * 0.16, bh);
+    linearFill(cr, by, by + bh, {1, 0.9, 0.45}, {0.85, 0.6, 0.15}, true);
+    strokeWith(cr, {0.5, 0.3, 0.05}, 1.5);
+    // The lid, off and leaning against the box's left side (the top stays clear for what
+    // comes out of it).
+    cairo_save(cr);
+    cairo_translate(cr, bx - bw * 0.02, by + bh * 0.62);
+    cairo_rotate(cr, -1.25);
+    roundRect(cr, -bw * 0.08, -bh * 0.2, bw * 0.75, bh * 0.32, m * 0.03);
+    linearFill(cr, -bh * 0.2, bh * 0.12, {1, 0.4, 0.42}, {0.75, 0.12, 0.22}, true);
+    strokeWith(cr, {0.35, 0.02, 0.08}, std::max(2.0, m * 0.015));
+    cairo_rectangle(cr, bw * 0.22, -bh * 0.2, bw * 0.14, bh * 0.32);
+    linearFill(cr, -bh * 0.2, bh * 0.12, {1, 0.9, 0.45}, {0.85, 0.6, 0.15}, true);
+    strokeWith(cr, {0.5, 0.3, 0.05}, 1.5);
+    cairo_restore(cr);
+    for (int i = 0; i < 4; ++i) {
+        double sx = c.w * (0.3 + 0.14 * i), sy = c.h * (0.25 + 0.12 * (i % 2));
+        star(cr, sx, sy, m * 0.05, m * 0.013, 4);
+        cairo_set_source_rgba(cr, 1, 1, 0.9, 1);
+        cairo_fill(cr);
+    }
+}
+
+// The line over a progress bar: a shine along its top and notches, with the middle left clear
+// so the fill under it shows how far the bar has come.
+void roleBarLine(Ctx& c) {
+    double r = c.h / 2;
+    roundRect(c.cr, c.h * 0.3, c.h * 0.14, c.w - c.h * 0.6, c.h * 0.2, r * 0.2);
+    cairo_set_source_rgba(c.cr, 1, 1, 1, 0.45);
+    cairo_fill(c.cr);
+    for (int i = 1; i < 10; ++i) {
+        double x = c.w * i / 10.0;
+        cairo_move_to(c.cr, x, c.h * 0.55);
+        cairo_line_to(c.cr, x, c.h * 0.92);
+        strokeWith(c.cr, {0.1, 0.1, 0.2}, std::max(1.0, c.h * 0.07), 0.45);
+    }
+}
+
+// A treasure chest with a keyhole and its key beside it.
+void roleChest(Ctx& c) {
+    cairo_t* cr = c.cr;
+    double m = std::min(c.w, c.h);
+    double bw = c.w * 0.86, bx = (c.w - bw) / 2;
+    double lidTop = c.h * 0.16, lidH = c.h * 0.3, bodyTop = lidTop + lidH, bodyH = c.h * 0.44;
+    Rgb wood = {0.62, 0.36, 0.16}, woodDark = {0.38, 0.2, 0.08}, band = {1, 0.8, 0.3};
+    // The body.
+    roundRect(cr, bx, bodyTop, bw, bodyH, m * 0.04);
+    linearFill(cr, bodyTop, bodyTop + bodyH, wood, woodDark, true);
+    strokeWith(cr, {0.25, 0.12, 0.04}, std::max(2.0, m * 0.02));
+    // The domed lid.
+    cairo_move_to(cr, bx, bodyTop);
+    cairo_line_to(cr, bx, lidTop + lidH * 0.5);
+    cairo_curve_to(cr, bx, lidTop - lidH * 0.2, bx + bw, lidTop - lidH * 0.2, bx + bw,
+                   lidTop + lidH * 0.5);
+    cairo_line_to(cr, bx + bw, bodyTop);
+    cairo_close_path(cr);
+    linearFill(cr, lidTop, bodyTop, lighter(wood, 0.2), wood, true);
+    strokeWith(cr, {0.25, 0.12, 0.04}, std::max(2.0, m * 0.02));
+    // Gold bands and the lock plate.
+    for (double fx : {0.14, 0.8}) {
+        cairo_rectangle(cr, bx + bw * fx, lidTop + lidH * 0.05, bw * 0.06, bodyH + lidH * 0.95);
+        linearFill(cr, lidTop, bodyTop + bodyH, band, darker(band, 0.35), true);
+        strokeWith(cr, {0.45, 0.3, 0.05}, 1.5);
+    }
+    double px = c.w / 2, py = bodyTop + bodyH * 0.1, pw = bw * 0.2, ph = bodyH * 0.45;
+    roundRect(cr, px - pw / 2, py - ph * 0.3, pw, ph, pw * 0.2);
+    linearFill(cr, py - ph * 0.3, py + ph, band, darker(band, 0.35), true);
+    strokeWith(cr, {0.45, 0.3, 0.05}, 1.5);
+    cairo_arc(cr, px, py + ph * 0.15, pw * 0.14, 0, 2 * kPi);
+    cairo_move_to(cr, px - pw * 0.07, py + ph * 0.2);
+    cairo_line_to(cr, px + pw * 0.07, py + ph * 0.2);
+    cairo_line_to(cr, px + pw * 0.1, py + ph * 0.5);
+    cairo_line_to(cr, px - pw * 0.1, py + ph * 0.5);
+    cairo_close_path(cr);
+    setRgb(cr, {0.15, 0.08, 0.02});
+    cairo_fill(cr);
+    // The key leans against the chest.
+    if (!c.icon().empty()) {
+        double ks = m * 0.34;
+        paintIcon(c, c.icon(1), c.w - ks * 1.02, c.h - ks * 1.02, ks, ks, true, nullptr, 30);
+    }
+}
+
+// The box ladder's characters stand in the panel's frame, each in a corner of its own: the
+// first at the lower left, the second at the lower right, the third at the upper left.
+void roleCornerCharacter(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    double is = m * 0.23;
+    int k = std::clamp(c.index, 1, 3);
+    double x = k == 2 ? c.w - is * 1.02 : is * 0.02;
+    double y = k == 3 ? c.h * 0.1 : c.h - is * 1.02;
+    paintIcon(c, c.icon(k), x, y, is, is, true, nullptr, k == 2 ? 8 : -8);
 }
 
 // The chooser's area cards: the area's scene with its object and name; the locked card is
@@ -1215,7 +1684,8 @@ void roleCard(Ctx& c, bool locked) {
 }
 
 // A story character: the figure from the icon set standing in a soft spotlight; the talking
-// picture leans in with a speech mark.
+// picture leans in (no speech balloon of its own: the story's bubble is the balloon, and a
+// second one would peek out under it).
 void roleCharacter(Ctx& c) {
     bool talking = c.index == 2;
     double cx = c.w / 2;
@@ -1229,10 +1699,6 @@ void roleCharacter(Ctx& c) {
     double is = std::min(c.w * 0.98, c.h * 0.6);
     paintIcon(c, c.icon(c.nums.empty() ? 1 : c.nums[0]), cx - is / 2, c.h * 0.9 - is, is, is, true,
               nullptr, talking ? -6 : 0);
-    if (talking) {
-        double ss = c.w * 0.3;
-        paintIcon(c, "1f4ac", c.w - ss * 1.05, c.h * 0.9 - is - ss * 0.6, ss, ss, true);
-    }
 }
 
 // A frame of a sticker that rocks: the look's icon on a burst.
@@ -1268,13 +1734,40 @@ void roleOverlay(Ctx& c) {
     paintIcon(c, code, c.w * 0.06, c.h * 0.06, c.w * 0.88, c.h * 0.88, true);
 }
 
-// Two chains crossing over the tile.
+// Two chains of steel links crossing over the tile corner to corner, held by a padlock where
+// they cross: dark outlines so the chain reads against a light tile.
 void roleChain(Ctx& c) {
+    cairo_t* cr = c.cr;
     double m = std::min(c.w, c.h);
-    for (int i = 0; i < 2; ++i) {
-        paintIcon(c, c.icon(), c.w / 2 - m * 0.5, c.h / 2 - m * 0.5, m, m, true, nullptr,
-                  i ? 45 : -45);
+    double link = m * 0.2, thick = std::max(1.5, m * 0.055);
+    for (int diag = 0; diag < 2; ++diag) {
+        double x0 = diag ? c.w * 0.06 : c.w * 0.94, y0 = c.h * 0.06;
+        double x1 = diag ? c.w * 0.94 : c.w * 0.06, y1 = c.h * 0.94;
+        double len = std::hypot(x1 - x0, y1 - y0), ang = std::atan2(y1 - y0, x1 - x0);
+        int links = std::max(3, static_cast<int>(len / (link * 0.8)));
+        for (int i = 0; i < links; ++i) {
+            double t = (i + 0.5) / links;
+            cairo_save(cr);
+            cairo_translate(cr, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+            cairo_rotate(cr, ang);
+            cairo_scale(cr, link * 0.55, link * (i % 2 ? 0.16 : 0.3));
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            strokeWith(cr, {0.12, 0.13, 0.16}, thick * 1.8, 1.0, true);
+            strokeWith(cr, i % 2 ? Rgb{0.62, 0.66, 0.72} : Rgb{0.8, 0.83, 0.88}, thick);
+        }
     }
+    // The padlock where they cross.
+    double lw = m * 0.3, lh = m * 0.24, lx = (c.w - lw) / 2, ly = c.h / 2 - lh * 0.25;
+    cairo_arc(cr, c.w / 2, ly, lw * 0.28, kPi, 2 * kPi);
+    strokeWith(cr, {0.12, 0.13, 0.16}, thick * 1.8, 1.0, true);
+    strokeWith(cr, {0.75, 0.78, 0.84}, thick);
+    roundRect(cr, lx, ly, lw, lh, lh * 0.2);
+    linearFill(cr, ly, ly + lh, {1, 0.82, 0.3}, {0.8, 0.5, 0.1}, true);
+    strokeWith(cr, {0.3, 0.18, 0.02}, std::max(1.0, m * 0.025));
+    cairo_arc(cr, c.w / 2, ly + lh * 0.45, lh * 0.14, 0, 2 * kPi);
+    setRgb(cr, {0.2, 0.1, 0.02});
+    cairo_fill(cr);
 }
 
 // The seabed in front of the title: a sandy bank along the bottom with corals and shells, open
@@ -1382,14 +1875,95 @@ void roleCardFace(Ctx& c) {
     bool hasCaption = !c.caption().empty();
     double area = c.h - drop - 2 * in - (hasCaption ? c.h * 0.22 : 0);
     double is = std::min(c.w - 3 * in, area * 0.86);
-    paintIcon(c, c.icon(), c.w / 2 - is / 2, in + (area - is) / 2, is, is, true);
+    if (!c.icon().empty())
+        paintIcon(c, c.icon(), c.w / 2 - is / 2, in + (area - is) / 2, is, is, true);
     if (hasCaption) {
         c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h - drop - in - c.h * 0.12, c.w * 0.8,
                          c.h * 0.2, c.h * 0.16, inkStyle(c.pal));
     }
 }
 
+// The back of a card: a lattice of small stars over the palette's colour, with the icon (a
+// question mark) in the middle, so it reads as a card still face down.
+void roleCardBack(Ctx& c) {
+    double m = std::min(c.w, c.h);
+    chromeBox(c.cr, 0, 0, c.w, c.h, m * 0.14, c.pal, true);
+    double in = m * 0.09, drop = std::clamp(m * 0.06, 1.0, 8.0);
+    cairo_save(c.cr);
+    roundRect(c.cr, in, in, c.w - 2 * in, c.h - drop - 2 * in, m * 0.09);
+    cairo_clip_preserve(c.cr);
+    linearFill(c.cr, 0, c.h, lighter(c.pal.top, 0.15), darker(c.pal.bottom, 0.2));
+    double step = m * 0.2;
+    for (double y = in; y < c.h; y += step)
+        for (double x = in + std::fmod(y / step, 2.0) * step / 2; x < c.w; x += step) {
+            star(c.cr, x, y, step * 0.18, step * 0.07, 4);
+            cairo_set_source_rgba(c.cr, 1, 1, 1, 0.22);
+            cairo_fill(c.cr);
+        }
+    cairo_restore(c.cr);
+    roundRect(c.cr, in * 1.6, in * 1.6, c.w - 3.2 * in, c.h - drop - 3.2 * in, m * 0.07);
+    strokeWith(c.cr, lighter(c.pal.accent, 0.3), std::max(1.5, m * 0.015), 0.8);
+    double is = m * 0.5;
+    if (!c.icon().empty())
+        paintIcon(c, c.icon(), (c.w - is) / 2, (c.h - drop - is) / 2, is, is, true);
+}
+
+// A gift over a tile, torn a little more by each hit: the first picture is whole, the second
+// has a tear across its front, the third has lost its lid as well; the tile shows through.
+void roleGiftCover(Ctx& c) {
+    double m = std::min(c.w, c.h), pad = m * 0.04;
+    paintIcon(c, c.icon(1), pad, pad, c.w - 2 * pad, c.h - 2 * pad, m >= 24);
+    int hits = std::clamp(c.index, 1, 3) - 1;
+    if (hits == 0) return;
+    cairo_t* cr = c.cr;
+    Rng r(nameHash(c.name));
+    auto tear = [&](double y0, double depth) {
+        cairo_move_to(cr, 0, y0);
+        int teeth = 7;
+        for (int i = 1; i <= teeth; ++i) {
+            double x = c.w * i / teeth;
+            cairo_line_to(cr, x - c.w / teeth / 2, y0 + depth * (0.6 + 0.8 * r.next()));
+            cairo_line_to(cr, x, y0 + depth * 0.2 * r.next());
+        }
+        cairo_line_to(cr, c.w, y0 - depth);
+        for (int i = teeth; i >= 0; --i)
+            cairo_line_to(cr, c.w * i / teeth, y0 - depth * (0.6 + 0.6 * r.next()));
+        cairo_close_path(cr);
+    };
+    // Holes are cut out of the picture, with a pale torn edge round each.
+    auto cut = [&](bool edge) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        setRgb(cr, {0, 0, 0});
+        cairo_fill_preserve(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        if (edge)
+            strokeWith(cr, {1, 0.95, 0.85}, std::max(1.0, m * 0.03), 0.9);
+        else
+            cairo_new_path(cr);
+    };
+    tear(c.h * 0.64, c.h * 0.07);
+    cut(true);
+    if (hits >= 2) {
+        // The lid is gone: everything above a ragged line across the top.
+        cairo_rectangle(cr, 0, 0, c.w, c.h * 0.3);
+        cut(false);
+        tear(c.h * 0.32, c.h * 0.05);
+        cut(true);
+    }
+}
+
 }  // namespace
+
+std::string sequenceStem(const std::string& name, int* frame) {
+    size_t ani = name.find("_Ani_");
+    size_t dot = name.rfind('.');
+    if (ani == std::string::npos || dot == std::string::npos || dot <= ani + 5) return {};
+    size_t digits = dot;
+    while (digits > ani + 5 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    if (digits == dot) return {};
+    if (frame) *frame = std::atoi(name.substr(digits, dot - digits).c_str());
+    return name.substr(0, digits);
+}
 
 uint32_t nameHash(const std::string& name) {
     uint32_t h = 2166136261u;
@@ -1414,6 +1988,15 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
           static_cast<double>(out.width()),
           static_cast<double>(out.height())};
     c.index = c.nums.empty() ? 0 : c.nums.back();
+    int frame = 0;
+    std::string stem = sequenceStem(name, &frame);
+    if (!stem.empty()) {
+        c.frame = frame;
+        if (kit.sequences) {
+            auto seq = kit.sequences->find(stem);
+            if (seq != kit.sequences->end()) c.frames = seq->second;
+        }
+    }
     static const std::map<std::string, std::function<void(Ctx&)>> roles = {
         {"fill", roleFill},
         {"clear", [](Ctx&) {}},
@@ -1467,6 +2050,23 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"dimround", roleDimRound},
         {"wheelcap", roleWheelCap},
         {"cardface", roleCardFace},
+        {"itemunroll", roleItemUnroll},
+        {"itemloop", roleItemLoop},
+        {"hop", roleHop},
+        {"blast", roleBlast},
+        {"zoomhand", roleZoomHand},
+        {"tickin", roleTickIn},
+        {"hand", roleHand},
+        {"eventpiece", roleEventPiece},
+        {"openbox", roleOpenBox},
+        {"barline", roleBarLine},
+        {"chest", roleChest},
+        {"cornerchar", roleCornerCharacter},
+        {"cardback", roleCardBack},
+        {"giftcover", roleGiftCover},
+        {"iconhigh", roleIconHigh},
+        {"prizeicon", rolePrizeIcon},
+        {"hearthalf", roleHeartHalf},
     };
     auto it = roles.find(role);
     if (it == roles.end()) it = roles.find("panel");

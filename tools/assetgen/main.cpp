@@ -195,7 +195,13 @@ int main(int argc, char** argv) {
     if (captionFont.empty() || !fonts.load(captionFont))
         std::fprintf(stderr, "assetgen: caption font %s can't be read; captions use sans-serif\n",
                      captionFont.empty() ? "(none mapped)" : captionFont.c_str());
-    Kit kit{book, icons, fonts};
+    std::map<std::string, int> sequences;
+    for (const Entry& e : manifest.entries) {
+        int frame = 0;
+        std::string stem = sequenceStem(e.name, &frame);
+        if (!stem.empty()) sequences[stem] = std::max(sequences[stem], frame);
+    }
+    Kit kit{book, icons, fonts, &sequences};
 
     fs::create_directories(outDir, ec);
     if (ec) {

@@ -103,6 +103,10 @@ TEST_F(VariantTest, LongPressPreviewConfirmCancelAndVideoUnlock) {
         EXPECT_EQ(p.confirm->isVisible(), !Locked(c.area, c.item, 1));
         EXPECT_EQ(p.video->isVisible(), Locked(c.area, c.item, 1));
         EXPECT_TRUE(p.cancel->isVisible());
+        // Locked designs wear a padlock; free ones don't.
+        for (int v = 1; v <= 3; ++v)
+            EXPECT_EQ(p.locks[static_cast<size_t>(v - 1)]->isVisible(), Locked(c.area, c.item, v))
+                << "design " << v;
 
         // A box previews its design; the locked one asks for a video instead of a confirm.
         TapBox(area, c.other);
@@ -126,6 +130,7 @@ TEST_F(VariantTest, LongPressPreviewConfirmCancelAndVideoUnlock) {
         EXPECT_EQ(Stored(c.area, c.item), c.locked);
         EXPECT_TRUE(p.confirm->isVisible());
         EXPECT_FALSE(p.video->isVisible());
+        EXPECT_FALSE(p.locks[static_cast<size_t>(c.locked - 1)]->isVisible()) << "unlocked";
         EXPECT_TRUE(GameGlobals::isPanelOpen);
 
         // Confirm another design: stored, the chooser closes, the item shows it.

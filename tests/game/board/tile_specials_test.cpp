@@ -2,6 +2,7 @@
 // set-up shows (tags, opacities, markers, labels), what keeps a tile from a tap, and how each
 // reacts to placements, in the cases that tell the rules apart.
 #include "engine/core/Label.h"
+#include "engine/core/ParticleSystem.h"
 #include "game/levels/LevelData.h"
 #include "game/outcome/Level_Failed.h"
 #include "tests/game/board/board_test_support.h"
@@ -53,10 +54,17 @@ TEST_F(SpecialsTest, IceTakesAHitPerPlacementOnlyWhileFree) {
     // Placing the tile above it is no hit either: the reactions come before the tile leaves.
     Place(above);
     EXPECT_EQ(P(ice).cover->getTag(), 3);
+    EXPECT_FALSE(P(ice).breakBurst->isActive()) << "no hit, no burst";
     // Free now, each placement is a hit: 3, 2, 1, gone.
     Place(t[5]);
     EXPECT_EQ(P(ice).cover->getTag(), 2);
     EXPECT_EQ(P(ice).cover->getPicture(), "PA_Glass_Ani_2.png");
+    // Each hit throws off shards of ice, in one short burst that is over before the next move.
+    EXPECT_EQ(P(ice).breakBurst->getTexture(), "PA_Glass_Ani_3.png");
+    EXPECT_FALSE(P(ice).breakBurst->particles().empty());
+    d().advance(1.5);
+    EXPECT_FALSE(P(ice).breakBurst->isActive());
+    EXPECT_TRUE(P(ice).breakBurst->particles().empty());
     Place(t[2]);
     EXPECT_EQ(P(ice).cover->getTag(), 1);
     Place(t[3]);
@@ -87,6 +95,9 @@ TEST_F(SpecialsTest, GrassTakesTwoNeighbourPlacementsAndAChainBreaksOnlySideways
     Place(left);
     EXPECT_EQ(P(grass).grass->getTag(), 1);
     EXPECT_EQ(P(grass).grass->getPicture(), "PA_Grass_2.png");
+    EXPECT_EQ(P(grass).breakBurst->getTexture(), "PA_GrassIcon.png");
+    EXPECT_FALSE(P(grass).breakBurst->particles().empty());
+    EXPECT_TRUE(P(chain).breakBurst->particles().empty());
     Place(above);
     EXPECT_TRUE(P(chain).chain->isVisible()) << "a tile above a chain does not break it";
     Place(right);
@@ -94,6 +105,8 @@ TEST_F(SpecialsTest, GrassTakesTwoNeighbourPlacementsAndAChainBreaksOnlySideways
     EXPECT_TRUE(board->isTakeable(grass));
     Place(beside);
     EXPECT_FALSE(P(chain).chain->isVisible()) << "a tile beside it does";
+    EXPECT_EQ(P(chain).breakBurst->getTexture(), "PA_Break_Chain.png");
+    EXPECT_FALSE(P(chain).breakBurst->particles().empty());
     EXPECT_TRUE(board->isTakeable(chain));
     EXPECT_EQ(board->NodesDisagree(), "");
 }
@@ -105,6 +118,7 @@ TEST_F(SpecialsTest, AGiftIsIceWithItsOwnPictures) {
     EXPECT_EQ(P(t[2]).cover->getPicture(), "PA_Small_GiftBox_1.png");
     Place(t[0]);
     EXPECT_EQ(P(t[2]).cover->getPicture(), "PA_Small_GiftBox_2.png");
+    EXPECT_EQ(P(t[2]).breakBurst->getTexture(), "PA_GiftBreakAni.png") << "ribbon, not ice";
 }
 
 TEST_F(SpecialsTest, ACurtainSetUpWithStateTwoStaysClosedForTwoPlacements) {
