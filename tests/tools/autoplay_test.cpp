@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,6 +45,67 @@ TEST(AutoplayTest, EveryLevelEndsAndTheWinRateIsRecorded) {
     std::printf("autoplay seed 1: won %d of 300 (%.0f%%)\n", won, rate * 100);
     // A greedy player clears the first levels, which are made for learning.
     EXPECT_GT(won, 30);
+}
+
+bool Quick() {
+    const char* q = std::getenv("TILECOVE_QUICK");
+    return q && *q && std::string(q) != "0";
+}
+
+// Every run ends won or lost, and a lost one says why: the lost popup's own cause (a full rack, a
+// bomb, a frozen board) or, where the player had to stop, what stopped it. Levels with each kind
+// of special, among them those whose boards froze most often; and a run cut short by the time
+// limit, which is lost with the limit as its reason.
+TEST(AutoplayTest, EveryRunEndsWonOrLostWithItsReason) {
+    const std::vector<int> levels = {13, 41, 57, 79, 96, 111, 126, 156, 172, 174, 179, 223, 261};
+    const uint32_t seeds = Quick() ? 1 : 4;
+    int lost = 0;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        autoplay::Options options;
+        options.seed = seed;
+        autoplay::Player player(options);
+        for (int level : levels) {
+            const autoplay::Result r = player.Play(level);
+            const std::string where = "level " + std::to_string(level) + " seed " +
+                                      std::to_string(seed) + ": " + r.reason;
+            EXPECT_EQ(r.problem, "") << where;
+            if (r.won) {
+                EXPECT_TRUE(r.ended) << where;
+                EXPECT_EQ(r.reason, "") << where;
+                continue;
+            }
+            ++lost;
+            // Lost in the popup, or on a board the specials keep whole.
+            EXPECT_TRUE(r.ended || !r.blockedBy.empty()) << where;
+            const bool known = r.reason == "the rack is full" || r.reason == "a bomb went off" ||
+                               r.reason.rfind("every free tile is kept by ", 0) == 0;
+            EXPECT_TRUE(known) << where;
+        }
+    }
+    std::printf("autoplay: %d of %zu sample runs lost\n", lost, levels.size() * seeds);
+
+    // Runs the player has to stop: each is lost, and says what stopped it.
+    struct Cut {
+        const char* what;
+        void (*set)(autoplay::Options&);
+        const char* reason;
+    };
+    const Cut cuts[] = {
+        {"the time limit", [](autoplay::Options& o) { o.limitSeconds = 5; },
+         "the level had not ended after 5 s"},
+        {"input off for longer than allowed", [](autoplay::Options& o) { o.inputOffSeconds = 0; },
+         "touch input stayed off for 0 s"},
+    };
+    for (const Cut& c : cuts) {
+        autoplay::Options cut;
+        cut.seed = 1;
+        c.set(cut);
+        autoplay::Player player(cut);
+        const autoplay::Result r = player.Play(20);
+        EXPECT_FALSE(r.won) << c.what;
+        EXPECT_FALSE(r.ended) << c.what;
+        EXPECT_EQ(r.reason, c.reason) << c.what;
+    }
 }
 
 // With the booster bar in use every level still ends with the nodes agreeing with the model,

@@ -57,6 +57,25 @@ TEST(LevelDesignTrial, SetsUpTheBoardTheGameSetsUp) {
     }
 }
 
+// The designer keeps a layout or record only if the fair player meets a frozen board (tiles
+// left, none a tap can take) in under 2 % of its hundred trial deals: the compiled levels hold
+// to that. The levels whose boards froze most before the rule came in, and every ninth level
+// (only the two that froze most when quick).
+TEST(LevelDesignTrial, TheDesignedLevelsRarelyFreeze) {
+    std::vector<int> levels = {111, 261};
+    if (!Quick()) {
+        levels.insert(levels.end(), {79, 104, 172, 174, 179, 181, 254});
+        for (int level = 13; level <= kLevelsWithData; level += 9) levels.push_back(level);
+    }
+    for (int level : levels) {
+        const LayoutEntry* first = GetLevelLayout(level).entries.data();
+        const std::vector<LayoutEntry> entries(first, first + GetLevelLayout(level).entries.size());
+        const design::Record record = RecordOf(GetLevelSpecials(level));
+        const design::TrialLevel t{level, LevelTileCount(level), &entries, &record};
+        EXPECT_LT(design::Score(t, 100).frozen, 2) << "level " << level;
+    }
+}
+
 TEST(LevelDesignTuning, ReadsBackWhatItWritesAndRefusesBadLines) {
     design::Tuning t;
     t.layouts = {{4, 0}, {39, 17}};

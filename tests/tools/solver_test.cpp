@@ -172,6 +172,25 @@ TEST(FairRuleTest, AGluedPairOfTwoKindsCompletesNoTripleOnItsOwn) {
     EXPECT_TRUE(order.front() == 4 || order.front() == 5) << order.front();
 }
 
+// A frozen board, on a small fixture: three tiles that make a triple, and two grass tiles far
+// from everything, which no move of a neighbour ever opens. Once the triple is gone no tap is
+// possible: the fair game stops there, not won and frozen. Without the grass it clears.
+TEST(FairRuleTest, StopsOnAFrozenBoardAndSaysSo) {
+    const std::vector<board::Point> homes = {{0, 0}, {100, 0}, {200, 0}, {-400, 200}, {400, 200}};
+    const std::vector<int> kinds = {1, 1, 1, 2, 2};
+    for (const bool grass : {true, false}) {
+        board::BoardModel m;
+        m.SetupPlain(2, homes.data(), kinds.data(), 5);
+        if (grass) {
+            for (int k : {4, 5}) ASSERT_TRUE(m.SetUpSpecial(board::SpecialKind::Grass, k));
+        }
+        const autoplay::FairGame g = autoplay::PlayFair(m);
+        EXPECT_EQ(g.won, !grass) << "grass " << grass;
+        EXPECT_EQ(g.frozen, grass) << "grass " << grass;
+        EXPECT_EQ(g.moves, grass ? 3 : 5) << "grass " << grass;
+    }
+}
+
 // A deal the fair player wins needs no search: its taps are the winning sequence, and they win
 // when made again.
 TEST(SolverTest, TheFairPlayersWinIsTheDealsVerdict) {

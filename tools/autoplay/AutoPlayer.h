@@ -42,8 +42,11 @@ struct Options {
     float frame = 0.05f;
     // Game seconds after which a level that has not ended counts as hung.
     double limitSeconds = 1800;
-    // Game seconds without any possible tap (input on, no popup) after which it counts as stuck.
+    // Game seconds without any change to the board while input is on (no tile can be taken, or
+    // the screen refuses every tap the player tries) after which it counts as stuck.
     double stuckSeconds = 20;
+    // Game seconds with touch input off and the board unchanged after which it counts as stuck.
+    double inputOffSeconds = 60;
     // Use the booster bar (each level starts with this many of each booster).
     bool boosters = false;
     int boosterStock = 3;
@@ -72,6 +75,10 @@ struct Result {
     uint32_t specials = 0;  // the special tiles the screen set up (bits of board::SpecialKind)
     double gameSeconds = 0;
     std::string problem;  // why it did not end
+    // Why the level was lost, in a few words; empty when it was won. Every run ends won or lost:
+    // the lost popup says why (a full rack, a bomb, a frozen board), and a run the player had to
+    // stop (a hung level, a board where nothing could be taken) is lost with what stopped it.
+    std::string reason;
     // A board on which every free tile is kept by a special (a player would need a booster):
     // the run stops there as lost, and this names what kept the tiles.
     std::string blockedBy;
@@ -113,6 +120,7 @@ class Player {
         board_ = driver_->findOf<Tile_PlayArea>();
         if (!board_) {
             r.problem = "no level screen";
+            r.reason = LossReason(r);
             Finish();
             return r;
         }
@@ -126,6 +134,8 @@ class Player {
         start_ = start;
         steps_ = &r.steps;
         double idle = 0;
+        int seenMoves = -1;  // the board's move count when the player last looked
+        int tapsSince = 0;   // taps since then
         Step(board_->entranceDelay() + 1.2);
         // A tutorial that holds the tiles (level 12's extra slot, on every play): its button is
         // tapped as a player taps it.
@@ -150,7 +160,21 @@ class Player {
                 if (board_->lostFrozen()) r.blockedBy = BlockedBy();
                 break;
             }
+            // The board changed since the last look: the player is not stuck (a tap that the
+            // board does not follow does not count: a glued pair takes a moment to tear, but a
+            // screen that refuses every tap must not keep the player tapping for ever).
+            if (const int moves = board_->model().moveCount(); moves != seenMoves) {
+                seenMoves = moves;
+                idle = 0;
+                tapsSince = 0;
+            }
             if (!InputOn()) {
+                idle += options_.frame;
+                if (idle > options_.inputOffSeconds) {
+                    r.problem = "touch input stayed off for " +
+                                std::to_string(int(options_.inputOffSeconds)) + " s";
+                    break;
+                }
                 Step(options_.frame);
                 continue;
             }
@@ -191,10 +215,16 @@ class Player {
                 tap = ChooseTap(&tile);
                 if (options_.boosters) {
                     if (std::optional<eng::Vec2> b = ChooseBooster(tap.has_value())) {
+                        if (idle > options_.stuckSeconds) {
+                            r.problem = "the board took none of the last " +
+                                        std::to_string(tapsSince) + " taps (the last a booster)";
+                            break;
+                        }
+                        idle += options_.frame;
+                        ++tapsSince;
                         driver_->tap(*b);
                         r.steps.push_back(driver_->now() - start);
                         ++r.boostersUsed;
-                        idle = 0;
                         Step(options_.frame);
                         continue;
                     }
@@ -210,7 +240,16 @@ class Player {
                 Step(options_.frame);
                 continue;
             }
-            idle = 0;
+            if (planned) {
+                idle = 0;
+            } else if (idle > options_.stuckSeconds) {
+                r.problem = "the board took none of the last " + std::to_string(tapsSince) +
+                            " taps (the last on tile " + std::to_string(tile) + ")";
+                break;
+            } else {
+                idle += options_.frame;
+                ++tapsSince;
+            }
             TapRecord record = Seen(tile);
             driver_->tap(*tap);
             r.steps.push_back(driver_->now() - start);
@@ -221,7 +260,11 @@ class Player {
             // jumps, the mystery boxes) have run before the next tap.
             Step(planned ? 0.3 : options_.frame);
         }
-        if (!r.ended && r.problem.empty()) r.problem = "time limit";
+        if (!r.ended && r.problem.empty() && r.blockedBy.empty()) {
+            r.problem = "the level had not ended after " +
+                        std::to_string(int(options_.limitSeconds)) + " s";
+        }
+        r.reason = LossReason(r);
         r.gameSeconds = driver_->now() - start;
         steps_ = nullptr;
         Finish();
@@ -254,6 +297,23 @@ class Player {
     }
 
     static bool InputOn() { return eng::Director::instance().getEventDispatcher().isEnabled(); }
+
+    // Why run `r` was lost (empty when won): the board's own end, else what stopped the player.
+    std::string LossReason(const Result& r) const {
+        if (r.won) return {};
+        if (!r.blockedBy.empty()) return "every free tile is kept by " + r.blockedBy;
+        if (!r.problem.empty()) return r.problem;
+        switch (board_ ? board_->model().end() : board::EndState::None) {
+            case board::EndState::LostRack:
+                return "the rack is full";
+            case board::EndState::LostBomb:
+                return "a bomb went off";
+            case board::EndState::LostFrozen:
+                return "no tile could be taken";
+            default:
+                return "the level-lost popup opened";
+        }
+    }
 
     // What keeps the free tiles on the board from a tap, the most frequent first; empty when no
     // free tile is kept by a special.

@@ -126,6 +126,9 @@ inline std::vector<int> FairOrder(const board::BoardModel& m) {
 // whether the level was won.
 struct FairGame {
     bool won = false;
+    // Tiles remain but no tap can take any of them: every free tile is kept by a special and
+    // nothing is left to act on the board.
+    bool frozen = false;
     int moves = 0;
     std::vector<int> taps;  // the tiles tapped, in order
 };
@@ -134,6 +137,10 @@ inline FairGame PlayFair(board::BoardModel m, int maxMoves = 2000) {
     FairGame g;
     while (m.end() == board::EndState::None && g.moves < maxMoves) {
         const std::vector<int> order = FairOrder(m);
+        if (order.empty()) {
+            g.frozen = true;
+            break;
+        }
         bool moved = false;
         for (int k : order) {
             if (m.Take(k).ok()) {

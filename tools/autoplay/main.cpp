@@ -2,9 +2,11 @@
 //
 //   autoplay --levels 1-300 --seed 7 [--frame 0.05] [--model | --boosters]
 //
-// Prints one line "level L won|lost MOVES" per level, then "won W of N". A level that does not
-// end (no tile can be taken, or the time limit) is reported as lost, with a note on stderr, and
-// makes the exit status 2.
+// Prints one line "level L won|lost MOVES" per level, then "won W of N"; every level ends won
+// or lost, and each lost one says why on stderr: "level L lost: REASON" (a full rack, a bomb, a
+// board where every free tile is kept by a special, ...). A level the game did not end by itself
+// (the player had to stop: the time limit, a board that took none of its taps) makes the exit
+// status 2.
 //
 // --model replays each level's taps on the board model alone, with the screen's timing, and adds
 // "model won|lost MOVES" to the level's line (and a note on stderr when the model refused a
@@ -125,13 +127,8 @@ int main(int argc, char** argv) {
         const autoplay::Result r = player.Play(level);
         ++played;
         won += r.won ? 1 : 0;
-        if (!r.blockedBy.empty()) {
-            std::fprintf(stderr, "level %d lost: every free tile is kept by %s\n", level,
-                         r.blockedBy.c_str());
-        } else if (!r.ended) {
-            ++hung;
-            std::fprintf(stderr, "level %d did not end: %s\n", level, r.problem.c_str());
-        }
+        if (!r.won) std::fprintf(stderr, "level %d lost: %s\n", level, r.reason.c_str());
+        hung += !r.ended && r.blockedBy.empty() ? 1 : 0;
         if (model) {
             const autoplay::ModelOutcome m = autoplay::ModelReplay::Play(level, r.dealSeed, r);
             if (!m.problem.empty())

@@ -1518,15 +1518,32 @@ bool MakeRecord(int level, const Board& board, const std::vector<TileMakerStack>
     return builder.build(SummaryOf(level), stacks, out);
 }
 
-// The record a level copies from an earlier level, if any.
-int CopiedFrom(int level, const std::map<int, Record>& records) {
+// The level whose record `level` repeats (the record made or given for that level, without
+// its keys on a no-keys twin); 0 when it has a record of its own or none.
+int RecordSource(int level) {
     const Summary s = SummaryOf(level);
-    if (level >= 201 && records.count(level - 150)) return level - 150;
+    if (s == Summary{} || FixedRecordOf(level)) return 0;
+    if (level >= 201) return SummaryOf(level - 150) != Summary{} ? level - 150 : 0;
     if (level >= 151 && level <= 200) {
         const int earlier = level >= 186 ? level - 150 : level - 110;
-        if (records.count(earlier) && SummaryOf(earlier) == s) return earlier;
+        if (SummaryOf(earlier) == s) return earlier;
     }
     return 0;
+}
+
+// The record a level copies from an earlier level, if any.
+int CopiedFrom(int level, const std::map<int, Record>& records) {
+    const int from = RecordSource(level);
+    return from != 0 && records.count(from) ? from : 0;
+}
+
+// The levels that repeat the record of `level`.
+std::vector<int> TwinsOf(int level) {
+    std::vector<int> out;
+    for (int t = 151; t <= kLevelsWithData; ++t) {
+        if (RecordSource(t) == level) out.push_back(t);
+    }
+    return out;
 }
 
 // How well each level must play for the fair player in the designer's trials: above the
@@ -1561,23 +1578,21 @@ std::vector<int> LevelsOn(int owner) {
 // The given record of a level, or of the level its record repeats.
 const Record* GivenRecordFor(int level, Record& scratch) {
     if (const Record* r = FixedRecordOf(level)) return r;
-    if (level >= 201) {
-        if (const Record* r = FixedRecordOf(level - 150)) {
-            scratch = NoKeysTwin(level) ? WithoutKeys(*r) : *r;
-            return &scratch;
-        }
+    if (const Record* r = FixedRecordOf(RecordSource(level))) {
+        scratch = NoKeysTwin(level) ? WithoutKeys(*r) : *r;
+        return &scratch;
     }
     return nullptr;
 }
 
-// A layout's worst margin over the levels on it: each played with its given record, or with
-// only its stacks where the designer makes the record.
 // How far a level plays above its target in the trials. Creatures move by the deal's own
 // stream and can shut a tile for good: on their levels the search must also win every deal.
+// `frozen` counts the trial deals on which the fair player met a frozen board.
 constexpr int64_t kCreatureBudget = 50000;
-double Margin(const TrialLevel& t, double room) {
+double Margin(const TrialLevel& t, double room, int& frozen) {
     const bool creatures = LevelRedBugCount(t.level) > 0 || IsSheepLevel(t.level);
     const TrialScore sc = Score(t, TrialDeals(t.level), creatures ? kCreatureBudget : 0);
+    frozen = sc.frozen;
     double margin = double(sc.fairWon) / sc.deals - TrialTarget(t.level) - room;
     if (creatures && sc.solved < sc.deals) {
         margin = std::min(margin, double(sc.solved - sc.deals) / sc.deals);
@@ -1585,22 +1600,85 @@ double Margin(const TrialLevel& t, double room) {
     return margin;
 }
 
-double LayoutMargin(const Built& built, const std::vector<int>& levels) {
-    const std::vector<LayoutEntry> entries = EntriesOf(built);
-    double worst = 1e9;
-    for (int level : levels) {
-        Record scratch, bare;
-        const Record* given = GivenRecordFor(level, scratch);
-        if (!given && !SummaryOf(level).stacks.empty()) bare.stacks = built.stacks;
-        const TrialLevel t{level, LevelTableTileCount(level), &entries, given ? given : &bare};
-        // Where the designer adds specials later the bare layout must leave room for them.
-        worst = std::min(worst, Margin(t, given ? 0.0 : 0.08));
+// A frozen board (tiles left, and grass, chains, curtains, mystery boxes, ice or gifts keep
+// every free one from a tap) leaves the player nothing to do. A candidate is kept only if the
+// fair player meets one in under 2 % of a level's deals: the trial deals, topped up to
+// kFreezeDeals so that a rare freeze shows as well as a common one.
+constexpr int kFreezeDeals = 100;
+bool FreezesTooOften(int frozen) {
+    return frozen * 50 >= kFreezeDeals;  // 2 % of the deals, or more
+}
+// Plays the level's deals after the first `played` (of which `frozen` froze) up to
+// kFreezeDeals, or until it has frozen too often.
+bool RarelyFrozen(const TrialLevel& t, int played, int frozen) {
+    for (int k = played + 1; k <= kFreezeDeals && !FreezesTooOften(frozen); ++k) {
+        frozen += autoplay::PlayFair(TrialBoard(t, TrialSeed(t.level, k))).frozen ? 1 : 0;
     }
-    return worst;
+    return !FreezesTooOften(frozen);
 }
 
-double RecordMargin(int level, const DesignedLayout& layout, const Record& r) {
-    return Margin({level, LevelTableTileCount(level), &layout.entries, &r}, 0.0);
+// How a candidate plays: its worst margin over the levels it serves, and whether none of
+// them freezes often. A candidate that rarely freezes is better than one that does, then the
+// higher margin is.
+struct Fit {
+    double margin = -1e9;
+    bool rarelyFrozen = false;
+    bool kept() const { return rarelyFrozen && margin >= 0; }
+};
+bool Better(const Fit& a, const Fit& b) {
+    if (a.rarelyFrozen != b.rarelyFrozen) return a.rarelyFrozen;
+    return a.margin > b.margin;
+}
+
+// The trial level of `level` on a candidate layout: its given record, or only its stacks where
+// the designer makes the record (`bare`).
+TrialLevel LayoutTrial(int level, const Built& built, const std::vector<LayoutEntry>& entries,
+                       Record& scratch, Record& bare) {
+    const Record* given = GivenRecordFor(level, scratch);
+    if (!given && !SummaryOf(level).stacks.empty()) bare.stacks = built.stacks;
+    return {level, LevelTableTileCount(level), &entries, given ? given : &bare};
+}
+
+// A layout's fit over the levels on it, each played with its given record, or with only its
+// stacks where the designer makes the record. The freeze deals are played only when the
+// candidate could beat `best`.
+Fit LayoutFit(const Built& built, const std::vector<int>& levels, const Fit& best) {
+    const std::vector<LayoutEntry> entries = EntriesOf(built);
+    Fit fit;
+    fit.margin = 1e9;
+    std::vector<int> frozen(levels.size(), 0);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        Record scratch, bare;
+        const TrialLevel t = LayoutTrial(levels[i], built, entries, scratch, bare);
+        // Where the designer adds specials later the bare layout must leave room for them.
+        fit.margin = std::min(fit.margin, Margin(t, t.record == &bare ? 0.08 : 0.0, frozen[i]));
+    }
+    if (best.rarelyFrozen && fit.margin <= best.margin) return fit;
+    fit.rarelyFrozen = true;
+    for (size_t i = 0; i < levels.size() && fit.rarelyFrozen; ++i) {
+        Record scratch, bare;
+        fit.rarelyFrozen = RarelyFrozen(LayoutTrial(levels[i], built, entries, scratch, bare),
+                                        TrialDeals(levels[i]), frozen[i]);
+    }
+    return fit;
+}
+
+// A record's fit: its margin on its own level, and no freeze there or on the levels that
+// repeat it.
+Fit RecordFit(int level, const DesignedLayout& layout, const Record& r, const Fit& best) {
+    Fit fit;
+    int frozen = 0;
+    const TrialLevel own{level, LevelTableTileCount(level), &layout.entries, &r};
+    fit.margin = Margin(own, 0.0, frozen);
+    if (best.rarelyFrozen && fit.margin <= best.margin) return fit;
+    fit.rarelyFrozen = RarelyFrozen(own, TrialDeals(level), frozen);
+    for (int twin : TwinsOf(level)) {
+        if (!fit.rarelyFrozen) break;
+        const Record copy = NoKeysTwin(twin) ? WithoutKeys(r) : r;
+        fit.rarelyFrozen =
+            RarelyFrozen({twin, LevelTableTileCount(twin), &layout.entries, &copy}, 0, 0);
+    }
+    return fit;
 }
 
 template <class F>
@@ -1613,6 +1691,15 @@ void ForEachParallel(size_t count, int jobs, F f) {
         });
     }
     for (std::thread& t : pool) t.join();
+}
+
+// Candidates tried at most while every one so far freezes.
+constexpr int kFrozenCandidates = 300;
+
+// No candidate kept the level from freezing: the tune says so (the data is still written).
+void FrozenNote(const char* what, int n) {
+    std::fprintf(stderr, "leveldesign: every %s candidate freezes too often for level %d\n", what,
+                 n);
 }
 
 [[noreturn]] void Fail(const char* what, int n) {
@@ -1651,20 +1738,25 @@ Design BuildDesign(uint64_t seed, Tuning& tuning, bool tune, int jobs) {
             }
         } else {
             const std::vector<int> levels = LevelsOn(plan.owner);
-            double best = -1e9;
+            Fit best;
             int tried = 0;
-            for (int a = 0; a < kLayoutAttempts && tried < LayoutCandidates(plan.owner); ++a) {
+            // A layout whose levels freeze on every candidate so far looks further.
+            for (int a = 0;
+                 a < kLayoutAttempts && (tried < LayoutCandidates(plan.owner) ||
+                                         (!best.rarelyFrozen && tried < kFrozenCandidates));
+                 ++a) {
                 Built candidate;
                 if (!MakeLayout(plan, seed, a, candidate)) continue;
                 ++tried;
-                const double margin = LayoutMargin(candidate, levels);
-                if (margin > best) {
-                    best = margin;
+                const Fit fit = LayoutFit(candidate, levels, best);
+                if (attempt < 0 || Better(fit, best)) {
+                    best = fit;
                     attempt = a;
                     built = candidate;
                 }
-                if (margin >= 0) break;
+                if (best.kept()) break;
             }
+            if (!best.rarelyFrozen) FrozenNote("layout", plan.owner);
         }
         if (attempt < 0) Fail("no layout found for level", plan.owner);
         chosen[i] = attempt;
@@ -1721,23 +1813,26 @@ Design BuildDesign(uint64_t seed, Tuning& tuning, bool tune, int jobs) {
                 }
             }
         } else {
-            double best = -1e9;
+            Fit best;
             int tried = 0;
-            // A level still far off its target after the usual candidates looks further.
-            for (int a = 0; a < kRecordAttempts &&
-                            (tried < RecordCandidates(level) || (best < -0.25 && tried < 300));
+            // A level still far off its target after the usual candidates, or freezing on
+            // every one, looks further.
+            for (int a = 0; a < kRecordAttempts && (tried < RecordCandidates(level) ||
+                                                    ((best.margin < -0.25 || !best.rarelyFrozen) &&
+                                                     tried < kFrozenCandidates));
                  ++a) {
                 Record candidate;
                 if (!MakeRecord(level, board, stacks, seed, a, candidate)) continue;
                 ++tried;
-                const double margin = RecordMargin(level, layout, candidate);
-                if (margin > best) {
-                    best = margin;
+                const Fit fit = RecordFit(level, layout, candidate, best);
+                if (attempt < 0 || Better(fit, best)) {
+                    best = fit;
                     attempt = a;
                     r = candidate;
                 }
-                if (margin >= 0) break;
+                if (best.kept()) break;
             }
+            if (!best.rarelyFrozen) FrozenNote("record", level);
         }
         if (attempt < 0) Fail("no record found for level", level);
         recordOf[i] = r;

@@ -103,15 +103,19 @@ struct TrialScore {
     int deals = 0;
     int fairWon = 0;
     int solved = 0;  // deals the solver won (when asked)
+    int frozen = 0;  // deals on which the fair player met a board with no possible tap
 };
 
-// The fair player (and, with `solverBudget` > 0, the solver) over `deals` trial deals.
-inline TrialScore Score(const TrialLevel& l, int deals, int64_t solverBudget = 0) {
+// The fair player (and, with `solverBudget` > 0, the solver) over `deals` trial deals, from
+// the deal numbered `first` on.
+inline TrialScore Score(const TrialLevel& l, int deals, int64_t solverBudget = 0, int first = 1) {
     TrialScore s;
     s.deals = deals;
-    for (int k = 1; k <= deals; ++k) {
+    for (int k = first; k < first + deals; ++k) {
         const board::BoardModel start = TrialBoard(l, TrialSeed(l.level, k));
-        if (autoplay::PlayFair(start).won) {
+        const autoplay::FairGame fair = autoplay::PlayFair(start);
+        s.frozen += fair.frozen ? 1 : 0;
+        if (fair.won) {
             ++s.fairWon;
             ++s.solved;  // the fair player's win is a win the solver need not look for
             continue;
