@@ -142,6 +142,11 @@ void EventDispatcher::dispatchTouch(Node* root, const Queued& q) {
         Active a;
         a.touch.id = q.id;
         a.touch.location = a.touch.previousLocation = a.touch.startLocation = q.p;
+        // A second finger makes every finger down a part of a pinch.
+        if (!active_.empty()) {
+            a.pinched = true;
+            for (Active& other : active_) other.pinched = true;
+        }
         active_.push_back(a);
         auto ordered = listenersInOrder(root, EventListener::Type::TouchOneByOne);
         std::vector<std::shared_ptr<TouchListener>> interceptors, normal;
@@ -187,6 +192,9 @@ void EventDispatcher::dispatchTouch(Node* root, const Queued& q) {
     Touch touch = act->touch;
     auto claimers = act->claimers;
     auto multi = act->multi;
+    // A finger of a pinch lifts without tapping what it lifted on.
+    const Phase oneByOnePhase =
+        q.phase == Phase::Ended && act->pinched ? Phase::Cancelled : q.phase;
     if (q.phase != Phase::Moved) {
         active_.erase(active_.begin() + (act - active_.data()));
         act = nullptr;
@@ -204,7 +212,7 @@ void EventDispatcher::dispatchTouch(Node* root, const Queued& q) {
             if (!still) continue;
         }
         Touch copy = touch;
-        switch (q.phase) {
+        switch (oneByOnePhase) {
             case Phase::Moved:
                 if (t->onTouchMoved) t->onTouchMoved(copy);
                 break;

@@ -7,6 +7,8 @@
 // claiming listener that swallows hides the touch from the listeners below. Intercepting
 // listeners (scroll views) see every touch before the others and may take it over later,
 // which cancels it for its other claimers. All-at-once listeners get the touches after that.
+// A pinch is no tap: every touch that was down together with another one ends as cancelled
+// for its one-by-one claimers (all-at-once listeners still see it end).
 #pragma once
 
 #include <cstdint>
@@ -133,6 +135,7 @@ class EventDispatcher {
         Touch touch;
         std::vector<std::weak_ptr<TouchListener>> claimers;
         std::vector<std::weak_ptr<MultiTouchListener>> multi;
+        bool pinched = false;  // another touch was down at the same time
     };
     void dispatchTouch(Node* root, const Queued& q);
     void drop(const Queued& q);

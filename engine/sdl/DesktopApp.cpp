@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <stb/stb_easy_font.h>
 
@@ -331,6 +333,20 @@ void DesktopApp::followFrameSize() {
     renderer_->setViewport(w, h);
 }
 
+void DesktopApp::keepToInterval(double interval) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto step = static_cast<uint64_t>(std::max(interval, 0.001) * freq);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    // Frames start on a grid of the interval, so a wait that oversleeps a little is made up by
+    // the next one and the rate stays at the interval's. A frame that came more than an interval
+    // late starts the grid afresh (no burst of frames to catch up).
+    if (nextFrameAt_ == 0 || now > nextFrameAt_ + step) nextFrameAt_ = now;
+    nextFrameAt_ += step;
+    if (now >= nextFrameAt_) return;
+    const double wait = static_cast<double>(nextFrameAt_ - now) / freq;
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
 void DesktopApp::drawOverlayText(const std::string& text) {
     SDL_Renderer* r = window_.renderer();
     Size s = window_.drawingSize();
@@ -375,7 +391,9 @@ int DesktopApp::run(const AppOptions& options, const Hooks& hooks) {
 
     Director& director = Director::instance();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const bool fixedStep = options.headless;  // headless runs are reproducible frame by frame
+    // Headless runs are reproducible frame by frame (unless asked to run in real time).
+    const bool fixedStep = options.headless && !options.realTime;
+    nextFrameAt_ = 0;
     lastCounter_ = SDL_GetPerformanceCounter();
     bool screenshotOk = options.screenshot.empty();
     std::string overlay;
@@ -440,12 +458,7 @@ int DesktopApp::run(const AppOptions& options, const Hooks& hooks) {
                       static_cast<double>(t2 - t1) / freq * 1000.0, rs.nodes, rs.drawCalls);
         if (last) break;
 
-        if (!fixedStep && !window_.isVsynced()) {
-            // No vertical sync to wait for: keep to the frame interval.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            double wait = director.getAnimationInterval() - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-        }
+        if (!fixedStep) keepToInterval(director.getAnimationInterval());
     }
     tearDown();
     return screenshotOk ? 0 : 1;

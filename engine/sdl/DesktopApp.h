@@ -35,6 +35,9 @@ struct AppOptions {
     bool stats = false;  // the overlay shown from the start
     bool mute = false;
     bool demo = false;  // the window's own demo scene instead of the game
+    // Headless, yet timed and paced as a window is (the idle-window benchmark); headless runs
+    // otherwise step a fixed frame each, as fast as they can.
+    bool realTime = false;
 };
 
 // Parses the game's command line. False with a message for a bad or unknown flag; `help` is
@@ -99,6 +102,9 @@ class DesktopApp {
     void drawOverlayText(const std::string& text);
     // Draws at the director's frame size when the game has fitted to a new one.
     void followFrameSize();
+    // Waits out the rest of the frame interval: presents may come faster than it, whatever the
+    // renderer says of waiting for the display, so the loop measures and keeps to it.
+    void keepToInterval(double interval);
 
     Window window_;
     InputMapper input_;
@@ -113,6 +119,7 @@ class DesktopApp {
     bool minimised_ = false;
     uint64_t frame_ = 0;
     uint64_t lastCounter_ = 0;
+    uint64_t nextFrameAt_ = 0;  // performance counter of the next frame's start (0: none yet)
 };
 
 }  // namespace eng::sdl

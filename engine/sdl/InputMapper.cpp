@@ -52,9 +52,9 @@ void InputMapper::end(int id, Vec2 p, bool cancelled) {
 void InputMapper::setMultitouchEnabled(bool on) {
     multitouch_ = on;
     if (!on) {
-        // A second finger that is down lifts.
+        // A second finger that is down lifts (made up: it taps nothing).
         if (wheel_) endWheel();
-        if (second_) end(1, secondAt_);
+        if (second_) end(1, secondAt_, true);
         ctrlPinch_ = false;
     }
 }
@@ -71,8 +71,9 @@ void InputMapper::placeWheelFingers() {
 void InputMapper::endWheel() {
     if (!wheel_) return;
     wheel_ = false;
-    end(1, secondAt_);
-    if (wheelOwnsFirst_) end(0, firstAt_);
+    // The wheel's fingers are made up: they lift without tapping anything.
+    end(1, secondAt_, true);
+    if (wheelOwnsFirst_) end(0, firstAt_, true);
     wheelOwnsFirst_ = false;
 }
 
@@ -80,6 +81,7 @@ void InputMapper::cancelAll() {
     wheel_ = false;
     wheelOwnsFirst_ = false;
     ctrlPinch_ = false;
+    pinchGesture_ = false;
     mouseDown_ = false;
     end(1, secondAt_, true);
     end(0, firstAt_, true);
@@ -105,7 +107,10 @@ InputMapper::Result InputMapper::handle(const SDL_Event& e) {
             mouseDown_ = true;
             if (first_) end(0, firstAt_);
             begin(0, p);
-            ctrlPinch_ = multitouch_ && (SDL_GetModState() & KMOD_CTRL) != 0;
+            // Ctrl makes the press a pinch: it never taps, even where there is no second finger
+            // to mirror (multitouch off).
+            pinchGesture_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+            ctrlPinch_ = multitouch_ && pinchGesture_;
             if (ctrlPinch_) begin(1, windowCentre() * 2.f - p);
             break;
         }
@@ -125,13 +130,19 @@ InputMapper::Result InputMapper::handle(const SDL_Event& e) {
                 break;
             Vec2 p = toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             mouseDown_ = false;
-            if (ctrlPinch_) end(1, windowCentre() * 2.f - p);
+            // The mirrored finger is made up: it lifts without tapping (and the real one, part
+            // of a pinch, taps nothing either).
+            if (ctrlPinch_) end(1, windowCentre() * 2.f - p, true);
             ctrlPinch_ = false;
             move(0, p);
-            end(0, p);
+            end(0, p, pinchGesture_);
+            pinchGesture_ = false;
             break;
         }
         case SDL_MOUSEWHEEL: {
+            // The wheel turned while the button holds a finger down makes that press a pinch,
+            // which never taps, even where no second finger can be made (multitouch off).
+            if (e.wheel.y != 0 && mouseDown_) pinchGesture_ = true;
             if (!multitouch_ || e.wheel.y == 0 || ctrlPinch_) break;
             if (!wheel_) {
                 wheel_ = true;

@@ -1,6 +1,8 @@
 // Mouse and keyboard as the game's touches and keys: the left button is one finger; the wheel,
 // or a drag with Ctrl held, adds a second finger for pinching (only while multitouch is on);
-// Esc and Backspace are the back key.
+// Esc and Backspace are the back key. A pinch is no tap: the made-up fingers, and a press made
+// with Ctrl, lift as cancelled touches (the dispatcher also cancels any finger that was down
+// together with another one).
 #pragma once
 
 #include <SDL.h>
@@ -53,9 +55,10 @@ class InputMapper {
     Vec2 firstAt_, secondAt_;
     bool mouseDown_ = false;
     bool hasMouse_ = false;
-    Vec2 lastMouse_;          // where the pointer was last seen (design units)
-    bool ctrlPinch_ = false;  // touch 1 mirrors touch 0 about the window centre
-    bool wheel_ = false;      // a wheel pinch is under way
+    Vec2 lastMouse_;             // where the pointer was last seen (design units)
+    bool ctrlPinch_ = false;     // touch 1 mirrors touch 0 about the window centre
+    bool pinchGesture_ = false;  // a press made a pinch (Ctrl, the wheel): touch 0 lifts untapped
+    bool wheel_ = false;         // a wheel pinch is under way
     bool wheelOwnsFirst_ = false;
     Vec2 wheelCentre_;
     float wheelDistance_ = kWheelSpread;

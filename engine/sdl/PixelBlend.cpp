@@ -1,5 +1,6 @@
 #include "engine/sdl/PixelBlend.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -96,6 +97,66 @@ void BlendPixels(const uint32_t* src, int srcStride, uint32_t* dst, int dstStrid
             BlendRow<BlendMath::Shift>(s, d, w);
         else
             BlendRow<BlendMath::Divide>(s, d, w);
+    }
+}
+
+PixelRuns PixelRuns::Of(const uint32_t* pixels, int w, int h) {
+    constexpr uint32_t kShortest = 8;  // shorter clear or opaque stretches are blended
+    PixelRuns r;
+    r.rowFirst.reserve(static_cast<size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        r.rowFirst.push_back(static_cast<uint32_t>(r.runs.size()));
+        const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
+        auto kindOf = [](uint32_t p) {
+            const uint32_t a = p >> 24;
+            return a == 0 ? Clear : a == 255 ? Opaque : Mixed;
+        };
+        uint32_t x = 0;
+        const auto width = static_cast<uint32_t>(w);
+        while (x < width) {
+            const Kind k = kindOf(row[x]);
+            uint32_t end = x + 1;
+            while (end < width && kindOf(row[end]) == k) ++end;
+            Kind kind = (k != Mixed && end - x < kShortest) ? Mixed : k;
+            if (!r.runs.empty() && r.runs.size() > r.rowFirst.back() &&
+                r.runs.back().kind == kind && r.runs.back().end == x)
+                r.runs.back().end = end;
+            else
+                r.runs.push_back({x, end, kind});
+            x = end;
+        }
+    }
+    r.rowFirst.push_back(static_cast<uint32_t>(r.runs.size()));
+    return r;
+}
+
+void BlendPixels(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int w, int h,
+                 BlendMath math, const PixelRuns& runs, int srcX, int srcY) {
+    if (runs.empty() || srcY < 0 || static_cast<size_t>(srcY + h) + 1 > runs.rowFirst.size()) {
+        BlendPixels(src, srcStride, dst, dstStride, w, h, math);
+        return;
+    }
+    const auto from = static_cast<uint32_t>(srcX), to = static_cast<uint32_t>(srcX + w);
+    for (int y = 0; y < h; ++y) {
+        // Row y of the part drawn; column c of the picture is at c - from in both.
+        const uint32_t* s = src + static_cast<size_t>(y) * srcStride;
+        uint32_t* d = dst + static_cast<size_t>(y) * dstStride;
+        const size_t row = static_cast<size_t>(srcY + y);
+        for (uint32_t i = runs.rowFirst[row]; i < runs.rowFirst[row + 1]; ++i) {
+            const PixelRuns::Run& run = runs.runs[i];
+            if (run.end <= from) continue;
+            if (run.start >= to) break;
+            const uint32_t a = std::max(run.start, from), b = std::min(run.end, to);
+            if (run.kind == PixelRuns::Clear) continue;
+            const size_t at = a - from;
+            if (run.kind == PixelRuns::Opaque) {
+                std::memcpy(d + at, s + at, static_cast<size_t>(b - a) * 4);
+            } else if (math == BlendMath::Shift) {
+                BlendRow<BlendMath::Shift>(s + at, d + at, static_cast<int>(b - a));
+            } else {
+                BlendRow<BlendMath::Divide>(s + at, d + at, static_cast<int>(b - a));
+            }
+        }
     }
 }
 

@@ -81,6 +81,7 @@ bool SceneRenderer::drawPicture(const Texture& t, const SDL_Rect& src, const SDL
     const bool clipped = !clips_.empty() && clips_.back().on;
     const SDL_Rect clip = clipped ? clips_.back().rect : SDL_Rect{0, 0, 0, 0};
     const uint32_t* px = nullptr;
+    const PixelRuns* runs = nullptr;
     int pw = 0;
     bool opaque = false;
     SDL_Rect from = src;
@@ -93,6 +94,7 @@ bool SceneRenderer::drawPicture(const Texture& t, const SDL_Rect& src, const SDL
         const std::vector<uint32_t>* own = textures_.pixelsOf(t.texture);
         if (!own) return false;
         px = own->data();
+        runs = textures_.runsOf(t.texture);
         pw = t.width;
         opaque = t.opaque;
     } else {
@@ -108,6 +110,7 @@ bool SceneRenderer::drawPicture(const Texture& t, const SDL_Rect& src, const SDL
             t, c.r, c.g, c.b, c.a, scaled ? dw : t.width, scaled ? dh : t.height, frame_);
         if (!copy) return false;
         px = copy->pixels.data();
+        runs = &copy->runs;
         pw = copy->width;
         opaque = copy->opaque;
         if (scaled) from = SDL_Rect{0, 0, dw, dh};
@@ -127,6 +130,9 @@ bool SceneRenderer::drawPicture(const Texture& t, const SDL_Rect& src, const SDL
     uint32_t* out = target_.pixels + static_cast<size_t>(y0) * target_.stride + x0;
     if (opaque)
         CopyPixels(in, pw, out, target_.stride, x1 - x0, y1 - y0);
+    else if (runs)
+        BlendPixels(in, pw, out, target_.stride, x1 - x0, y1 - y0, math, *runs, from.x + x0 - dx,
+                    from.y + y0 - dy);
     else
         BlendPixels(in, pw, out, target_.stride, x1 - x0, y1 - y0, math);
     return true;

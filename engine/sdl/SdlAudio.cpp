@@ -117,6 +117,7 @@ unsigned SdlAudioBackend::play(const std::string& name, bool loop, float pitch, 
     Channel& c = channels_[static_cast<size_t>(channel)];
     c.handle = handle;
     c.gain = std::isfinite(gain) ? std::max(gain, 0.f) : 1.f;
+    c.loop = loop;
     applyVolume(channel);
     // Pan -1 (left) .. 1 (right); SDL_mixer has no pitch control, so pitch is not applied.
     float p = std::isfinite(pan) ? std::clamp(pan, -1.f, 1.f) : 0.f;
@@ -159,7 +160,10 @@ void SdlAudioBackend::resumeAll() {
 void SdlAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
     if (!open_) return;
-    for (size_t i = 0; i < channels_.size(); ++i) applyVolume(static_cast<int>(i));
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        const int ch = static_cast<int>(i);
+        if (channels_[i].loop || Mix_Playing(ch) == 0) applyVolume(ch);
+    }
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {

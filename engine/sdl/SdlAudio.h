@@ -27,6 +27,9 @@ class SdlAudioBackend : public AudioBackend {
     unsigned play(const std::string& name, bool loop, float pitch, float pan, float gain) override;
     void stop(unsigned handle) override;
     void stopAll() override;
+    // Sounds started after it play at the new volume, and so do the loops already playing (the
+    // music); a one-shot sound already under way ends at the volume it started with (the tap
+    // of the sound switch sounds at the volume before the switch).
     void setEffectsVolume(float volume) override;
     void setMusicVolume(float volume) override;
 
@@ -46,6 +49,7 @@ class SdlAudioBackend : public AudioBackend {
     struct Channel {
         unsigned handle = 0;  // the handle that last started on the channel
         float gain = 1.f;
+        bool loop = false;  // a loop (the music) follows the effect volume while it plays
     };
     Mix_Chunk* chunkFor(const std::string& name);
     int channelOf(unsigned handle) const;

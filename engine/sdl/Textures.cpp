@@ -32,6 +32,7 @@ void TextureCache::clear() {
     copyPixels_ = 0;
     copiesMade_ = 0;
     pixels_.clear();
+    runs_.clear();
     for (auto& [name, t] : pictures_) {
         if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
     }
@@ -50,7 +51,10 @@ Texture TextureCache::fromPixels(const unsigned char* rgba, int w, int h) {
         argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
     Texture t = fromArgb(argb, w, h);
-    if (t.texture && software_) pixels_.emplace(t.texture, std::move(argb));
+    if (t.texture && software_) {
+        runs_.emplace(t.texture, PixelRuns::Of(argb.data(), t.width, t.height));
+        pixels_.emplace(t.texture, std::move(argb));
+    }
     return t;
 }
 
@@ -122,6 +126,7 @@ const TextureCache::Copy* TextureCache::copy(const Texture& t, uint8_t r, uint8_
         }
     }
     c.opaque = opaque;
+    if (!opaque) c.runs = PixelRuns::Of(c.pixels.data(), w, h);
     c.made = true;
     copyPixels_ += pixels;
     ++copiesMade_;

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/sdl/PixelBlend.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -53,6 +55,7 @@ class TextureCache {
         std::vector<uint32_t> pixels;  // ARGB, straight alpha, rows of `width`
         int width = 0, height = 0;
         bool opaque = false;
+        PixelRuns runs;  // where its rows are clear, opaque or neither
         uint64_t firstAsked = 0;
         uint64_t lastUsed = 0;
         bool made = false;
@@ -69,6 +72,11 @@ class TextureCache {
     const std::vector<uint32_t>* pixelsOf(const SDL_Texture* texture) const {
         auto it = pixels_.find(const_cast<SDL_Texture*>(texture));
         return it == pixels_.end() ? nullptr : &it->second;
+    }
+    // Where the rows of a picture's pixels are clear, opaque or neither; null as for pixelsOf.
+    const PixelRuns* runsOf(const SDL_Texture* texture) const {
+        auto it = runs_.find(const_cast<SDL_Texture*>(texture));
+        return it == runs_.end() ? nullptr : &it->second;
     }
     // The copies kept now.
     size_t copyCount() const { return copiesMade_; }
@@ -108,6 +116,7 @@ class TextureCache {
     // The pixels of each picture (ARGB), kept on the software renderer for the copies and for
     // drawing without SDL.
     std::unordered_map<SDL_Texture*, std::vector<uint32_t>> pixels_;
+    std::unordered_map<SDL_Texture*, PixelRuns> runs_;
     std::unordered_map<CopyKey, Copy, CopyKeyHash> copies_;
     size_t copyPixels_ = 0;
     size_t copiesMade_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/services/Clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -110,6 +111,13 @@ void Clock::useSystem() {
     ClockState& s = state();
     s.manual = false;
     s.fraction = 0.0;
+}
+
+double Clock::elapsedSeconds() {
+    ClockState& s = state();
+    if (s.manual) return static_cast<double>(s.seconds) + s.fraction;
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 bool Clock::isManual() {

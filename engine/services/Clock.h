@@ -25,6 +25,10 @@ class Clock {
     static void advance(double seconds);
     static void useSystem();
     static bool isManual();
+    // The time in seconds with their fractions, on a scale of the source's own (the manual time,
+    // or the system's wall clock): for telling how much time went by between two readings, also
+    // while no frame ran (the process stopped, a laptop asleep).
+    static double elapsedSeconds();
 
     // Days in a month of the Gregorian calendar.
     static int daysInMonth(int year, int month);

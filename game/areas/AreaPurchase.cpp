@@ -9,7 +9,6 @@
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Audio.h"
 #include "engine/services/Log.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
@@ -17,6 +16,7 @@
 #include "game/areas/PlayArea_Done_Popup.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 
 void AreaScreen::DefineCoins() {
     for (int n = 1; n <= ItemCNT; ++n)
@@ -97,7 +97,7 @@ void AreaScreen::PayForItem(int i, eng::Vec2 screenPoint, const char* tutorialKe
             eng::RemoveSelf::create(),
         }));
     }
-    eng::Audio::instance().playEffect(kCoinSound, false, 1.0f, 0.0f, 1.0f);
+    Kit::PlayOnce(kCoinSound);
 
     it.marker->setVisible(false);
     it.price.panel->runAction(

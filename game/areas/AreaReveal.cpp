@@ -7,9 +7,9 @@
 #include "engine/action/Actions.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Audio.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaScreen.h"
+#include "game/frame/PopupKit.h"
 
 namespace {
 
@@ -53,9 +53,7 @@ void AreaScreen::ItemAnimation(int i, int v) {
                 eng::DelayTime::create(0.2f),
                 eng::FadeTo::create(0.1f, static_cast<uint8_t>(area().item(i).doneOpacity)),
                 JumpInto(at),
-                eng::ScaleTo::create(0.1f, 0.9f, 1.0f),
-                eng::ScaleTo::create(0.1f, 1.0f, 0.9f),
-                eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
+                Kit::WobbleAt({1.0f, 1.0f}),
             }));
             break;
         case RevealKind::Pieces: {
@@ -112,7 +110,7 @@ void AreaScreen::GenerateShineParticles(int i) {
     if (i < 1 || i > ItemCNT) return;
     const std::string sound =
         "Item_Done_Sound_" + std::to_string(eng::Random::intRange(1, 3)) + ".mp3";
-    eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
+    Kit::PlayOnce(sound);
     const eng::Vec2 at = items_[static_cast<size_t>(i)].price.panel->getPosition();
     for (const char* file : {kShineParticles, kBearParticles}) {
         eng::ParticleSystem* burst = eng::ParticleSystem::create(file);

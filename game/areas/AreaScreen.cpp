@@ -2,13 +2,17 @@
 // chooser's nodes and the video overlay.
 #include "game/areas/AreaScreen.h"
 
+#include <optional>
+
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/core/ColorLayer.h"
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Audio.h"
+#include "engine/run/Director.h"
+#include "engine/services/Assets.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
@@ -18,6 +22,7 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "game/frame/Router.h"
 #include "game/outcome/Key_Collect_Gift.h"
 #include "host/ObjClass.h"
@@ -114,6 +119,30 @@ void AreaScreen::EventButtonsOut() {
 
 // --- the room --------------------------------------------------------------------------------
 
+void AreaScreen::FillBandsBesideTheRoom() {
+    // A window wider than the room shows the room's own edge colour beside it, not black: the
+    // colour just inside the left edge of the room picture (in an area without one, of its first
+    // item, which is the whole room), a third of the way up.
+    std::string picture = area_.roomPicture;
+    float scale = room_->getScaleX();
+    if (picture.empty() && ItemCNT >= 1) {
+        const ItemNodes& first = items_[1];
+        const eng::Sprite* shown =
+            first.newPic && first.newPic->isVisible() ? first.newPic : first.oldPic;
+        if (!shown) return;
+        picture = shown->getPicture();
+        scale *= shown->getScaleX();
+    }
+    if (picture.empty()) return;
+    eng::AssetCatalog& catalog = eng::AssetCatalog::instance();
+    const eng::Size visible = eng::Director::instance().getVisibleSize();
+    const eng::Size size = catalog.pictureSize(picture);
+    if (size.width * scale >= visible.width - 0.5f) return;
+    const std::optional<eng::Color4B> edge = catalog.pixelAt(picture, {30, size.height / 3});
+    if (!edge || edge->a == 0) return;
+    addChild(eng::ColorLayer::create({edge->r, edge->g, edge->b, 255}), -1);
+}
+
 void AreaScreen::BuildRoom() {
     GameGlobals::_scaleCommon = 1.0f;
     panLayer_ = Scroll_Scale::create();
@@ -181,6 +210,7 @@ void AreaScreen::BuildRoom() {
     }
 
     BuildDecorations();
+    FillBandsBesideTheRoom();
 
     PixelCollision::getInstance();
 }
@@ -306,7 +336,7 @@ void AreaScreen::onKeyReleased(int keyCode) {
 }
 
 void AreaScreen::PlayTap() {
-    if (area_.tapSound) eng::Audio::instance().playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
+    if (area_.tapSound) Kit::PlayOnce(kTapSound);
 }
 
 void AreaScreen::AreaPress(std::initializer_list<eng::Node*> pictures, float down, float up,
@@ -321,8 +351,8 @@ void AreaScreen::AreaPress(const std::vector<eng::Node*>& pictures, float down, 
     bool carried = false;
     for (eng::Node* pic : pictures) {
         if (!pic) continue;
-        std::vector<eng::ActionPtr> steps{eng::ScaleTo::create(0.1f, Fx() * down, Fy() * down),
-                                          eng::ScaleTo::create(0.1f, Fx() * up, Fy() * up)};
+        std::vector<eng::ActionPtr> steps{
+            Kit::PressTo(pic, {Fx() * down, Fy() * down}, {Fx() * up, Fy() * up})};
         if (!carried) {
             steps.push_back(eng::CallFunc::create([action] {
                 if (action) action();

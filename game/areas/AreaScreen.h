@@ -20,10 +20,10 @@
 
 #include "engine/services/Clock.h"
 #include "game/areas/AreaData.h"
+#include "game/frame/LifeRefillCountdown.h"
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
 #include "game/frame/VideoExchange.h"
-#include "game/outcome/LifeRefillCountdown.h"
 
 namespace eng {
 class Label;
@@ -85,6 +85,9 @@ class AreaScreen : public Screen, public AreaOpener {
     bool onTouchesBegan(eng::Touch& touch) override;
     void onTouchesMoved(eng::Touch& touch) override;
     void onTouchesEnded(eng::Touch& touch) override;
+    // A called-off touch (a finger of a pinch, the window losing focus) taps nothing and ends
+    // the long press it armed, so the next press can arm one again.
+    void onTouchesCancelled(eng::Touch& touch) override;
     // The long-press check, 1.0 s after a press on a renovated item.
     void TouchCheckMethod();
     // The not-enough-coins popup closes: tidy up before the area is rebuilt.
@@ -137,6 +140,11 @@ class AreaScreen : public Screen, public AreaOpener {
     // stamps.
     void AfterResume() override;
     void ScheduleCoinTimeMethod();
+    // The coin cooldown anew from its stamp, then a tick (after the background, or when the
+    // clock ran on while no frame did).
+    void CoinCatchUp();
+    static constexpr const char* kCoinTickKey = "ScheduleCoinTimeMethod";
+    static constexpr const char* kCoinWatchKey = "ScheduleCoinTimeMethod:clock";
     void LifeAnimation() override;  // the refill popup's callback after a refill
     void OpenLifePanel();
     void ThemeAnimation();
@@ -246,6 +254,8 @@ class AreaScreen : public Screen, public AreaOpener {
     void BuildHeader();
     void BuildGiftProgressBar();
     void BuildRoom();
+    // In a window wider than the room, the room's edge colour beside it.
+    void FillBandsBesideTheRoom();
     void BuildItem(int n);
     void BuildVariantPanel();
     void BuildVideoOverlay();
@@ -291,6 +301,7 @@ class AreaScreen : public Screen, public AreaOpener {
     eng::LocalDateTime now_;
     // The out-of-lives countdown on the life panel's label.
     LifeRefillCountdown lifeCountdown_;
+    ClockWatch coinWatch_;
 
   protected:
     // Nodes (non-owning; the scene graph owns them). Index 0 of items_ is unused.

@@ -13,10 +13,10 @@
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/LifeRefillCountdown.h"
 #include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
-#include "game/outcome/LifeRefillCountdown.h"
 
 void AreaScreen::CoinUpdate() {
     Inventory::reload(Inventory::Total_Coin);
@@ -47,11 +47,15 @@ void AreaScreen::ScheduleMGTimeMethod() {
 
 void AreaScreen::AfterResume() {
     lifeCountdown_.AfterResume();
-    if (isScheduled("ScheduleCoinTimeMethod")) {
-        StampCountdown::CatchUp(Keys::CoinStamp, kCoinCooldownPeriod, GameGlobals::CoinTimeMinutes,
-                                GameGlobals::CoinTimeSeconds);
-        ScheduleCoinTimeMethod();
-    }
+    coinWatch_.Rebase();
+    CoinCatchUp();
+}
+
+void AreaScreen::CoinCatchUp() {
+    if (!isScheduled(kCoinTickKey)) return;
+    StampCountdown::CatchUp(Keys::CoinStamp, kCoinCooldownPeriod, GameGlobals::CoinTimeMinutes,
+                            GameGlobals::CoinTimeSeconds);
+    ScheduleCoinTimeMethod();
 }
 
 // --- the area's life refill and the broken heart -----------------------------------------------
@@ -150,8 +154,10 @@ void AreaScreen::CoinCooldownAtOpening() {
     stageLabel_->setPosition(56, 17);
     // The first tick runs now; only a cooldown still running after it ticks on (one that ends
     // on this tick has run its expiry already).
-    if (CoinTick())
-        schedule([this](float) { ScheduleCoinTimeMethod(); }, "ScheduleCoinTimeMethod", 1.0f);
+    if (CoinTick()) {
+        schedule([this](float) { ScheduleCoinTimeMethod(); }, kCoinTickKey, 1.0f);
+        coinWatch_.Start(this, kCoinWatchKey, [this] { CoinCatchUp(); });
+    }
 }
 
 bool AreaScreen::CoinTick() {
@@ -167,7 +173,9 @@ bool AreaScreen::CoinTick() {
 }
 
 void AreaScreen::ScheduleCoinTimeMethod() {
-    if (!CoinTick()) unschedule("ScheduleCoinTimeMethod");
+    if (CoinTick()) return;
+    unschedule(kCoinTickKey);
+    coinWatch_.Stop();
 }
 
 // --- the new day --------------------------------------------------------------------------------

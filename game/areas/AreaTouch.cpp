@@ -91,6 +91,14 @@ void AreaScreen::onTouchesEnded(eng::Touch& touch) {
     ItemsTouch(touchPoint_, screen);
 }
 
+void AreaScreen::onTouchesCancelled(eng::Touch& touch) {
+    touchPoint_ = room_->convertToNodeSpace(touch.getLocation());
+    beganCount_ = 0;
+    probe_->setPosition(Kit::FarAway());
+    unschedule("TouchCheckMethod");
+    longPressPending_ = false;
+}
+
 // The hub buttons. Returns true when the chain ends (play, in the areas whose event
 // buttons live elsewhere).
 bool AreaScreen::HubButtonsTouch(eng::Vec2 s) {

@@ -11,20 +11,8 @@
 #include "game/areas/AreaScreen.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
+#include "game/frame/PopupKit.h"
 #include "host/ObjClass.h"
-
-namespace {
-
-// The three-step wobble of the area's press, about a scale of (sx, sy).
-std::shared_ptr<eng::Action> AreaWobble(float sx, float sy) {
-    return eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f * sx, 1.0f * sy),
-        eng::ScaleTo::create(0.1f, 1.0f * sx, 0.9f * sy),
-        eng::ScaleTo::create(0.1f, 1.0f * sx, 1.0f * sy),
-    });
-}
-
-}  // namespace
 
 int AreaScreen::StoredDesign(int item) const {
     const int v = Persist::ReadInt(Persist::Key(area().designKey, item));
@@ -52,7 +40,7 @@ void AreaScreen::ShowPanelObject(int item) {
     HoldInputFor(1.0f, kTouchEnableKey);
     longPressItem_ = item;
     eng::Sprite* pic = items_[static_cast<size_t>(item)].newPic;
-    pic->runAction(AreaWobble(pic->getScaleX(), pic->getScaleY()));
+    pic->runAction(Kit::WobbleAt(Kit::RestScale(pic)));
     PanelOut();
     GameGlobals::isPanelOpen = true;
 
@@ -108,13 +96,10 @@ void AreaScreen::SelectVariant(int v) {
     selectedVariant_ = v;
     for (eng::Sprite* s : {variant_.frames[static_cast<size_t>(v - 1)],
                            variant_.thumbs[static_cast<size_t>(v - 1)]}) {
-        s->runAction(eng::Sequence::create({
-            eng::ScaleTo::create(0.1f, 0.9f),
-            eng::ScaleTo::create(0.1f, 1.0f),
-        }));
+        s->runAction(Kit::PressTo(s, {0.9f, 0.9f}, {1.0f, 1.0f}));
     }
     // A preview in the room; only the confirm stores it.
-    pic->runAction(AreaWobble(1.f, 1.f));
+    pic->runAction(Kit::WobbleAt({1.f, 1.f}));
     pic->setPicture(ItemDesignPicture(area(), i, v));
     HighlightBox(v);
     for (eng::Sprite* s : {variant_.confirm, variant_.video, variant_.cancel})
@@ -127,7 +112,7 @@ void AreaScreen::ConfirmVariant() {
     if (i < 1 || i > ItemCNT) return;
     // A locked design can't be stored (the confirm button is hidden for it).
     if (DesignLocked(i, selectedVariant_)) return;
-    variant_.confirm->runAction(AreaWobble(1.f, 1.f));
+    variant_.confirm->runAction(Kit::WobbleAt({1.f, 1.f}));
     Persist::WriteInt(Persist::Key(area().designKey, i), selectedVariant_);
     if (newPurchase_) {
         for (eng::Sprite* s : variant_.frames) s->setVisible(false);
@@ -146,7 +131,7 @@ void AreaScreen::ConfirmVariant() {
 }
 
 void AreaScreen::CancelVariant() {
-    variant_.cancel->runAction(AreaWobble(1.f, 1.f));
+    variant_.cancel->runAction(Kit::WobbleAt({1.f, 1.f}));
     HidePanelObject();
     ShowFlatIcon();
 }
@@ -156,7 +141,7 @@ void AreaScreen::WatchVideoForVariant() {
     videoItem_ = longPressItem_;
     videoVariant_ = selectedVariant_;
     video_.Replace_Video();
-    variant_.video->runAction(AreaWobble(1.f, 1.f));
+    variant_.video->runAction(Kit::WobbleAt({1.f, 1.f}));
 }
 
 void AreaScreen::ItemUnLock() {

@@ -185,20 +185,29 @@ void PlayArea_1::SpinCooldownAtOpening() {
                           GameGlobals::SpinTimeSeconds);
     for (eng::Sprite* s : spin_) s->setOpacity(254);
     // Ticks on only when the first tick did not end it.
-    if (SpinTick())
-        schedule([this](float) { ScheduleSpinTimeMethod(); }, "ScheduleSpinTimeMethod", 1.0f);
+    if (SpinTick()) {
+        schedule([this](float) { ScheduleSpinTimeMethod(); }, kSpinTickKey, 1.0f);
+        spinWatch_.Start(this, kSpinWatchKey, [this] { SpinCatchUp(); });
+    }
 }
 
 void PlayArea_1::AfterResume() {
     AreaScreen::AfterResume();
-    if (!isScheduled("ScheduleSpinTimeMethod")) return;
+    spinWatch_.Rebase();
+    SpinCatchUp();
+}
+
+void PlayArea_1::SpinCatchUp() {
+    if (!isScheduled(kSpinTickKey)) return;
     StampCountdown::CatchUp(Keys::SpinGameStamp, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
                             GameGlobals::SpinTimeSeconds);
     ScheduleSpinTimeMethod();
 }
 
 void PlayArea_1::ScheduleSpinTimeMethod() {
-    if (!SpinTick()) unschedule("ScheduleSpinTimeMethod");
+    if (SpinTick()) return;
+    unschedule(kSpinTickKey);
+    spinWatch_.Stop();
 }
 
 bool PlayArea_1::SpinTick() {
@@ -299,10 +308,9 @@ bool PlayArea_1::EventButtonsTouch(eng::Vec2 s) {
     eng::Sprite* spinTop = spin_[0];
     if (spinTop->isVisible() && spinTop->getOpacity() == 255 && Hit(spinTop, s)) {
         for (int k = 2; k <= 5; ++k) {
-            spin_[static_cast<size_t>(k - 1)]->runAction(Seq({
-                eng::ScaleTo::create(0.1f, Fx() * 0.17f, Fy() * 0.17f),
-                eng::ScaleTo::create(0.1f, Fx() * 0.27f, Fy() * 0.27f),
-            }));
+            eng::Sprite* part = spin_[static_cast<size_t>(k - 1)];
+            part->runAction(
+                Kit::PressTo(part, {Fx() * 0.17f, Fy() * 0.17f}, {Fx() * 0.27f, Fy() * 0.27f}));
         }
         // The plate on top of the button carries the press and its action.
         AreaPress({spin_[5]}, 0.9f, 1.0f, [this] {
@@ -473,6 +481,7 @@ void PlayArea_1::BuildTutorialNodes() {
     tutorialDim_ = eng::Sprite::create(kTutorialDimPicture);
     tutorialDim_->setOpacity(kDimOpacity);
     holder->addChild(tutorialDim_, 0);
+    CoverVisibleArea(tutorialDim_, Cover::Stretch);
 
     roomDim_ = eng::Sprite::create(kRoomDimPicture);
     roomDim_->setPosition(roomCentre);

@@ -65,6 +65,11 @@ class PlayArea_1 : public AreaScreen {
     void SpinCooldownAtOpening();
     // One tick of the spin cooldown; false when it ended on this tick (its expiry has run).
     bool SpinTick();
+    // The spin cooldown anew from its stamp, then a tick.
+    void SpinCatchUp();
+    static constexpr const char* kSpinTickKey = "ScheduleSpinTimeMethod";
+    static constexpr const char* kSpinWatchKey = "ScheduleSpinTimeMethod:clock";
+    ClockWatch spinWatch_;
     void FirstOpens();
     void EventVisibility();
     void StartEventAnimations();

@@ -11,7 +11,6 @@
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Audio.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaData.h"
@@ -83,7 +82,7 @@ eng::Label* AddLabel(eng::Node* parent, const std::string& text, eng::Vec2 at, b
 void JumpOut(eng::Node* icon, float wait, float scale, eng::Vec2 to) {
     icon->runAction(eng::Sequence::create({
         eng::DelayTime::create(wait),
-        eng::CallFunc::create([] { eng::Audio::instance().playEffect(kJumpSound); }),
+        Kit::PlayStep(kJumpSound),
         eng::Spawn::create({eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, scale)),
                             eng::EaseBackIn::create(eng::MoveTo::create(0.5f, to))}),
     }));
@@ -198,15 +197,13 @@ bool PlayArea_GiftOpen::build() {
     box_->runAction(eng::Sequence::create({
         eng::Spawn::create({eng::EaseBackInOut::create(eng::MoveTo::create(2.0f, {-30, 73})),
                             eng::EaseBackInOut::create(eng::ScaleTo::create(2.0f, 1.f))}),
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.f),
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.f),
+        Kit::PressTo(box_, {0.9f, 0.9f}, {1.f, 1.f}),
+        Kit::PressTo(box_, {0.9f, 0.9f}, {1.f, 1.f}),
         eng::CallFunc::create([this] { OpenGiftBox(); }),
     }));
     runAction(eng::Sequence::create({
         eng::DelayTime::create(1.0f),
-        eng::CallFunc::create([] { eng::Audio::instance().playEffect(kJumpSound); }),
+        Kit::PlayStep(kJumpSound),
     }));
     eng::logf(eng::LogLevel::Info, "PlayArea_GiftOpen: a box of %d coins, %d diamonds, booster %d",
               coins_, diamonds_, booster_);
@@ -215,7 +212,7 @@ bool PlayArea_GiftOpen::build() {
 
 void PlayArea_GiftOpen::OpenGiftBox() {
     box_->setPicture("MG_Gift_Box_2.png");
-    eng::Audio::instance().playEffect("Gift_Item_open.mp3");
+    Kit::PlayOnce("Gift_Item_open.mp3");
     box_->runAction(eng::Sequence::create({
         eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 0.9f)),
         eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
@@ -296,14 +293,13 @@ void PlayArea_GiftOpen::ClaimAction() {
         if (k == 4) {
             runAction(eng::Sequence::create({
                 eng::DelayTime::create(d),
-                eng::CallFunc::create([] { eng::Audio::instance().playEffect("Coin_Sound.mp3"); }),
+                Kit::PlayStep("Coin_Sound.mp3"),
             }));
         }
     }
     scheduleOnce([this](float) { RefreshPanels(); }, 1.2f, "RefreshPanels");
     claim_->runAction(eng::Sequence::create({
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.f),
+        Kit::PressTo(claim_, {0.9f, 0.9f}, {1.f, 1.f}),
         eng::DelayTime::create(2.7f),
         eng::CallFunc::create([this] {
             ObjClass::MultiTouchEnable();

@@ -53,7 +53,7 @@ bool Main_LevelScreen::build() {
                   progress < 1 ? "all locked" : "all open");
     }
 
-    AddSprite(this, kBackground, FitPos(568, 320), 0);
+    CoverVisibleArea(AddSprite(this, kBackground, FitPos(568, 320), 0), Cover::Fill);
     centre_ = eng::Node::create();
     centre_->setPosition(FitPos(568, 320));
     addChild(centre_, 0);

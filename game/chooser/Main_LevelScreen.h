@@ -13,8 +13,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/frame/LifeRefillCountdown.h"
 #include "game/frame/Screen.h"
-#include "game/outcome/LifeRefillCountdown.h"
 
 namespace eng {
 class Label;

@@ -61,6 +61,7 @@ bool Theme_Selection::build() {
     backdrop->setPosition(FitPos(568, 320));
     backdrop->addChild(background_);
     addChild(backdrop);
+    CoverVisibleArea(background_, Cover::Fill);
 
     panel_ = eng::Node::create();
     panel_->setPosition(FitPos(568, 280));

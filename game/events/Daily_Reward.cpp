@@ -120,7 +120,7 @@ bool Daily_Reward::build() {
           Inventory::TotalThreeUndo, Inventory::Total_Coin, Inventory::Total_Diamond})
         Inventory::reload(c);
 
-    AddSprite(this, "MLS_BG.png", FitPos(568, 320));
+    CoverVisibleArea(AddSprite(this, "MLS_BG.png", FitPos(568, 320)), Cover::Fill);
     centre_ = eng::Node::create();
     centre_->setPosition(FitPos(568, 320));
     addChild(centre_);

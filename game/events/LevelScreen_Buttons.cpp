@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char* kTickKey = "ScheduleSpinTimeMethod";
+constexpr const char* kWatchKey = "ScheduleSpinTimeMethod:clock";
 constexpr float kPieceScale = 0.27f;  // the wheel button's four small pieces
 
 // Home points of the three buttons' bases.
@@ -158,6 +159,7 @@ void LevelScreen_Buttons::SpinCooldownCheck() {
     // The waiting look: 254 looks like 255 but refuses taps.
     for (eng::Sprite* s : wheel_) s->setOpacity(254);
     schedule([this](float) { ScheduleSpinTimeMethod(); }, kTickKey, 1.0f);
+    spinWatch_.Start(this, kWatchKey, [this] { SpinCatchUp(); });
     ScheduleSpinTimeMethod();
 }
 
@@ -175,9 +177,15 @@ void LevelScreen_Buttons::ScheduleSpinTimeMethod() {
     DayTimeStamp::Clear(Keys::SpinGameStamp);
     SpinReady();
     unschedule(kTickKey);
+    spinWatch_.Stop();
 }
 
 void LevelScreen_Buttons::AfterResume() {
+    spinWatch_.Rebase();
+    SpinCatchUp();
+}
+
+void LevelScreen_Buttons::SpinCatchUp() {
     if (!isScheduled(kTickKey)) return;
     StampCountdown::CatchUp(Keys::SpinGameStamp, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
                             GameGlobals::SpinTimeSeconds);

@@ -16,6 +16,7 @@
 
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
+#include "game/frame/Stamps.h"
 
 namespace eng {
 class Label;
@@ -53,6 +54,9 @@ class LevelScreen_Buttons : public Screen, public EventBarPanel {
     void StartIdleAnimations();
     void SpinCooldownCheck();
     void SpinReady();
+    // The cooldown anew from its stamp, then a tick (after the background, or when the clock
+    // ran on while no frame did).
+    void SpinCatchUp();
     void FirstOpens();
     void Visibility();
     void SetWheelVisible(bool on);
@@ -66,4 +70,5 @@ class LevelScreen_Buttons : public Screen, public EventBarPanel {
     eng::Label* wheelLabel_ = nullptr;
     eng::Label* boxLabel_ = nullptr;
     eng::Label* claimLabel_ = nullptr;
+    ClockWatch spinWatch_;
 };

@@ -27,7 +27,7 @@ bool AdBreak::build() {
     OpenPopup<Banner_Hide>(this, kNoticeDepth);
 
     eng::Sprite* black = AddSprite(this, kBackdropPicture, FitPos(568, 320));
-    black->setScale(FitScaleX(), FitScaleY());
+    CoverVisibleArea(black, Cover::Stretch);
 
     // Moved and ended touches are stored in this node's space.
     eng::Node* space = eng::Node::create();

@@ -45,7 +45,7 @@ bool MainScreen::build() {
 
     const eng::Vec2 centre = FitPos(568, 320);
     eng::Sprite* sky = AddSprite(this, "MS_BG_Sky.png", centre);
-    sky->setScale(FitScaleX(), FitScaleY());
+    CoverVisibleArea(sky, Cover::Fill);
 
     eng::Node* content = eng::Node::create();
     content->setPosition(centre);

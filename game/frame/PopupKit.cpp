@@ -7,42 +7,149 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Random.h"
 
+#include <unordered_map>
+
 namespace Kit {
 
 void PlayOnce(const char* sound) {
     eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
-namespace {
-eng::Vec2 ScaleOf(const eng::Node* node) {
-    return node ? eng::Vec2{node->getScaleX(), node->getScaleY()} : eng::Vec2{1, 1};
+void PlayOnce(const std::string& sound) {
+    eng::Audio::instance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
+
+std::shared_ptr<eng::Action> PlayStep(const char* sound) {
+    std::string name = sound;
+    return eng::CallFunc::create([name] { PlayOnce(name); });
+}
+
+namespace {
+
+// The scale a node rests at while a motion of the kit runs on it. A motion made during another
+// one (a quick second tap on a button that does not wait for its wobble) aims at the same resting
+// scale rather than at the squashed scale of that moment, so every press, wobble and swell ends
+// where the node rests. The entry lives while some kit motion runs on the node.
+struct Rest {
+    eng::Vec2 scale;
+    int motions = 0;
+};
+
+std::unordered_map<const eng::Node*, Rest>& Rests() {
+    static std::unordered_map<const eng::Node*, Rest> rests;
+    return rests;
+}
+
+// A kit motion: runs `inner` on its node and keeps the node's resting scale known meanwhile.
+class RestingMotion final : public eng::Action {
+  public:
+    RestingMotion(std::shared_ptr<eng::Action> inner, eng::Vec2 rest)
+        : inner_(std::move(inner)), rest_(rest) {}
+    ~RestingMotion() override { Leave(); }
+    RestingMotion(const RestingMotion&) = delete;
+    RestingMotion& operator=(const RestingMotion&) = delete;
+
+    void startWithTarget(eng::Node* target) override {
+        Leave();  // a restart counts once
+        eng::Action::startWithTarget(target);
+        inner_->startWithTarget(target);
+        if (!target) return;
+        node_ = target;
+        Rest& r = Rests().try_emplace(target, Rest{rest_, 0}).first->second;
+        ++r.motions;
+    }
+    float advance(float dt) override {
+        const float left = inner_->advance(dt);
+        if (inner_->isDone()) {
+            done_ = true;
+            Leave();
+        }
+        return left;
+    }
+    float getDuration() const override { return inner_->getDuration(); }
+    std::shared_ptr<eng::Action> clone() const override {
+        return std::make_shared<RestingMotion>(inner_->clone(), rest_);
+    }
+
+  private:
+    void Leave() {
+        if (!node_) return;
+        auto it = Rests().find(node_);
+        if (it != Rests().end() && --it->second.motions <= 0) Rests().erase(it);
+        node_ = nullptr;
+    }
+
+    std::shared_ptr<eng::Action> inner_;
+    eng::Vec2 rest_;
+    const eng::Node* node_ = nullptr;
+};
+
+std::shared_ptr<eng::Action> Resting(eng::Vec2 rest, std::shared_ptr<eng::Action> inner) {
+    return std::make_shared<RestingMotion>(std::move(inner), rest);
+}
+
 }  // namespace
 
+eng::Vec2 RestScale(const eng::Node* node) {
+    if (!node) return {1, 1};
+    auto it = Rests().find(node);
+    if (it != Rests().end()) return it->second.scale;
+    return {node->getScaleX(), node->getScaleY()};
+}
+
 std::shared_ptr<eng::Action> Pulse(const eng::Node* node, float down, float step) {
-    const eng::Vec2 s = ScaleOf(node);
-    return eng::Sequence::create({
-        eng::ScaleTo::create(step, s.x * down, s.y * down),
-        eng::ScaleTo::create(step, s.x, s.y),
-    });
+    const eng::Vec2 s = RestScale(node);
+    return Resting(s, eng::Sequence::create({
+                          eng::ScaleTo::create(step, s.x * down, s.y * down),
+                          eng::ScaleTo::create(step, s.x, s.y),
+                      }));
+}
+
+std::shared_ptr<eng::Action> PressTo(const eng::Node* node, eng::Vec2 down, eng::Vec2 up,
+                                     float step) {
+    // The node rests at `up` once the press is over, whatever scale it had before.
+    (void)node;
+    return Resting(up, eng::Sequence::create({
+                           eng::ScaleTo::create(step, down.x, down.y),
+                           eng::ScaleTo::create(step, up.x, up.y),
+                       }));
 }
 
 std::shared_ptr<eng::Action> Wobble(const eng::Node* node, float step) {
-    const eng::Vec2 s = ScaleOf(node);
-    return eng::Sequence::create({
-        eng::ScaleTo::create(step, 0.9f * s.x, s.y),
-        eng::ScaleTo::create(step, s.x, 0.9f * s.y),
-        eng::ScaleTo::create(step, s.x, s.y),
-    });
+    const eng::Vec2 s = RestScale(node);
+    return Resting(s, eng::Sequence::create({
+                          eng::ScaleTo::create(step, 0.9f * s.x, s.y),
+                          eng::ScaleTo::create(step, s.x, 0.9f * s.y),
+                          eng::ScaleTo::create(step, s.x, s.y),
+                      }));
+}
+
+std::shared_ptr<eng::Action> WobbleAt(eng::Vec2 rest, float step) {
+    return Resting(rest, eng::Sequence::create({
+                             eng::ScaleTo::create(step, 0.9f * rest.x, rest.y),
+                             eng::ScaleTo::create(step, rest.x, 0.9f * rest.y),
+                             eng::ScaleTo::create(step, rest.x, rest.y),
+                         }));
+}
+
+std::shared_ptr<eng::Action> DoubleWobble(const eng::Node* node) {
+    const eng::Vec2 s = RestScale(node);
+    std::vector<std::shared_ptr<eng::Action>> steps;
+    for (float step : {0.1f, 0.05f}) {
+        steps.push_back(eng::ScaleTo::create(step, 0.9f * s.x, s.y));
+        steps.push_back(eng::ScaleTo::create(step, s.x, 0.9f * s.y));
+        steps.push_back(eng::ScaleTo::create(step, s.x, s.y));
+    }
+    return Resting(s, eng::Sequence::create(std::move(steps)));
 }
 
 std::shared_ptr<eng::Action> SwellOut(const eng::Node* node, float swell, float grow,
                                       float shrink) {
-    const eng::Vec2 s = ScaleOf(node);
-    return eng::Sequence::create({
-        eng::ScaleTo::create(grow, s.x * swell, s.y * swell),
-        eng::ScaleTo::create(shrink, 0.f),
-    });
+    const eng::Vec2 s = RestScale(node);
+    return Resting(s, eng::Sequence::create({
+                          eng::ScaleTo::create(grow, s.x * swell, s.y * swell),
+                          eng::ScaleTo::create(shrink, 0.f),
+                      }));
 }
 
 std::shared_ptr<eng::Action> PopIn(float delay, float seconds, eng::Vec2 to) {

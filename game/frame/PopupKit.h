@@ -1,6 +1,6 @@
 // The motions and sounds every screen and popup shares, made once: the entrance pop, the press
-// pulse, the wobble and the swell, each relative to the node's own scale when it is made, and the
-// one-shot sound. The skeleton (Screen) builds its press animation and closes from these.
+// pulse, the wobble and the swell, each relative to the node's resting scale, and the one-shot
+// sound. The skeleton (Screen) builds its press animation and closes from these.
 //
 //   button->runAction(Kit::Pulse(button));                 // 0.9 of its size and back
 //   rate_->runAction(Kit::Wobble(rate_));                  // the settings buttons' feedback
@@ -24,12 +24,28 @@ namespace Kit {
 
 // Plays an effect once: no loop, normal pitch, centred, full gain.
 void PlayOnce(const char* sound);
+void PlayOnce(const std::string& sound);
+// The same from an action: a step of a sequence that plays `sound` once.
+std::shared_ptr<eng::Action> PlayStep(const char* sound);
 
-// The press pulse: to `down` times the node's scale in `step` s, then back in `step` s.
+// The resting scale of a node: its scale, or while a motion of the kit runs on it, the scale that
+// motion returns it to. Every press, wobble and swell below is made about it, so a second tap
+// during a motion ends at the same resting scale instead of freezing a squashed one.
+eng::Vec2 RestScale(const eng::Node* node);
+// The press pulse: to `down` times the node's resting scale in `step` s, then back in `step` s.
 std::shared_ptr<eng::Action> Pulse(const eng::Node* node, float down = 0.9f, float step = 0.1f);
-// The wobble: (0.9, 1), (1, 0.9), then (1, 1) times the node's scale, `step` s each.
+// A press between two given scales: to `down` in `step` s, then to `up`, where the node rests
+// (the area's home button rests at 0.6 and presses to 0.5).
+std::shared_ptr<eng::Action> PressTo(const eng::Node* node, eng::Vec2 down, eng::Vec2 up,
+                                     float step = 0.1f);
+// The wobble: (0.9, 1), (1, 0.9), then (1, 1) times the node's resting scale, `step` s each.
 std::shared_ptr<eng::Action> Wobble(const eng::Node* node, float step = 0.1f);
-// The swell-out: to `swell` times the node's scale in `grow` s, then to nothing in `shrink` s.
+// The wobble about a given resting scale: for a picture that lands at `rest` as it wobbles (an
+// item dropping into the room, a design shown in it).
+std::shared_ptr<eng::Action> WobbleAt(eng::Vec2 rest, float step = 0.1f);
+// The wobble at 0.1 s a step, then again at 0.05 s (the rate and leave buttons).
+std::shared_ptr<eng::Action> DoubleWobble(const eng::Node* node);
+// The swell-out: to `swell` times the resting scale in `grow` s, then to nothing in `shrink` s.
 std::shared_ptr<eng::Action> SwellOut(const eng::Node* node, float swell, float grow, float shrink);
 // The entrance pop: after `delay`, from wherever the scale is (usually 0) to `to` with an
 // ease-back-out over `seconds`.

@@ -1,5 +1,8 @@
 #include "game/frame/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/run/Director.h"
@@ -32,7 +35,7 @@ bool Screen::init() {
 
     if (style_.popup) {
         // The dim backdrop: a menu item, so it takes every touch that lands on it.
-        backdrop_ = MakeBackdrop(this, style_.backdropOpacity, FitPos(568, 320));
+        backdrop_ = MakeBackdrop(this, style_.backdropOpacity, VisibleCentre());
         // The panel, popping in.
         content_ = eng::Node::create();
         content_->setPosition(FitPos(style_.contentPos));
@@ -157,6 +160,11 @@ void Screen::onTouchesMoved(eng::Touch& touch) {
 }
 
 void Screen::onTouchesEnded(eng::Touch& touch) {
+    eng::Node* space = content_ ? content_ : this;
+    touchPoint_ = space->convertToNodeSpace(touch.getLocation());
+}
+
+void Screen::onTouchesCancelled(eng::Touch& touch) {
     eng::Node* space = content_ ? content_ : this;
     touchPoint_ = space->convertToNodeSpace(touch.getLocation());
 }
@@ -299,8 +307,37 @@ eng::MenuItemImage* Screen::MakeBackdrop(eng::Node* parent, uint8_t opacity, eng
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(at);
     menu->addChild(item);
-    if (parent) parent->addChild(menu, z);
+    if (parent) {
+        parent->addChild(menu, z);
+        CoverVisibleArea(item, Cover::Stretch);
+    }
     return item;
+}
+
+eng::Vec2 Screen::VisibleCentre() {
+    const eng::Size v = eng::Director::instance().getVisibleSize();
+    return {v.width * 0.5f, v.height * 0.5f};
+}
+
+void Screen::CoverVisibleArea(eng::Node* node, Cover how) {
+    if (!node || !node->getParent()) return;
+    const eng::Size& content = node->getContentSize();
+    if (content.width <= 0 || content.height <= 0) return;
+    // The game's nodes are laid out in design units at rest (the fit scale is 1 in both window
+    // classes); a parent may still be popping in from scale 0, so only its place is read.
+    const eng::Vec2 origin = node->getParent()->convertToWorldSpace({0, 0});
+    const eng::Size v = eng::Director::instance().getVisibleSize();
+    node->setPosition(VisibleCentre() - origin);
+    // A picture that covers the area at the fit scale keeps it (a larger backdrop, or one of
+    // the design's size in the design's own window): drawn as it always was.
+    const float fx = FitScaleX(), fy = FitScaleY();
+    if (content.width * fx >= v.width - 0.5f && content.height * fy >= v.height - 0.5f) {
+        node->setScale(fx, fy);
+        return;
+    }
+    float sx = v.width / content.width, sy = v.height / content.height;
+    if (how == Cover::Fill) sx = sy = std::max({sx, sy, fx, fy});
+    node->setScale(sx, sy);
 }
 
 void Screen::ApplyPendingFit() {

@@ -141,6 +141,10 @@ class Screen : public eng::Layer {
     virtual bool onTouchesBegan(eng::Touch& touch);
     virtual void onTouchesMoved(eng::Touch& touch);
     virtual void onTouchesEnded(eng::Touch& touch);
+    // The touch was called off (a finger of a pinch lifting, the window losing focus): the
+    // touch point is stored as at an end, and nothing is tapped. Override to end whatever the
+    // touch began.
+    virtual void onTouchesCancelled(eng::Touch& touch);
     // The back key (eng::kKeyBack) switches the layer's key input off; other keys: nothing.
     void onKeyReleased(int keyCode) override;
 
@@ -208,10 +212,24 @@ class Screen : public eng::Layer {
                                        std::function<void(eng::MenuItem*)> onRelease,
                                        const std::string& selected = "", int z = 0);
     // A full-screen dim backdrop: "BlackBG.png" as normal and selected picture, no action, at
-    // fit scale and the given opacity, in its own menu at `at` of `parent`. It takes every touch
-    // that lands on it.
+    // the given opacity, in its own menu at `at` of `parent`. It spans the whole visible area
+    // of the window, whatever its shape, and takes every touch that lands on it.
     static eng::MenuItemImage* MakeBackdrop(eng::Node* parent, uint8_t opacity, eng::Vec2 at,
                                             int z = 0);
+
+    // How a full-screen node covers the visible area.
+    enum class Cover {
+        Stretch,  // exactly the visible area (a dim, a plain colour)
+        Fill,     // the smallest size with the picture's own proportions that leaves no band
+    };
+    // Centres `node` (anchored at its middle, already a child of its parent) on the visible
+    // area of the window and, where it falls short of it at the fit scale, scales it in its
+    // parent's space to cover all of it: a window wider or taller than the design shows no band
+    // beside a background, and a cover takes every touch on the screen. A node that covers the
+    // area at the fit scale (the design's own shape, a larger picture) keeps the fit scale.
+    static void CoverVisibleArea(eng::Node* node, Cover how);
+    // The middle of the visible area in world space.
+    static eng::Vec2 VisibleCentre();
 
     // --- factories ---------------------------------------------------------------------------
     // A new scene named `name` holding a new T (none when T's init fails).
@@ -253,6 +271,7 @@ class Screen : public eng::Layer {
     bool onTouchBegan(eng::Touch& t) final { return onTouchesBegan(t); }
     void onTouchMoved(eng::Touch& t) final { onTouchesMoved(t); }
     void onTouchEnded(eng::Touch& t) final { onTouchesEnded(t); }
+    void onTouchCancelled(eng::Touch& t) final { onTouchesCancelled(t); }
     void startInputGating();
 
     struct Hold {

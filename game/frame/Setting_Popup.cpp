@@ -95,7 +95,7 @@ void Setting_Popup::MusicMethod() {
 void Setting_Popup::RateUsMethod() {
     ObjClass::MoreGameLink(WebPages::StorePageUrl());
     Kit::PlayOnce(kTapSound);
-    rate_->runAction(eng::Sequence::create({Kit::Wobble(rate_, 0.1f), Kit::Wobble(rate_, 0.05f)}));
+    rate_->runAction(Kit::DoubleWobble(rate_));
 }
 
 void Setting_Popup::CloseAction() {

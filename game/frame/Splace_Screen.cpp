@@ -17,7 +17,7 @@ Splace_Screen::Splace_Screen() : Screen(splashStyle()) {}
 
 bool Splace_Screen::build() {
     eng::Sprite* picture = AddSprite(this, kPicture, FitPos(568, 320));
-    picture->setScale(FitScaleX(), FitScaleY());
+    CoverVisibleArea(picture, Cover::Fill);
     scheduleOnce([this](float) { Goto_MainScreen(); }, 2.0f, "Goto_MainScreen");
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Log.h"
 #include "game/frame/Format.h"
 #include "game/frame/PersistedKeys.h"
 
@@ -106,4 +107,42 @@ bool StampCountdown::Start(eng::Node* owner, const std::string& key, int age, in
             key, 1.0f);
     }
     return true;
+}
+
+// --- the clock watch
+// ------------------------------------------------------------------------------
+
+void ClockWatch::Start(eng::Node* owner, const std::string& key, std::function<void()> resync) {
+    Stop();
+    owner_ = owner;
+    key_ = key;
+    resync_ = std::move(resync);
+    based_ = false;
+    if (owner_) owner_->schedule([this](float dt) { Frame(dt); }, key_, 0.f);
+}
+
+void ClockWatch::Stop() {
+    if (owner_) owner_->unschedule(key_);
+    owner_ = nullptr;
+}
+
+bool ClockWatch::watching() const {
+    return owner_ && owner_->isScheduled(key_);
+}
+
+void ClockWatch::Frame(float dt) {
+    const double now = eng::Clock::elapsedSeconds();
+    if (!based_) {
+        based_ = true;
+        clockBase_ = now;
+        frames_ = 0;
+        return;
+    }
+    frames_ += dt;
+    const double parted = (now - clockBase_) - frames_;
+    if (parted < kTolerance && parted > -kTolerance) return;
+    eng::logf(eng::LogLevel::Info, "the clock ran %.1f s away from the frames; countdowns catch up",
+              parted);
+    Rebase();
+    if (resync_) resync_();
 }

@@ -53,6 +53,37 @@ struct StampAgeResult {
 // `period` (a negative age counts as running).
 StampAgeResult StampAge(const std::string& prefix, int period);
 
+// Notices the clock running away from the frames: the process stood still (a laptop asleep, a
+// stop in a debugger), the app was in the background, or the clock was set. A countdown that
+// ticks once a second on frame time watches with it and, once the clock and the frames have
+// parted by a second or more, sets itself anew from its stamp, so a stall of any length shows
+// right at the next frame.
+//
+//   lifeWatch_.Start(this, "LifeClock", [this] { CatchUpLives(); });
+class ClockWatch {
+  public:
+    // Every frame on `owner` under `key` (it goes with the owner): `resync` runs on the first
+    // frame by which the clock and the frames have parted by a second or more.
+    void Start(eng::Node* owner, const std::string& key, std::function<void()> resync);
+    void Stop();
+    // The countdown was just set anew from its stamp: the parting counts from the next frame.
+    void Rebase() { based_ = false; }
+    bool watching() const;
+
+    // How far the two may part before the countdown is set anew (seconds).
+    static constexpr double kTolerance = 1.0;
+
+  private:
+    void Frame(float dt);
+
+    eng::Node* owner_ = nullptr;
+    std::string key_;
+    std::function<void()> resync_;
+    bool based_ = false;
+    double clockBase_ = 0;
+    double frames_ = 0;
+};
+
 // The countdown of a running stamp, in a pair of minutes and seconds (usually a GameGlobals pair
 // such as MGTimeMinutes / MGTimeSeconds).
 struct StampCountdown {

@@ -44,7 +44,10 @@ bool Story_View::build() {
     const float fy = FitScaleY();
 
     backdrop_ = AddSprite(this, "Story_BG.png", FitPos(568, 320));
-    backdrop_->setScale(1.5f * fx, 1.5f * fy);
+    // The scale at which the picture covers the window (the fit scale in the design's shape).
+    CoverVisibleArea(backdrop_, Cover::Fill);
+    const float bx = backdrop_->getScaleX(), by = backdrop_->getScaleY();
+    backdrop_->setScale(1.5f * bx, 1.5f * by);
 
     // The screen's content node; nothing hangs on it, and touches are kept in the screen's own
     // space.
@@ -89,7 +92,7 @@ bool Story_View::build() {
 
     // The opening.
     backdrop_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(0.2f), eng::ScaleTo::create(2.0f, fx, fy)}));
+        eng::Sequence::create({eng::DelayTime::create(0.2f), eng::ScaleTo::create(2.0f, bx, by)}));
     char1_->runAction(
         eng::Sequence::create({eng::DelayTime::create(2.3f),
                                eng::EaseBackOut::create(eng::MoveBy::create(0.5f, {600, 0}))}));
@@ -230,8 +233,11 @@ void Story_View::StoryEnd(Timing timing) {
     };
     after(closeAt, [] { Kit::PlayOnce(kPopupCloseSound); });
     after(openAt, [] { Kit::PlayOnce(kPopupOpenSound); });
+    // A skip that came while bubble 2 was still growing in for the last line finds it with no
+    // letter typed: an empty bubble goes at once instead of standing there for a second.
+    const float bubble2At = skip && NoLetterShown(label2_) ? 0.f : 1.0f;
     bubble2_->runAction(eng::Sequence::create({
-        eng::DelayTime::create(1.0f),
+        eng::DelayTime::create(bubble2At),
         eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.f)),
     }));
     // A skip that cut the change from line 5 to line 6 short finds bubble 1 still up, showing
@@ -251,6 +257,12 @@ void Story_View::StoryEnd(Timing timing) {
         eng::EaseBackIn::create(eng::MoveBy::create(0.5f, {500, 0})),
         eng::CallFunc::create([this] { LeaveToArea(); }),
     }));
+}
+
+bool Story_View::NoLetterShown(const eng::Label* l) {
+    for (size_t i = 0; i < l->letterCount(); ++i)
+        if (l->getLetterOpacity(i) > 0) return false;
+    return true;
 }
 
 void Story_View::StopLineChange() {

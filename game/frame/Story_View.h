@@ -63,6 +63,8 @@ class Story_View : public Screen {
     void LineChange(int line, Timing timing);
     void StoryEnd(Timing timing);
     void StopLineChange();
+    // True while a label shows none of its letters (a line not typed yet).
+    static bool NoLetterShown(const eng::Label* l);
     void LeaveToArea();
     // Runs `fn` after `delay` seconds as part of the current line change (at once for 0).
     void LineChangeStep(float delay, std::function<void()> fn);

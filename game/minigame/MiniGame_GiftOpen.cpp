@@ -107,10 +107,8 @@ bool MiniGame_GiftOpen::build() {
             eng::EaseBackInOut::create(eng::MoveTo::create(2.0f, kBoxRest)),
             eng::EaseBackInOut::create(eng::ScaleTo::create(2.0f, 1.0f)),
         }),
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f),
-        eng::ScaleTo::create(0.1f, 0.9f),
-        eng::ScaleTo::create(0.1f, 1.0f),
+        Kit::PressTo(giftBox_, {0.9f, 0.9f}, {1.0f, 1.0f}),
+        Kit::PressTo(giftBox_, {0.9f, 0.9f}, {1.0f, 1.0f}),
         eng::CallFunc::create([this] { OpenGiftBox(); }),
     }));
     runAction(eng::Sequence::create({

@@ -129,8 +129,9 @@ bool MiniGame_PlayArea::build() {
 }
 
 void MiniGame_PlayArea::BuildPictures() {
-    AddSprite(this, "MLS_BG.png", FitPos(568, 320));
+    CoverVisibleArea(AddSprite(this, "MLS_BG.png", FitPos(568, 320)), Cover::Fill);
     background_ = AddSprite(this, "CPA_BG_11.png", FitPos(568, 320));
+    CoverVisibleArea(background_, Cover::Fill);
     playNode_ = eng::Node::create();
     playNode_->setPosition(FitPos(568, 320));
     addChild(playNode_);
@@ -175,6 +176,7 @@ void MiniGame_PlayArea::BuildPictures() {
     smallGift_ = AddSprite(progressBackground_, "MG_PA_SmallGift.png", {458, 39});
 
     dim_ = AddSprite(playNode_, kBackdropPicture, {0, 0}, 3);
+    CoverVisibleArea(dim_, Cover::Stretch);
     dim_->setOpacity(190);
     dim_->setVisible(false);
 

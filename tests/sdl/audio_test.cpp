@@ -162,6 +162,38 @@ TEST_F(AudioTest, VolumeIsTheEffectVolumeTimesTheGain) {
     backend_->stop(h);
 }
 
+// The sound switch plays its tap and then changes the effect volume: the tap goes on at the
+// volume it started with, while the looping music follows the switch at once.
+TEST_F(AudioTest, AOneShotSoundKeepsTheVolumeItStartedWithALoopFollows) {
+    auto channelOf = [](int skip) {
+        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+            if (Mix_Playing(ch) && ch != skip) return ch;
+        return -1;
+    };
+    struct Case {
+        float before, after;
+        int tapVolume, musicVolume;
+    };
+    for (Case c :
+         {Case{1.f, 0.0000001f, MIX_MAX_VOLUME, 0}, Case{0.0000001f, 1.f, 0, MIX_MAX_VOLUME}}) {
+        backend_->setEffectsVolume(c.before);
+        backend_->play("Coin_Sound.mp3", true, 1, 0, 1);  // the music
+        const int music = channelOf(-1);
+        backend_->play("tap button.mp3", false, 1, 0, 1);
+        const int tap = channelOf(music);
+        ASSERT_GE(music, 0);
+        ASSERT_GE(tap, 0);
+        backend_->setEffectsVolume(c.after);
+        EXPECT_EQ(Mix_Volume(tap, -1), c.tapVolume) << c.before << " -> " << c.after;
+        EXPECT_EQ(Mix_Volume(music, -1), c.musicVolume) << c.before << " -> " << c.after;
+        // The next one-shot plays at the new volume.
+        backend_->stopAll();
+        backend_->play("tap button.mp3", false, 1, 0, 1);
+        EXPECT_EQ(Mix_Volume(channelOf(-1), -1), c.musicVolume);
+        backend_->stopAll();
+    }
+}
+
 TEST_F(AudioTest, TheEngineAudioKeepsItsIdsWhateverTheBackendDoes) {
     eng::Audio& audio = eng::Audio::instance();
     audio.reset();

@@ -49,6 +49,10 @@ class Recorder : public Layer {
             for (Touch* t : ts) positions[t->id] = t->location;
         };
         all->onTouchesBegan = all->onTouchesMoved;
+        all->onTouchesEnded = [this](const std::vector<Touch*>& ts) {
+            for (Touch* t : ts) ++lifted[t->id];
+        };
+        all->onTouchesCancelled = all->onTouchesEnded;
         addEventListener(all);
         setKeyboardEnabled(true);
         return true;
@@ -73,6 +77,7 @@ class Recorder : public Layer {
     }
     std::vector<Seen> seen;
     Vec2 positions[2];
+    int lifted[2] = {0, 0};  // ends (or cancels) the all-at-once listener saw
 };
 
 class InputTest : public ::testing::Test {
@@ -169,11 +174,16 @@ TEST_F(InputTest, TheWheelPinchesWithTwoFingersAndLetsGoAfterAPause) {
 
     map_.update(1100 + sdl::InputMapper::kWheelEndMs - 1);
     d_.step();
-    EXPECT_EQ(rec_->count("ended"), 0);
+    EXPECT_EQ(rec_->count("ended") + rec_->count("cancelled") + rec_->lifted[0] + rec_->lifted[1],
+              0);
     map_.update(1100 + sdl::InputMapper::kWheelEndMs);
     d_.step();
-    EXPECT_TRUE(rec_->saw("ended 0"));
-    EXPECT_TRUE(rec_->saw("ended 1"));
+    // Made-up fingers lift without tapping: the pinch sees them go, nothing else is tapped.
+    EXPECT_TRUE(rec_->saw("cancelled 0"));
+    EXPECT_TRUE(rec_->saw("cancelled 1"));
+    EXPECT_EQ(rec_->lifted[0], 1);
+    EXPECT_EQ(rec_->lifted[1], 1);
+    EXPECT_EQ(rec_->count("ended"), 0);
 }
 
 TEST_F(InputTest, TheWheelAddsASecondFingerToAHeldOne) {
@@ -186,11 +196,14 @@ TEST_F(InputTest, TheWheelAddsASecondFingerToAHeldOne) {
     EXPECT_GT(fingerDistance(), sdl::InputMapper::kWheelSpread);
     map_.update(500 + sdl::InputMapper::kWheelEndMs);
     d_.step();
-    EXPECT_TRUE(rec_->saw("ended 1"));
-    EXPECT_FALSE(rec_->saw("ended 0")) << "the button still holds the first finger";
+    EXPECT_TRUE(rec_->saw("cancelled 1"));
+    EXPECT_FALSE(rec_->saw("cancelled 0")) << "the button still holds the first finger";
     button(false, 200, 200);
     d_.step();
-    EXPECT_TRUE(rec_->saw("ended 0"));
+    // The real finger took part in the pinch: it lifts without a tap.
+    EXPECT_TRUE(rec_->saw("cancelled 0"));
+    EXPECT_EQ(rec_->lifted[0], 1);
+    EXPECT_EQ(rec_->count("ended"), 0);
 }
 
 TEST_F(InputTest, CtrlDragMirrorsASecondFingerAboutTheCentre) {
@@ -203,8 +216,9 @@ TEST_F(InputTest, CtrlDragMirrorsASecondFingerAboutTheCentre) {
     EXPECT_EQ(rec_->positions[1], design(768, 320));
     button(false, 368, 320);
     d_.step();
-    EXPECT_TRUE(rec_->saw("ended 1"));
-    EXPECT_TRUE(rec_->saw("ended 0"));
+    EXPECT_TRUE(rec_->saw("cancelled 1"));
+    EXPECT_TRUE(rec_->saw("cancelled 0"));
+    EXPECT_EQ(rec_->count("ended"), 0);
 }
 
 TEST_F(InputTest, MultitouchOffMakesNoSecondFinger) {
@@ -228,8 +242,9 @@ TEST_F(InputTest, MultitouchOffMakesNoSecondFinger) {
     ASSERT_EQ(rec_->count("began 1"), 1);
     map_.setMultitouchEnabled(false);
     d_.step();
-    EXPECT_TRUE(rec_->saw("ended 1"));
-    EXPECT_FALSE(rec_->saw("ended 0"));
+    EXPECT_TRUE(rec_->saw("cancelled 1"));
+    EXPECT_FALSE(rec_->saw("cancelled 0"));
+    EXPECT_EQ(rec_->count("ended"), 0);
 }
 
 TEST_F(InputTest, EscapeAndBackspaceAreTheBackKey) {

@@ -137,3 +137,54 @@ TEST_F(LaterAreaTest, TheLaterAreasRefillLivesByTheirRefillStamp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The process stood still (a laptop asleep, a stop in a debugger) with no window event: the
+// clock ran on while no frame did. At the very next frame, a short one as the app clamps it,
+// every countdown on the area shows what its stamp says, as one just opened would.
+TEST_F(LaterAreaTest, AfterAStallTheCountdownsShowTheirStampsAtTheNextFrame) {
+    struct Case {
+        double stall;
+        const char* lives;
+        const char* coin;
+        const char* spin;
+    };
+    const Case cases[] = {
+        // Opened at noon + 0.05 s: stamps 100 s (lives), 0 s (coin) and 60 s (spin) old.
+        {30, "27:49", "09:29", "28:29"},
+        {300.5, "23:19", "04:59", "23:59"},
+        {1.5, "28:18", "09:58", "28:58"},
+        {1750, "Full", "0/2", "Spin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("a stall of " + std::to_string(c.stall) + " s");
+        Start({});
+        Level20();
+        Persist::WriteInt(Keys::MG_Level_Open, 1);
+        Persist::WriteInt(Keys::Total_Life, 0);
+        Stamp("Game", 100);
+        Stamp("LifeGame", 100);
+        Stamp("Coin", 0);
+        Stamp("SpinGame", 60);
+        d().run(PlayArea_1::createScene());
+        d().advance(0.05);
+        PlayArea_1* area = Area();
+        ASSERT_EQ(area->lifeLabel()->getString(), "28:19");
+        ASSERT_EQ(area->stageLabel()->getString(), "09:59");
+        ASSERT_EQ(area->spinLabel()->getString(), "28:59");
+        eng::Clock::advance(c.stall);
+        d().step(0.1f);
+        EXPECT_EQ(area->lifeLabel()->getString(), c.lives);
+        EXPECT_EQ(area->stageLabel()->getString(), c.coin);
+        EXPECT_EQ(area->spinLabel()->getString(), c.spin);
+        // From there each countdown ticks on once a second.
+        if (std::string(c.lives) != "Full") {
+            const std::string lives = area->lifeLabel()->getString();
+            d().advance(1.0);
+            EXPECT_NE(area->lifeLabel()->getString(), lives);
+        }
+    }
+}
+
+}  // namespace

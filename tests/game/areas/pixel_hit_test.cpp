@@ -261,3 +261,32 @@ TEST_F(PixelHitTest, ABoughtItemsOldPictureAtOpacity0DoesNotHideTheItemBeneath) 
 }
 
 }  // namespace
+
+namespace {
+
+// A long press whose touch is called off (the window loses focus, the touch is cancelled) ends
+// with it: no design chooser a second later, and the next press arms and opens one as usual.
+TEST_F(PixelHitTest, ACancelledLongPressOpensNothingAndTheNextPressArms) {
+    PlayArea_1* area = OpenArea();
+    EnterDesign();
+    const Vec2 press = WorldOf(area->itemNodes(kItem).newPic, {0.75f, 0.75f});
+    auto& dispatcher = eng::Director::instance().getEventDispatcher();
+    d().touchDown(press, 0);
+    ASSERT_TRUE(area->longPressPending());
+    d().advance(0.5);
+    dispatcher.queueTouchCancelled(0, press);
+    d().step();
+    EXPECT_FALSE(area->longPressPending());
+    d().advance(1.0);
+    EXPECT_FALSE(area->variantPanel().cancel->isVisible()) << "the cancelled press opened it";
+    EXPECT_FALSE(GameGlobals::isPanelOpen);
+
+    d().touchDown(press, 0);
+    EXPECT_TRUE(area->longPressPending()) << "the next press can't arm";
+    d().advance(1.1);
+    d().touchUp(press, 0);
+    d().advance(1.0);
+    EXPECT_TRUE(area->variantPanel().cancel->isVisible());
+}
+
+}  // namespace

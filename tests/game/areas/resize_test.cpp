@@ -1,11 +1,17 @@
 // A window that changes size: the game fits its screen to the new size. An area screen is
 // rebuilt for it at once; any other screen keeps its fit (a screen and its popups share one),
 // and the next full screen is built for the new size.
+#include "engine/core/ColorLayer.h"
 #include "engine/run/Director.h"
 #include "game/areas/PlayArea_GiftOpen.h"
 #include "game/board/Tile_PlayArea.h"
+#include "game/chooser/Theme_Selection.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/Setting_Popup.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 #include "tests/game/areas/areas_test_support.h"
 
 namespace {
@@ -107,6 +113,110 @@ TEST_F(ResizeTest, TheSameSizeChangesNothing) {
     d().advance(0.5);
     EXPECT_EQ(Area(), area);
     EXPECT_FALSE(GameApplication::ApplyPendingFit());
+}
+
+}  // namespace
+
+namespace {
+
+// Windows of any shape: a full-screen cover over the area (the theme popup's background, the
+// settings popup's dim) spans the whole visible area and takes every touch on it, so a tap beside
+// the design's 1136 units (on the area's home button in a wide window, in a corner) reaches
+// nothing beneath.
+TEST_F(AreaTest, ACoverTakesEveryTouchOfTheVisibleAreaInAnyWindow) {
+    struct Window {
+        const char* name;
+        eng::Size size;
+    };
+    const Window windows[] = {
+        {"1136 wide", {1136, 640}},
+        {"1600 wide", {1600, 640}},
+        {"1820 wide", {1820, 640}},
+        {"portrait", {640, 1136}},
+    };
+    struct Cover {
+        const char* name;
+        std::function<Screen*(PlayArea_1*)> open;
+    };
+    const Cover covers[] = {
+        {"theme popup",
+         [](PlayArea_1* a) -> Screen* { return Screen::OpenPopup<Theme_Selection>(a); }},
+        {"settings popup",
+         [](PlayArea_1* a) -> Screen* { return Screen::OpenPopup<Setting_Popup>(a); }},
+    };
+    for (const Window& w : windows) {
+        for (const Cover& c : covers) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+            eng::testing::Options o;
+            o.window = w.size;
+            Start(o);
+            // Every hub button shows; the day's reward is taken.
+            Persist::WriteInt(Keys::Level_Open, 20);
+            Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+            Persist::WriteInt(Keys::DailyRewardDate, 10);
+            GameApplication::FitScreen(w.size);
+            PlayArea_1* area = OpenArea(2.1);
+            ASSERT_NE(area, nullptr);
+            Screen* popup = c.open(area);
+            ASSERT_NE(popup, nullptr);
+            d().advance(2.1);
+            const eng::Size v = eng::Director::instance().getVisibleSize();
+            // Beside the design's width, the visible corners, and the home button wherever
+            // the fitting put it (in sight only in landscape windows).
+            std::vector<eng::Vec2> taps = {{4, 4},
+                                           {v.width - 4, 4},
+                                           {4, v.height - 4},
+                                           {v.width - 4, v.height - 4},
+                                           {v.width - 30, v.height / 2},
+                                           {30, v.height / 2}};
+            const eng::Vec2 home = eng::testing::Driver::centreOf(area->homeButton());
+            if (home.x > 0 && home.x < v.width && home.y > 0 && home.y < v.height)
+                taps.push_back(home);
+            const eng::Vec2 settings = eng::testing::Driver::centreOf(area->settingsButton());
+            if (settings.x > 0 && settings.x < v.width && settings.y > 0 && settings.y < v.height)
+                taps.push_back(settings);
+            for (eng::Vec2 p : taps) {
+                d().tap(p);
+                d().advance(0.6);
+            }
+            EXPECT_EQ(SceneName(), "PlayArea_1");
+            EXPECT_EQ(popup->getParent(), area) << "the popup was closed by a tap beside it";
+            int settingsPopups = 0;
+            eng::testing::Driver::visit(d().scene(), [&](eng::Node* n) {
+                settingsPopups += dynamic_cast<Setting_Popup*>(n) != nullptr;
+            });
+            EXPECT_LE(settingsPopups, 1) << "the area's settings button took a tap";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Beside the room of a window wider than it, the room's own edge colour shows, not black; a
+// window of the design's shape draws nothing extra.
+TEST_F(AreaTest, AWideWindowShowsTheRoomsColourBesideIt) {
+    for (eng::Size window : {eng::Size{1820, 640}, eng::Size{1136, 640}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.width)) + " wide");
+        eng::testing::Options o;
+        o.window = window;
+        Start(o);
+        GameApplication::FitScreen(window);
+        PlayArea_1* area = OpenArea();
+        const eng::ColorLayer* bands = nullptr;
+        for (eng::Node* n : area->getChildren())
+            if (n->kind() == eng::Node::Kind::ColorLayer && n->getLocalZOrder() < 0)
+                bands = static_cast<eng::ColorLayer*>(n);
+        if (window.width <= 1136) {
+            EXPECT_EQ(bands, nullptr);
+            continue;
+        }
+        ASSERT_NE(bands, nullptr);
+        EXPECT_EQ(bands->getOpacity(), 255);
+        EXPECT_LT(bands->getLocalZOrder(), 0) << "it lies behind the room";
+        EXPECT_GE(bands->getContentSize().width, eng::Director::instance().getVisibleSize().width);
+    }
 }
 
 }  // namespace

@@ -310,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(AroundLineEnds, StoryLateSkipTest,
                                          LateSkip{5, 1.55}));
 
 // A skip soon after line 5 ended, while its bubble is still up or shrinking: the story ends
-// without line 6, and no bubble stays on screen while the characters leave.
+// without line 6, and no bubble stays on screen while the characters leave (one caught growing
+// in for line 6, with no letter typed, goes at once).
 class StoryAfterLineFiveTest : public StoryTest, public testing::WithParamInterface<double> {};
 
 TEST_P(StoryAfterLineFiveTest, NoBubbleStaysUp) {
@@ -325,7 +326,7 @@ TEST_P(StoryAfterLineFiveTest, NoBubbleStaysUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TapsAfterLineFive, StoryAfterLineFiveTest,
-                         testing::Values(0.05, 0.5, 0.95, 1.1, 1.2));
+                         testing::Values(0.05, 0.5, 0.95, 1.1, 1.2, 1.3, 1.45, 1.6));
 
 // A skip near the natural end: line 6 has ended by itself and the characters are leaving; a
 // skip now leaves at once, and the natural leaving that follows must not ask again. The press

@@ -12,9 +12,9 @@
 #include "game/areas/PlayArea_1.h"
 #include "game/chooser/Main_LevelScreen.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/LifeRefillCountdown.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
-#include "game/outcome/LifeRefillCountdown.h"
 #include "outcome_test_support.h"
 
 namespace {
@@ -103,6 +103,11 @@ TEST_F(LifeCountdownTest, OpeningTickAndExpiryByStampAge) {
             EXPECT_EQ(WriteCount(), 0u);
             EXPECT_TRUE(Persist::ReadInt("GameDate") != 0);
             Seconds(1.0);
+            // The stamp's end and the lives come back in one commit: a game ended between two
+            // commits would keep the stamp without the lives, or the lives with the stamp.
+            size_t flushes = 0;
+            for (const auto& w : eng::SettingsStore::instance().log()) flushes += w.isFlush;
+            EXPECT_EQ(flushes, 1u);
         }
         // Over: stamp cleared, lives back (key and mirror), the tick gone.
         EXPECT_FALSE(s->countdown.running());

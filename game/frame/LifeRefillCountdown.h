@@ -18,6 +18,8 @@
 
 #include <string>
 
+#include "game/frame/Stamps.h"
+
 namespace eng {
 class Label;
 class Node;
@@ -25,8 +27,9 @@ class Node;
 
 class LifeRefillCountdown {
   public:
-    // Timer key of the tick on the owner.
+    // Timer key of the tick on the owner, and of the clock watch beside it.
     static constexpr const char* kTickKey = "ScheduleMGTimeMethod";
+    static constexpr const char* kWatchKey = "ScheduleMGTimeMethod:clock";
 
     // The screen whose timer ticks and the lives label it writes. Both live as long as the
     // screen, and so does this countdown (a member of the screen).
@@ -38,7 +41,8 @@ class LifeRefillCountdown {
     void Tick();
     // A refill over the screen: the tick stops; the pair keeps its values.
     void Stop();
-    // Back from the background: the pair is set anew from the stamp and a tick runs at once.
+    // Back from the background, or the clock ran on while no frame did (watched every frame):
+    // the pair is set anew from the stamp and a tick runs at once.
     void AfterResume();
     bool running() const;
 
@@ -50,6 +54,10 @@ class LifeRefillCountdown {
     void Expire();
     void Show(const std::string& text);
 
+    // The pair anew from the stamp, then a tick.
+    void CatchUp();
+
     eng::Node* owner_ = nullptr;
     eng::Label* label_ = nullptr;
+    ClockWatch watch_;
 };

@@ -1,10 +1,11 @@
-#include "game/outcome/LifeRefillCountdown.h"
+#include "game/frame/LifeRefillCountdown.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/Node.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
 #include "game/frame/Inventory.h"
+#include "game/frame/Payout.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/Stamps.h"
 
@@ -34,7 +35,10 @@ bool LifeRefillCountdown::AtOpening() {
     // A countdown that ended on its first tick has given the lives back already: nothing is left
     // to tick, so the stamp is cleared once.
     if (GameGlobals::MGTimeMinutes <= 0 && GameGlobals::MGTimeSeconds <= 0) return false;
-    if (owner_) owner_->schedule([this](float) { Tick(); }, kTickKey, 1.0f);
+    if (owner_) {
+        owner_->schedule([this](float) { Tick(); }, kTickKey, 1.0f);
+        watch_.Start(owner_, kWatchKey, [this] { CatchUp(); });
+    }
     return true;
 }
 
@@ -48,15 +52,19 @@ void LifeRefillCountdown::Tick() {
 }
 
 void LifeRefillCountdown::Expire() {
-    DayTimeStamp::Clear(Keys::GameStamp);
-    // The stored count decides: a refill bought meanwhile (on this screen or another) is kept.
+    // The stamp's end and the lives it gives back are one commit. The stored count decides: a
+    // refill bought meanwhile (on this screen or another) is kept.
+    Payout refill;
+    refill.ClearStamp(Keys::GameStamp);
     if (Inventory::reload(Inventory::Total_Life) < 1)
-        Inventory::store(Inventory::Total_Life, Inventory::kMaxLives);
+        refill.Set(Inventory::Total_Life, Inventory::kMaxLives);
+    refill.Commit();
     Show(LivesText(GameGlobals::Total_Life));
 }
 
 void LifeRefillCountdown::Stop() {
     if (owner_) owner_->unschedule(kTickKey);
+    watch_.Stop();
 }
 
 bool LifeRefillCountdown::running() const {
@@ -64,6 +72,11 @@ bool LifeRefillCountdown::running() const {
 }
 
 void LifeRefillCountdown::AfterResume() {
+    watch_.Rebase();
+    CatchUp();
+}
+
+void LifeRefillCountdown::CatchUp() {
     if (!running()) return;
     StampCountdown::CatchUp(Keys::GameStamp, kLifeRefillPeriod, GameGlobals::MGTimeMinutes,
                             GameGlobals::MGTimeSeconds);
