@@ -25,23 +25,40 @@ void MoveTo::update(float t) {
     target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
 }
 
+// A relative move goes from where the node is: alone it lands exactly on start + offset; when
+// something else moves the node meanwhile (a slide of its bar while it sways) it carries that
+// movement along, so the two stack.
+namespace {
+Vec2 StackedMove(Node* target, Vec2& from, Vec2& last, Vec2& applied, Vec2 offset) {
+    const Vec2 now = target->getPosition();
+    if (now.x != last.x || now.y != last.y) from = now - applied;
+    const Vec2 to = from + offset;
+    target->setPosition(to);
+    last = to;
+    applied = offset;
+    return to;
+}
+}  // namespace
+
 void MoveBy::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
-    from_ = t->getPosition();
+    from_ = last_ = t->getPosition();
+    applied_ = {0, 0};
 }
 void MoveBy::update(float t) {
-    target_->setPosition(from_ + by_ * t);
+    StackedMove(target_, from_, last_, applied_, by_ * t);
 }
 
 void JumpBy::startWithTarget(Node* t) {
     IntervalAction::startWithTarget(t);
-    from_ = t->getPosition();
+    from_ = last_ = t->getPosition();
+    applied_ = {0, 0};
 }
 void JumpBy::update(float t) {
     float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     if (t >= 1.f) frac = 0.f;
     float y = height_ * 4.f * frac * (1.f - frac);
-    target_->setPosition(from_.x + by_.x * t, from_.y + by_.y * t + y);
+    StackedMove(target_, from_, last_, applied_, {by_.x * t, by_.y * t + y});
 }
 
 void JumpTo::startWithTarget(Node* t) {

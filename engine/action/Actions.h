@@ -39,6 +39,7 @@ class MoveBy : public IntervalAction {
     ENG_ACTION_CLONE(MoveBy)
   private:
     Vec2 by_, from_;
+    Vec2 last_, applied_;  // the position it set last, and its own offset in it
 };
 
 class JumpBy : public IntervalAction {
@@ -53,6 +54,7 @@ class JumpBy : public IntervalAction {
     ENG_ACTION_CLONE(JumpBy)
   protected:
     Vec2 by_, from_;
+    Vec2 last_, applied_;  // the position it set last, and its own offset in it
     float height_;
     int jumps_;
 };

@@ -16,6 +16,9 @@ bool MenuItemImage::init(const std::string& normal, const std::string& selectedP
     image_ = Sprite::create(normal);
     image_->setAnchorPoint({0, 0});
     addChild(image_);
+    // The item's opacity and colour are its picture's: a half-clear item draws half clear.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     setContentSize(image_->getContentSize());
     return true;
 }

@@ -391,6 +391,18 @@ LabelTextures::Result LabelTextures::render(const Label& label, int pixelSize, f
         return r;
     }
     SDL_UpdateTexture(tex, nullptr, out.data(), W * 4);
+    r.inkX0 = W;
+    r.inkY0 = H;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (out[(static_cast<size_t>(y) * W + x) * 4 + 3] < 24) continue;
+            r.inkX0 = std::min(r.inkX0, x);
+            r.inkX1 = std::max(r.inkX1, x + 1);
+            r.inkY0 = std::min(r.inkY0, y);
+            r.inkY1 = std::max(r.inkY1, y + 1);
+        }
+    }
+    if (r.inkX1 <= r.inkX0) r.inkX0 = r.inkY0 = r.inkX1 = r.inkY1 = 0;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     r.texture = tex;

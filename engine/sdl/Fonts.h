@@ -56,6 +56,9 @@ class LabelTextures {
         SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
         int width = 0, height = 0;       // pixels
         float pixelsPerUnit = 1.f;       // the scale it was rendered at
+        // The part of the texture the letters (and their outline) cover: pixels, right and
+        // bottom exclusive; empty when every letter is invisible.
+        int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
     };
     // `pixelsPerUnit`: window pixels per design unit of the label's font size.
     Result get(const Label& label, float pixelsPerUnit, uint64_t frame);

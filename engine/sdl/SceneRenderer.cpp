@@ -269,11 +269,15 @@ void SceneRenderer::drawSelf(Node* n, const Affine& m, uint8_t opacity) {
         case Node::Kind::ColorLayer: {
             Size s = n->getContentSize();
             fill(m, 0, 0, s.width, s.height, c);
+            observe(DrawnItem::What::Fill, n, m, 0, 0, s.width, s.height, c);
             break;
         }
-        case Node::Kind::ProgressBar:
+        case Node::Kind::ProgressBar: {
             drawProgress(*static_cast<ProgressBar*>(n), m, c);
+            Size s = n->getContentSize();
+            observe(DrawnItem::What::Bar, n, m, 0, 0, s.width, s.height, c);
             break;
+        }
         case Node::Kind::Particles:
             drawParticles(*static_cast<ParticleSystem*>(n), m, c);
             break;
@@ -392,6 +396,30 @@ void SceneRenderer::fill(const Affine& m, float x0, float y0, float x1, float y1
     ++stats_.drawCalls;
 }
 
+void SceneRenderer::observe(DrawnItem::What what, Node* n, const Affine& m, float x0, float y0,
+                            float x1, float y1, SDL_Color c) {
+    if (observer_) observer_(itemOf(what, n, m, x0, y0, x1, y1, c));
+}
+
+DrawnItem SceneRenderer::itemOf(DrawnItem::What what, Node* n, const Affine& m, float x0, float y0,
+                                float x1, float y1, SDL_Color c) const {
+    DrawnItem item;
+    item.what = what;
+    item.node = n;
+    item.toWindow = m;
+    item.colour = c;
+    Vec2 pts[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
+    item.x0 = item.x1 = pts[0].x;
+    item.y0 = item.y1 = pts[0].y;
+    for (const Vec2& p : pts) {
+        item.x0 = std::min(item.x0, p.x);
+        item.x1 = std::max(item.x1, p.x);
+        item.y0 = std::min(item.y0, p.y);
+        item.y1 = std::max(item.y1, p.y);
+    }
+    return item;
+}
+
 void SceneRenderer::drawSprite(Sprite& s, const Affine& m, SDL_Color c) {
     if (s.getPicture().empty() && !s.isPlaceholder()) return;
     const Texture& t =
@@ -412,6 +440,7 @@ void SceneRenderer::drawSprite(Sprite& s, const Affine& m, SDL_Color c) {
     if (s.isFlippedX()) std::swap(sx0, sx1);
     if (s.isFlippedY()) std::swap(sy0, sy1);
     quad(t.texture, m, 0, 0, cs.width, cs.height, sx0, sy0, sx1, sy1, t.width, t.height, c, &t);
+    observe(DrawnItem::What::Picture, &s, m, 0, 0, cs.width, cs.height, c);
 }
 
 void SceneRenderer::drawLabel(Label& l, const Affine& m, SDL_Color c) {
@@ -447,8 +476,22 @@ void SceneRenderer::drawLabel(Label& l, const Affine& m, SDL_Color c) {
         else if (l.getVAlign() == TextVAlign::Bottom)
             y = 0;
     }
-    quad(r.texture, m, x, y, x + tw, y + th, 0, 0, static_cast<float>(r.width),
-         static_cast<float>(r.height), r.width, r.height, c);
+    if (drawLabels_)
+        quad(r.texture, m, x, y, x + tw, y + th, 0, 0, static_cast<float>(r.width),
+             static_cast<float>(r.height), r.width, r.height, c);
+    if (observer_ && r.inkX1 > r.inkX0 && r.width > 0 && r.height > 0) {
+        float fx = tw / static_cast<float>(r.width), fy = th / static_cast<float>(r.height);
+        float lx0 = x + r.inkX0 * fx, lx1 = x + r.inkX1 * fx;
+        float ly0 = y + th - r.inkY1 * fy, ly1 = y + th - r.inkY0 * fy;
+        DrawnItem item = itemOf(DrawnItem::What::Text, &l, m, lx0, ly0, lx1, ly1, c);
+        float k = th / (r.height / r.pixelsPerUnit);  // a shrunk label draws smaller
+        Color4B tc = l.getTextColor(), oc = l.getOutlineColor();
+        item.textColour = {mul8(tc.r, c.r), mul8(tc.g, c.g), mul8(tc.b, c.b), mul8(tc.a, c.a)};
+        item.outlineColour = {oc.r, oc.g, oc.b, mul8(oc.a, c.a)};
+        item.textPixels = l.getFontSize() * ppu * k;
+        item.outlinePixels = static_cast<float>(l.getOutlineWidth()) * ppu * k;
+        observer_(item);
+    }
 }
 
 void SceneRenderer::drawProgress(ProgressBar& p, const Affine& m, SDL_Color c) {

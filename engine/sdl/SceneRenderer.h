@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -22,6 +23,22 @@ namespace eng::sdl {
 class TextureCache;
 class LabelTextures;
 struct Texture;
+
+// One thing a frame drew, for tools that check how a frame is laid out.
+struct DrawnItem {
+    enum class What { Picture, Text, Fill, Bar, Particles };
+    What what = What::Picture;
+    Node* node = nullptr;
+    // The item's box in window pixels (y down); for text, the box its letters cover.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    SDL_Color colour{255, 255, 255, 255};  // the tint and opacity it was drawn with
+    Affine toWindow;                       // the node's space to window pixels
+    // Text: its colour (with the tint), the letters' size and the outline's width in window
+    // pixels.
+    SDL_Color textColour{255, 255, 255, 255};
+    SDL_Color outlineColour{0, 0, 0, 0};
+    float textPixels = 0, outlinePixels = 0;
+};
 
 class SceneRenderer {
   public:
@@ -45,6 +62,12 @@ class SceneRenderer {
     // arithmetic); on by default. Without them every picture takes SDL's own drawing, which
     // draws the same frame.
     void setShortcuts(bool on) { shortcuts_ = on; }
+    // Called for every item drawn, in drawing order (none by default).
+    void setObserver(std::function<void(const DrawnItem&)> observer) {
+        observer_ = std::move(observer);
+    }
+    // Without labels, a frame shows what lies under its text.
+    void setDrawLabels(bool on) { drawLabels_ = on; }
     // The drawing area in window pixels.
     void setViewport(int width, int height) {
         viewW_ = width;
@@ -82,7 +105,14 @@ class SceneRenderer {
     // SDL's queued drawing is done before anything is drawn into the target.
     void flushQueued();
 
+    void observe(DrawnItem::What what, Node* n, const Affine& m, float x0, float y0, float x1,
+                 float y1, SDL_Color c);
+    DrawnItem itemOf(DrawnItem::What what, Node* n, const Affine& m, float x0, float y0, float x1,
+                     float y1, SDL_Color c) const;
+
     SDL_Renderer* renderer_;
+    std::function<void(const DrawnItem&)> observer_;
+    bool drawLabels_ = true;
     TextureCache& textures_;
     LabelTextures& labels_;
     Stats stats_;

@@ -11,6 +11,7 @@
 #include "game/areas/AreaScreen.h"
 #include "game/frame/Format.h"
 #include "game/frame/GameGlobals.h"
+#include "game/frame/HeaderText.h"
 #include "game/frame/PersistedKeys.h"
 
 namespace {
@@ -92,13 +93,13 @@ void AreaScreen::BuildHeader() {
     coinPanel_ = AddHubSprite(kCoinPanelPicture, {1099, 603}, 10);
     coinPanel_->setPosition(FitPos(1099, 603).x - 125, FitPos(1099, 603).y);
     coinLabel_ = eng::Label::createWithTTF(std::to_string(GameGlobals::Total_Coin), kAreaFont, 30);
-    coinLabel_->setTextColor(kHeaderBrown);
+    StyleHeaderCounter(coinLabel_);
     coinLabel_->setPosition(99, 24);
     coinPanel_->addChild(coinLabel_, 10);
 
     lifePanel_ = AddHubSprite(kLifePanelPicture, {90, 603}, 10);
     lifeLabel_ = eng::Label::createWithTTF(Format("0%d", GameGlobals::Total_Life), kAreaFont, 25);
-    lifeLabel_->setTextColor(kHeaderBrown);
+    StyleHeaderCounter(lifeLabel_);
     lifeLabel_->setPosition(96, 31);
     lifePanel_->addChild(lifeLabel_, 0);
 
@@ -106,7 +107,7 @@ void AreaScreen::BuildHeader() {
     diamondPanel_->setPosition(At(90, 603, 200));
     diamondLabel_ =
         eng::Label::createWithTTF(std::to_string(GameGlobals::Total_Diamond), kAreaFont, 30);
-    diamondLabel_->setTextColor(kHeaderBrown);
+    StyleHeaderCounter(diamondLabel_);
     diamondLabel_->setPosition(99, 30);
     diamondPanel_->addChild(diamondLabel_, 10);
 

@@ -111,12 +111,15 @@ void AreaScreen::GenerateShineParticles(int i) {
     const std::string sound =
         "Item_Done_Sound_" + std::to_string(eng::Random::intRange(1, 3)) + ".mp3";
     Kit::PlayOnce(sound);
-    const eng::Vec2 at = items_[static_cast<size_t>(i)].price.panel->getPosition();
+    // The shine bursts from the item's spot in the room but is drawn over everything on the
+    // screen (the hub's buttons too), under popups only.
+    const eng::Node* spot = items_[static_cast<size_t>(i)].price.panel;
+    const eng::Vec2 at = convertToNodeSpace(room_->convertToWorldSpace(spot->getPosition()));
     for (const char* file : {kShineParticles, kBearParticles}) {
         eng::ParticleSystem* burst = eng::ParticleSystem::create(file);
         burst->setPosition(at);
         burst->setAutoRemoveOnFinish(true);
-        room_->addChild(burst, 50);
+        addChild(burst, kPopupDepth - 1);
         // Each burst goes once it has finished: it stops emitting, and its last particles fade.
         const float fade = std::max(0.f, burst->description().life);
         burst->runAction(eng::Sequence::create({

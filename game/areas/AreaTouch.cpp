@@ -122,6 +122,8 @@ bool AreaScreen::HubButtonsTouch(eng::Vec2 s) {
                       AreaLinks::OpenMiniGame();
                   });
     } else if (designBtn_->isVisible() && Hit(designBtn_, s)) {
+        // The lesson's last words (on to the play button) don't stay over the design layout.
+        HideTutorialPointers();
         HideDesignArrow();
         AreaPress({designBtn_}, 0.9f, 1.0f, [this] {
             designMode_ = true;

@@ -87,8 +87,10 @@ void PlayArea_1::BuildEventButtons() {
     }
     spin_[5]->setPicture("MLS_Spin_Ani_2.png");
     spin_[5]->setPosition(spinBase + eng::Vec2{0, -40});
+    // The plates' names: white in a brown rim, which reads on their oranges and pinks.
     spinLabel_ = eng::Label::createWithTTF("Spin", kAreaFont, 15);
-    spinLabel_->setTextColor(kEventBrown);
+    spinLabel_->setTextColor({255, 255, 255, 255});
+    spinLabel_->enableOutline(kEventBrown, 2);
     spinLabel_->setPosition(43, 16);
     spinLabel_->setVisible(false);
     spin_[5]->addChild(spinLabel_, 10);
@@ -101,8 +103,9 @@ void PlayArea_1::BuildEventButtons() {
         halloween_[static_cast<size_t>(k - 1)] = s;
     }
     halloween_[3]->setPosition(halloweenBase + eng::Vec2{0, -40});
-    halloweenLabel_ = eng::Label::createWithTTF("Halloween", kAreaFont, 11);
-    halloweenLabel_->setTextColor(kEventBrown);
+    halloweenLabel_ = eng::Label::createWithTTF("Halloween", kAreaFont, 14);
+    halloweenLabel_->setTextColor({255, 255, 255, 255});
+    halloweenLabel_->enableOutline(kEventBrown, 2);
     halloweenLabel_->setPosition(40, 13);
     halloweenLabel_->setVisible(false);
     halloween_[3]->addChild(halloweenLabel_, 10);
@@ -115,8 +118,9 @@ void PlayArea_1::BuildEventButtons() {
         carnival_[static_cast<size_t>(k - 1)] = s;
     }
     carnival_[2]->setPosition(carnivalBase + eng::Vec2{0, -40});
-    carnivalLabel_ = eng::Label::createWithTTF("Carnival", kAreaFont, 12);
-    carnivalLabel_->setTextColor(kEventBrown);
+    carnivalLabel_ = eng::Label::createWithTTF("Carnival", kAreaFont, 14);
+    carnivalLabel_->setTextColor({255, 255, 255, 255});
+    carnivalLabel_->enableOutline(kEventBrown, 2);
     carnivalLabel_->setPosition(37, 11);
     carnivalLabel_->setVisible(false);
     carnival_[2]->addChild(carnivalLabel_, 10);
@@ -294,8 +298,12 @@ void PlayArea_1::MoveEventButtons(float dx, float dxCarnival) {
     SlideTo(spin_[5], At(1080, 603, dx, -128));
     for (int k = 2; k <= 5; ++k) SlideTo(spin_[static_cast<size_t>(k - 1)], At(1080, 603, dx, -76));
     SlideTo(halloween_[0], At(1080, 603, dx, -218));
-    SlideTo(halloween_[2], At(1080, 603, dx, -218));
-    SlideTo(halloween_[1], At(1080, 603, dx, -218 - halloween_[1]->getContentSize().height / 2));
+    // The swaying pieces slide by the bar's move from where they rest, so their sway goes
+    // with them.
+    const eng::Vec2 by = At(1080, 603, dx, -218) - At(1080, 603, eventDx_, -218);
+    for (eng::Sprite* s : {halloween_[1], halloween_[2]})
+        s->runAction(eng::EaseBackOut::create(eng::MoveBy::create(0.5f, by)));
+    eventDx_ = dx;
     SlideTo(halloween_[3], At(1080, 603, dx, -258));
     SlideTo(carnival_[0], At(58, 603, dxCarnival, -443));
     SlideTo(carnival_[1],

@@ -88,6 +88,7 @@ class PlayArea_1 : public AreaScreen {
     std::array<eng::Sprite*, 6> spin_{};
     eng::Label* spinLabel_ = nullptr;
     std::array<eng::Sprite*, 4> halloween_{};
+    float eventDx_ = 0;  // how far the event bar is slid out, as its pieces rest
     eng::Label* halloweenLabel_ = nullptr;
     std::array<eng::Sprite*, 3> carnival_{};
     eng::Label* carnivalLabel_ = nullptr;

@@ -1,4 +1,5 @@
 #include "game/areas/PlayArea_GiftOpen.h"
+#include "game/frame/HeaderText.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,8 @@ namespace {
 
 constexpr const char* kFont = "MOHRROUNDED-BOLDIT.TTF";
 constexpr float kFontSize = 30;
-const eng::Color4B kPanelText{179, 75, 34, 255};
+// The rim of the reward amounts.
+const eng::Color4B kRewardRim{80, 51, 13, 255};
 constexpr const char* kCoinIcon = "MG_LCS_CoinIcon.png";
 constexpr const char* kDiamondIcon = "MG_LCS_DiamondIcon.png";
 constexpr const char* kJumpSound = "Gift_Jump.mp3";
@@ -71,7 +73,11 @@ std::string SmallBoosterIcon(int type) {
 eng::Label* AddLabel(eng::Node* parent, const std::string& text, eng::Vec2 at, bool brown,
                      int z = 0) {
     eng::Label* l = eng::Label::createWithTTF(text, kFont, kFontSize);
-    if (brown) l->setTextColor(kPanelText);
+    // Header counters in the header's style; rewards outlined, as they fly over the box.
+    if (brown)
+        StyleHeaderCounter(l);
+    else
+        l->enableOutline(kRewardRim, 3);
     l->setPosition(at);
     parent->addChild(l, z);
     return l;

@@ -2,6 +2,10 @@
 // assets/manifest.tsv.
 #pragma once
 
+#include <algorithm>
+
+#include "engine/core/Geometry.h"
+
 // Tile states and glue states, kept in the node names.
 inline constexpr const char* kDone = "Done";
 inline constexpr const char* kUnSet = "UnSet";
@@ -93,6 +97,15 @@ inline constexpr const char* kHand1 = "PA_Hand_1.png";
 inline constexpr const char* kHand2 = "PA_Hand_2.png";
 inline constexpr const char* kFirstBubble = "PA_Blank_Box_1.png";
 inline constexpr const char* kSecondBubble = "PA_Blank_Box_2.png";
+// Where a speech bubble's text goes, in the bubble picture's own units: its body above the tail
+// (the lower 22% of the picture, at most 26 units), inside its border, with a margin of 7.
+inline eng::Rect BubbleTextArea(eng::Size bubble) {
+    const float tail = std::min(bubble.height * 0.22f, 26.f);
+    const float inset =
+        2 * std::clamp(std::min(bubble.width, bubble.height) * 0.04f, 1.5f, 5.f) + 7;
+    return {inset, tail + inset, std::max(1.f, bubble.width - 2 * inset),
+            std::max(1.f, bubble.height - tail - 2 * inset)};
+}
 inline constexpr const char* kFirstBubbleText = "Tap 3 of same tiles\nto clear!";
 inline constexpr const char* kSecondBubbleText = "Tap 3 of same tiles to clear!";
 // The unlock tutorials' bubble texts.

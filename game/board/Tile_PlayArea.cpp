@@ -462,10 +462,14 @@ void Tile_PlayArea::BuildTutorialPieces() {
     secondBubble_ = Sprite::create(kSecondBubble);
     secondBubble_->setPosition(Kit::FarAway());
     board_->addChild(secondBubble_, 1000);
-    secondBubbleLabel_ = Label::createWithTTF(kSecondBubbleText, kBubbleFont, 23, {320, 70},
+    // The text keeps to the bubble's body, above its tail, and draws smaller to fit it.
+    const Rect area = BubbleTextArea(secondBubble_->getContentSize());
+    secondBubbleLabel_ = Label::createWithTTF(kSecondBubbleText, kBubbleFont, 23, area.size,
                                               TextHAlign::Center, TextVAlign::Center);
+    secondBubbleLabel_->setOverflow(TextOverflow::Shrink);
     secondBubbleLabel_->setTextColor({169, 77, 38, 255});
-    secondBubbleLabel_->setPosition(CentreOf(secondBubble_));
+    secondBubbleLabel_->setPosition(
+        {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
     secondBubble_->addChild(secondBubbleLabel_, 0);
 }
 

@@ -37,7 +37,7 @@ bool Hit(const Node* control, Vec2 point) {
     return control->getBoundingBox().containsPoint(point);
 }
 
-constexpr Color4B kLockedOutline{255, 0, 0, 255};
+constexpr Color4B kLockedOutline{170, 0, 0, 255};
 
 // A booster's press: down to 0.9 and back to its resting size, 0.1 s each. A second press
 // while one runs starts over from the resting size, so quick taps never leave it smaller.
@@ -266,12 +266,15 @@ void Tile_PlayArea::Offer(OfferCode code, int depth) {
 void Tile_PlayArea::LockedMessage(const Node* button, const char* text) {
     Kit::PlayOnce(kTapSound);
     Label* label = Label::createWithTTF(text, kNumberFont, 30);
+    // It slides out from the button to stand right of the rack (its left end there), clear of
+    // the rack and the other boosters, in a rim that reads on the light sea.
+    label->setAnchorPoint({0.f, 0.5f});
     label->setPosition(button->getPosition());
-    label->enableOutline(kLockedOutline, 2);
-    label->setAlignment(TextHAlign::Center, TextVAlign::Center);
+    label->enableOutline(kLockedOutline, 3);
+    label->setAlignment(TextHAlign::Left, TextVAlign::Center);
     board_->addChild(label, 1000);
     label->runAction(Sequence::create({
-        EaseBackOut::create(MoveBy::create(0.5f, {140, 0})),
+        EaseBackOut::create(MoveBy::create(0.5f, {150, 0})),
         DelayTime::create(1.0f),
         RemoveSelf::create(),
     }));

@@ -149,8 +149,9 @@ void Tile_PlayArea::TakeFirstLevelTarget(int k) {
         const Vec2 at = parts(firstTarget_).tile->getPosition();
         hand_->setPosition(at.x + 30, at.y - 50);
         hand_->setVisible(true);
+        // The rings circle the tile; only the hand is offset, to its fingertip.
         for (Sprite* ring : rings_) {
-            ring->setPosition(hand_->getPosition());
+            ring->setPosition(at);
             ring->setVisible(true);
         }
     } else {

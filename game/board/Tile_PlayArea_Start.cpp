@@ -30,8 +30,9 @@ void Tile_PlayArea::FirstLevelTutorialSetup() {
     hand_->setPosition(at.x + 30, at.y - 50);
     hand_->setVisible(true);
     firstBubble_->setVisible(true);
+    // The rings circle the tile; only the hand is offset, to its fingertip.
     for (Sprite* ring : rings_) {
-        ring->setPosition(hand_->getPosition());
+        ring->setPosition(at);
         ring->setVisible(true);
     }
 }
@@ -66,8 +67,6 @@ const UnlockNotice* NoticeFor(UnlockedBooster booster) {
 }
 
 constexpr int kExtraSlotTutorialLevel = 12;
-// How much of a bubble's width and height its text may take (inside its border).
-constexpr float kBubbleTextWidth = 0.84f, kBubbleTextHeight = 0.72f;
 
 }  // namespace
 
@@ -265,11 +264,6 @@ const Introduction* IntroductionOf(int level) {
     return nullptr;
 }
 
-Vec2 CentreOf(const Node* node) {
-    const Size& s = node->getContentSize();
-    return {s.width * 0.5f, s.height * 0.5f};
-}
-
 std::shared_ptr<Action> ShowAfterTwoSeconds() {
     return Sequence::create({DelayTime::create(2.0f), Show::create()});
 }
@@ -316,13 +310,13 @@ void Tile_PlayArea::ShowIntroduction(int level, Node* creature) {
     }
     // The text keeps its lines and shrinks where our caption font would run out of the bubble.
     // The box is in the label's own units, which its scale shrinks or grows within the bubble.
-    const Size bubble = firstBubble_->getContentSize();
+    const Rect area = BubbleTextArea(firstBubble_->getContentSize());
     const float sx = std::max(firstBubbleLabel_->getScaleX(), 0.01f);
     const float sy = std::max(firstBubbleLabel_->getScaleY(), 0.01f);
-    firstBubbleLabel_->setDimensions(
-        {bubble.width * kBubbleTextWidth / sx, bubble.height * kBubbleTextHeight / sy});
+    firstBubbleLabel_->setDimensions({area.size.width / sx, area.size.height / sy});
     firstBubbleLabel_->setOverflow(TextOverflow::Shrink);
-    firstBubbleLabel_->setPosition(CentreOf(firstBubble_));
+    firstBubbleLabel_->setPosition(
+        {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
 
     std::vector<Node*> shown;
     if (glue) {

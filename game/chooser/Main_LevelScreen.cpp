@@ -1,4 +1,5 @@
 #include "game/chooser/Main_LevelScreen.h"
+#include "game/frame/HeaderText.h"
 
 #include <string>
 
@@ -21,11 +22,9 @@
 
 namespace {
 
-constexpr eng::Color4B kLabelColour{179, 75, 34, 255};
-
 eng::Label* AddPanelLabel(eng::Sprite* panel, const std::string& text, float size, eng::Vec2 pos) {
     eng::Label* label = eng::Label::createWithTTF(text, Main_LevelScreen::kFont, size);
-    label->setTextColor(kLabelColour);
+    StyleHeaderCounter(label);
     label->setPosition(pos);
     panel->addChild(label);
     return label;

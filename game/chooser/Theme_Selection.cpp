@@ -67,7 +67,8 @@ bool Theme_Selection::build() {
     panel_->setPosition(FitPos(568, 280));
     addChild(panel_);
 
-    title_ = AddSprite(panel_, kTitle, {0, 270});
+    // Over the cards, whose frames reach up under it.
+    title_ = AddSprite(panel_, kTitle, {0, 270}, 1);
     title_->setScale(0);
 
     back_ = AddItem(this, kBack, FitPos(52, 600), [this](eng::MenuItem*) { CloseAction(); });

@@ -1,4 +1,5 @@
 #include "game/events/EventCommon.h"
+#include "game/frame/HeaderText.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 
 eng::Label* PanelLabel(eng::Sprite* panel, const std::string& text, eng::Vec2 at) {
     eng::Label* label = eng::Label::createWithTTF(text, kRewardFont, 30);
-    label->setTextColor(kHeaderBrown);
+    StyleHeaderCounter(label);
     label->setPosition(at);
     panel->addChild(label, 10);
     return label;
@@ -61,11 +62,16 @@ void RewardHeader::Refresh(const Prize* prize) {
 }
 
 eng::Vec2 RewardHeader::TargetOf(const Prize& prize) const {
+    // Coins and diamonds land on the panel's icon at its left end, not over its number.
+    auto iconOf = [](const eng::Sprite* panel) {
+        const eng::Size s = panel->getContentSize();
+        return panel->getPosition() + eng::Vec2{(s.height - s.width) / 2, 0};
+    };
     switch (prize.target) {
         case IconTarget::Coin:
-            return coin->getPosition();
+            return iconOf(coin);
         case IconTarget::Diamond:
-            return diamond->getPosition();
+            return iconOf(diamond);
         case IconTarget::Booster:
             break;
     }

@@ -1,5 +1,6 @@
 #include "game/events/LevelScreen_Buttons.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ using Kit::Frames;
 using Kit::Seq;
 
 eng::Label* PlateLabel(eng::Sprite* plate, const char* text, float size, eng::Vec2 at) {
-    eng::Label* label = eng::Label::createWithTTF(text, events::kRewardFont, size);
-    label->setTextColor(events::kEventBrown);
+    // White letters in a brown rim read on the plates' oranges and pinks; never under 14.
+    eng::Label* label = eng::Label::createWithTTF(text, events::kRewardFont, std::max(size, 14.f));
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline(events::kEventBrown, 2);
     label->setPosition(at);
     label->setVisible(false);
     plate->addChild(label, 10);
@@ -303,8 +306,11 @@ void LevelScreen_Buttons::Slide(float dx, float dxLeft) {
     SlideTo(wheel_[5], w + eng::Vec2{0, -40});
     const eng::Vec2 b = BoxBase() + right;
     SlideTo(box_[0], b);
-    SlideTo(box_[1], b - eng::Vec2{0, box_[1]->getContentSize().height / 2});
-    SlideTo(box_[2], b);
+    // The swaying pieces slide by the bar's move from where they rest, so their sway goes
+    // with them.
+    for (eng::Sprite* s : {box_[1], box_[2]})
+        s->runAction(eng::EaseBackOut::create(eng::MoveBy::create(0.5f, {dx - restDx_, 0})));
+    restDx_ = dx;
     SlideTo(box_[3], b + eng::Vec2{0, -40});
     const eng::Vec2 c = ClaimBase() + left;
     SlideTo(claim_[0], c);

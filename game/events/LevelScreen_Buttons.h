@@ -66,6 +66,7 @@ class LevelScreen_Buttons : public Screen, public EventBarPanel {
 
     std::array<eng::Sprite*, 6> wheel_{};
     std::array<eng::Sprite*, 4> box_{};
+    float restDx_ = 0;  // how far the bar is slid out, as its pieces rest
     std::array<eng::Sprite*, 3> claim_{};
     eng::Label* wheelLabel_ = nullptr;
     eng::Label* boxLabel_ = nullptr;

@@ -224,14 +224,18 @@ void Sequence_Popup::BuildLadder() {
         insides_[i] = AddSprite(box, "Sequence_InsideBox_2.png", centre);
         labels_[i] = eng::Label::createWithTTF("+1", events::kRewardFont, 25);
         labels_[i]->setTextColor(kStepBrown);
-        labels_[i]->setPosition(size.width * 0.5f, 65);
+        // The amount stands above the prize's icon, on the card.
+        labels_[i]->setPosition(size.width * 0.5f, size.height - 30);
         box->addChild(labels_[i]);
         buttons_[i] = AddItem(
             box, "Sequence_Button_1.png", {70, 37}, [this, k](eng::MenuItem*) { onButtonClick(k); },
             "Sequence_Button_1.png");
         buttons_[i]->setTag(k);
         buttons_[i]->setEnabled(false);
-        ticks_[i] = AddSprite(box, "Sequence_Right_Icon.png", centre);
+        // A taken step's tick sits in its lower corner (where its button was), clear of the
+        // amount.
+        ticks_[i] = AddSprite(box, "Sequence_Right_Icon.png", {size.width - 30, 32});
+        ticks_[i]->setScale(0.5f);
         ticks_[i]->setVisible(false);
         boxes_[i] = box;
     }
@@ -372,6 +376,7 @@ void Sequence_Popup::AfterWatchAd() {
     amountLabel_ =
         eng::Label::createWithTTF("x" + std::to_string(prize_.amount), events::kRewardFont, 30);
     amountLabel_->setTextColor(kAmountGold);
+    amountLabel_->enableOutline({80, 51, 13, 255}, 3);  // reads on the rays
     amountLabel_->setPosition(42, -20);
     prizeIcon_->addChild(amountLabel_);
     claim_ = AddItem(

@@ -114,7 +114,8 @@ bool Spin_Screen::build() {
         eng::RotateTo::create(1.f, 0.f),
     })));
     backPlate_ = AddSprite(c, "Spin_BackPart.png", {0, 60});
-    topPlate_ = AddSprite(c, "SpinBackRound.png", {0, 205});
+    // The title plate stands over the wheel's rim and lights; only the pointer is over it.
+    topPlate_ = AddSprite(c, "SpinBackRound.png", {0, 205}, 1);
     wheel_ = AddSprite(c, "Spin_Round.png", {0, 60});
     wheel_->setRotation(kStartAngle);
     hub_ = AddSprite(c, "Spin_MiddleRound.png", {0, 60});
@@ -123,7 +124,7 @@ bool Spin_Screen::build() {
     frames.frames = {"Spin_Light_1.png", "Spin_Light_2.png"};
     frames.delayPerFrame = 0.2f;
     lights_->runAction(eng::RepeatForever::create(eng::Animate::create(frames)));
-    pointer_ = AddSprite(c, "Spin_Indicater.png", {0, 224});
+    pointer_ = AddSprite(c, "Spin_Indicater.png", {0, 224}, 2);
     pointer_->setAnchorPoint({0.5f, 1.f});
     character_ = AddSprite(c, "Spin_Character.png", {0, 0});
     character_->setAnchorPoint({0.5f, 0.f});
@@ -171,7 +172,7 @@ void Spin_Screen::OpeningAnimation() {
           static_cast<eng::Node*>(closeButton_), static_cast<eng::Node*>(header_.coin),
           static_cast<eng::Node*>(header_.diamond)})
         PopLater(n, 1.3f);
-    PopLater(spinButton_, 1.3f);
+    // The spin button doesn't pop: it grows in by its own pulse, from 1.5 s.
     // The wheel's show turn brings it back to its start angle.
     wheel_->runAction(eng::Sequence::create({
         eng::DelayTime::create(1.5f),

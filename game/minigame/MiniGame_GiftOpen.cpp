@@ -1,4 +1,5 @@
 #include "game/minigame/MiniGame_GiftOpen.h"
+#include "game/frame/HeaderText.h"
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -21,7 +22,6 @@ constexpr const char* kJumpSound = "Gift_Jump.mp3";
 constexpr eng::Vec2 kBoxRest{-30, 73};
 constexpr eng::Vec2 kCoinRest{98, 105};
 constexpr eng::Vec2 kDiamondRest{-47, 141};
-constexpr eng::Color4B kPanelText{179, 75, 34, 255};
 
 float FitY(float y) {
     return FitPos(0, y).y;
@@ -84,10 +84,13 @@ bool MiniGame_GiftOpen::build() {
     giftBox_ = AddSprite(panel, "MG_Gift_Box_1.png", {204, FitY(302)});
     coinReward_ = AddSprite(panel, "MG_LCS_CoinIcon.png", kCoinRest);
     coinReward_->setScale(0);
-    AddLabel(coinReward_, Format("x%d", kRewardCoins), {42, -20});
+    // The amounts are outlined: they lie over the open box.
+    AddLabel(coinReward_, Format("x%d", kRewardCoins), {42, -20})
+        ->enableOutline({80, 51, 13, 255}, 3);
     diamondReward_ = AddSprite(panel, "MG_LCS_DiamondIcon.png", kDiamondRest);
     diamondReward_->setScale(0);
-    AddLabel(diamondReward_, Format("x%d", kRewardDiamonds), {111, 9});
+    AddLabel(diamondReward_, Format("x%d", kRewardDiamonds), {111, 9})
+        ->enableOutline({80, 51, 13, 255}, 3);
 
     claimButton_ = AddItem(panel, "MG_Gift_ClaimBtn.png", {-1, -168},
                            [this](eng::MenuItem*) { ClaimAction(); });
@@ -95,10 +98,10 @@ bool MiniGame_GiftOpen::build() {
 
     coinPanel_ = AddSprite(panel, "PA_CoinPnl.png", {360, FitY(270)}, 10);
     coinLabel_ = AddLabel(coinPanel_, Format("%d", GameGlobals::Total_Coin), {99, 24});
-    coinLabel_->setTextColor(kPanelText);
+    StyleHeaderCounter(coinLabel_);
     diamondPanel_ = AddSprite(panel, "PA_DiamondPnl.png", {-356, FitY(270)}, 10);
     diamondLabel_ = AddLabel(diamondPanel_, Format("%d", GameGlobals::Total_Diamond), {99, 30});
-    diamondLabel_->setTextColor(kPanelText);
+    StyleHeaderCounter(diamondLabel_);
 
     // The box flies in from the progress bar, pulses twice and opens.
     giftBox_->setScale(0.4f);

@@ -46,7 +46,7 @@ bool MiniGame_LevelFailed::build() {
         panel, kContinuePicture, kContinuePos, [this](eng::MenuItem*) { CallContinueMethod(); },
         kContinuePicture);
     eng::Label* price = eng::Label::createWithTTF("100", kFont, 20);
-    price->enableOutline(kGreenOutline, 1);
+    price->enableOutline(kGreenOutline, 2);
     price->setAlignment(eng::TextHAlign::Center);
     price->setPosition(176, 36);
     continueButton_->addChild(price);

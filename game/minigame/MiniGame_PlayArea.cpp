@@ -1,4 +1,5 @@
 #include "game/minigame/MiniGame_PlayArea.h"
+#include "game/frame/HeaderText.h"
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -132,10 +133,8 @@ void MiniGame_PlayArea::BuildPictures() {
     CoverVisibleArea(AddSprite(this, "MLS_BG.png", FitPos(568, 320)), Cover::Fill);
     background_ = AddSprite(this, "CPA_BG_11.png", FitPos(568, 320));
     CoverVisibleArea(background_, Cover::Fill);
-    playNode_ = eng::Node::create();
-    playNode_->setPosition(FitPos(568, 320));
-    addChild(playNode_);
-
+    // The red border lies under the board and its header, so the clock and the pair counter
+    // stay readable while it blinks.
     redBorder_ = AddSprite(this, "MG_PA_Red_Border.png", FitPos(568, 320));
     redBorder_->setVisible(false);
     // Blinks for ever; seen only while the clock shows its last 15 seconds.
@@ -144,21 +143,25 @@ void MiniGame_PlayArea::BuildPictures() {
         eng::FadeIn::create(0.3f),
         eng::DelayTime::create(0.5f),
     })));
+    playNode_ = eng::Node::create();
+    playNode_->setPosition(FitPos(568, 320));
+    addChild(playNode_);
 
     starButton_ = AddSprite(playNode_, "MG_PA_StarBtn.png", {FitX(-492), 133});
+    // The counters stand beside their icons, outlined, as the room shows through around them.
     pairLabel_ = AddLabel(starButton_, Format("%d/%d", 0, pairs()), kBoldFont, 20,
-                          {starButton_->getContentSize().width / 2, 21});
-    pairLabel_->enableOutline({26, 113, 121, 255}, 1);
+                          {starButton_->getContentSize().width + 30, 21});
+    pairLabel_->enableOutline({26, 113, 121, 255}, 2);
 
     clockIcon_ = AddSprite(playNode_, "MG_PA_Clock_2.png", {FitX(-492), -20});
     clockLabel_ =
-        AddLabel(clockIcon_, "00:00", kBoldFont, 20, {clockIcon_->getContentSize().width / 2, 21});
-    clockLabel_->enableOutline({0, 80, 15, 255}, 1);
+        AddLabel(clockIcon_, "00:00", kBoldFont, 20, {clockIcon_->getContentSize().width + 32, 21});
+    clockLabel_->enableOutline({0, 80, 15, 255}, 2);
 
     coinPanel_ = AddSprite(playNode_, "PA_CoinPnl.png", {490, FitY(280)}, 10);
     coinLabel_ =
         AddLabel(coinPanel_, Format("%d", GameGlobals::Total_Coin), kItalicFont, 30, {99, 24}, 10);
-    coinLabel_->setTextColor({179, 75, 34, 255});
+    StyleHeaderCounter(coinLabel_);
 
     backButton_ = AddSprite(playNode_, "Shop_Back.png", FitPos(-530, 285), 10);
 

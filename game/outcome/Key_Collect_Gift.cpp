@@ -1,4 +1,5 @@
 #include "game/outcome/Key_Collect_Gift.h"
+#include "game/frame/HeaderText.h"
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr eng::Color4B kPanelLabelColour{179, 75, 34, 255};
 constexpr const char* kClaimHold = "Claim";
 
 struct Prize {
@@ -100,7 +100,7 @@ bool Key_Collect_Gift::build() {
         labels_[k] = eng::Label::createWithTTF(Format("%d", Inventory::mirror(p.counter)),
                                                outcome::kBoldFont, 30);
         labels_[k]->setPosition(96, 25);
-        labels_[k]->setTextColor(kPanelLabelColour);
+        StyleHeaderCounter(labels_[k]);
         panels_[k]->addChild(labels_[k]);
     }
     return true;

@@ -1,4 +1,5 @@
 #include "game/outcome/Level_Completed.h"
+#include "game/frame/HeaderText.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,6 @@ namespace {
 constexpr eng::Vec2 kCoinPos{0, 138};
 constexpr eng::Vec2 kWatchPos{140, -208};
 constexpr eng::Vec2 kNextPos{-140, -208};
-constexpr eng::Color4B kPanelLabelColour{179, 75, 34, 255};
 constexpr eng::Color4B kRewardColour{248, 239, 73, 255};
 
 // Where the fireworks go off, in the content node (spot 0 unused).
@@ -82,14 +82,15 @@ bool Level_Completed::build() {
     coinPanelLabel_ =
         eng::Label::createWithTTF(Format("%d", coinsBefore), outcome::kSemiBoldFont, 35);
     coinPanelLabel_->setPosition(96, 25);
-    coinPanelLabel_->setTextColor(kPanelLabelColour);
+    StyleHeaderCounter(coinPanelLabel_);
     coinPanel_->addChild(coinPanelLabel_);
 
     BuildBar();
 
     // The title, letter by letter: a bounce each, then a slow breathing jump for ever.
     for (int i = 1; i <= 8; ++i) {
-        eng::Sprite* t = AddSprite(panel, Format("LCS_Title_%d.png", i), {0, 235});
+        // Over the coin's rays, which reach up under the title.
+        eng::Sprite* t = AddSprite(panel, Format("LCS_Title_%d.png", i), {0, 235}, 1);
         t->setScale(0.7f);
         const float start = 0.5f + 0.05f * static_cast<float>(i - 1);
         t->runAction(eng::Sequence::create({
@@ -298,6 +299,7 @@ void Level_Completed::BuildCoin() {
         eng::Label::createWithTTF(Format("x%d", kCoinReward), outcome::kSemiBoldFont, 30);
     rewardLabel_->setPosition(0, 20);
     rewardLabel_->setTextColor(kRewardColour);
+    rewardLabel_->enableOutline({80, 51, 13, 255}, 3);  // reads on the white rays
     panel->addChild(rewardLabel_);
 }
 

@@ -54,7 +54,7 @@ bool Level_Failed::build() {
         panel, "LevelFailed_Playon.png", kPlayOnPos, [this](eng::MenuItem*) { PurchaseMethod(); },
         "LevelFailed_Playon.png");
     eng::Label* price = eng::Label::createWithTTF("50", outcome::kSemiBoldFont, 25);
-    price->enableOutline(kOutlineBlack, 1);
+    price->enableOutline(kOutlineBlack, 2);
     price->setPosition(183, 37);
     playOnButton_->addChild(price);
 

@@ -92,7 +92,7 @@ bool WatchAds_Popup::build() {
             panel, "WatchAds_BuyNow2.png", {-96, -127}, [this](eng::MenuItem*) { BuyAction(); },
             "WatchAds_BuyNow2.png");
         eng::Label* price = eng::Label::createWithTTF("30", outcome::kBoldFont, 25);
-        price->enableOutline(kOutlineBlack, 1);
+        price->enableOutline(kOutlineBlack, 2);
         price->setPosition(180, 40);
         buyButton_->addChild(price);
     }

@@ -148,6 +148,31 @@ TEST_F(Actions, MoveIsHalfWayAtHalfTime) {
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3);
 }
 
+// A piece that sways or hops (relative moves) while its bar slides it by a relative move goes
+// with the bar: the moves add up, and each lands exactly where they add up to.
+TEST_F(Actions, RelativeMovesStack) {
+    node->setPosition(0, 0);
+    node->runAction(JumpBy::create(1.0f, {0, 0}, 10.f, 1));
+    driver.advance(0.1);
+    node->runAction(EaseBackOut::create(MoveBy::create(0.5f, {300, 0})));
+    driver.advance(0.5);
+    EXPECT_NEAR(node->getPositionX(), 300.f, 0.01f);
+    EXPECT_GT(node->getPositionY(), 5.f);  // still hopping
+    driver.advance(0.5);
+    EXPECT_EQ(node->getPosition(), Vec2(300, 0));
+
+    node->setPosition(0, 0);
+    node->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(0.5f, {5, 2}), MoveBy::create(0.5f, {-5, -2})})));
+    driver.advance(0.25);
+    node->runAction(MoveBy::create(0.5f, {300, 0}));
+    driver.advance(0.25);
+    node->runAction(MoveBy::create(0.5f, {-300, 0}));  // slid back before the first slide ended
+    driver.advance(1.5);                               // two whole sways from its start
+    EXPECT_NEAR(node->getPositionX(), 0.f, 0.01f);
+    EXPECT_NEAR(node->getPositionY(), 0.f, 0.01f);
+}
+
 TEST_F(Actions, SpawnRunsTogetherAndEndsWithTheLongest) {
     int done = 0;
     node->runAction(

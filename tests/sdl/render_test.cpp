@@ -17,6 +17,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/ColorLayer.h"
 #include "engine/core/Label.h"
+#include "engine/core/Menu.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Scene.h"
@@ -305,6 +306,25 @@ TEST_F(RenderTest, VisibilityOpacityAndCascading) {
     EXPECT_TRUE(isBlack(50, 50));
 }
 
+// A button's opacity and colour are its picture's: a popup's dim backdrop (a half-clear item)
+// lets the screen beneath show through.
+TEST_F(RenderTest, AMenuItemsOpacityAndColourReachItsPicture) {
+    MenuItemImage* item = MenuItemImage::create("white.png");
+    item->setPosition(50, 50);
+    Menu* menu = Menu::create();
+    menu->setPosition(0, 0);
+    menu->addChild(item);
+    show(menu);
+    item->setOpacity(128);
+    render();
+    EXPECT_NEAR(at(50, 50).r, 128, 3);
+    item->setOpacity(255);
+    item->setColor({0, 255, 0});
+    render();
+    EXPECT_LT(at(50, 50).r, 10);
+    EXPECT_GT(at(50, 50).g, 250);
+}
+
 TEST_F(RenderTest, TintMultipliesThePicture) {
     Sprite* s = Sprite::create("white.png");
     s->setPosition(50, 50);
@@ -454,6 +474,45 @@ TEST_F(RenderTest, AShrinkingLabelStaysInsideItsBox) {
     render();
     const Lit wrapped = litArea();
     EXPECT_GT(wrapped.top - wrapped.bottom, 40) << "wrapped onto more lines";
+}
+
+// Tools that check a frame's layout see every item drawn; a label's box is the part its letters
+// cover, and a frame drawn without labels shows only what lies under them.
+TEST_F(RenderTest, AnObserverSeesEachLabelsLettersAndTheGroundLeavesThemOut) {
+    Label* l = Label::createWithTTF("HELLO", "", 30);
+    l->setPosition(100, 60);
+    show(l);
+    std::vector<sdl::DrawnItem> seen;
+    renderer_->setObserver([&](const sdl::DrawnItem& it) { seen.push_back(it); });
+    renderer_->setDrawLabels(false);
+    render();
+    renderer_->setObserver(nullptr);
+    renderer_->setDrawLabels(true);
+    int lit = 0;
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x)
+            lit += isBlack(static_cast<float>(x), static_cast<float>(y)) ? 0 : 1;
+    EXPECT_EQ(lit, 0) << "no letters in the ground";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].what, sdl::DrawnItem::What::Text);
+    EXPECT_NEAR(seen[0].textPixels, 30.f, 0.5f);
+
+    render();
+    int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x)
+            if (!isBlack(static_cast<float>(x), static_cast<float>(y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+    ASSERT_GE(right, 0);
+    // Window pixels run top down; the design's y runs up.
+    EXPECT_NEAR(seen[0].x0, left, 3.f);
+    EXPECT_NEAR(seen[0].x1, right + 1, 3.f);
+    EXPECT_NEAR(seen[0].y0, h_ - 1 - top, 3.f);
+    EXPECT_NEAR(seen[0].y1, h_ - bottom, 3.f);
 }
 
 TEST_F(RenderTest, LabelsDrawTextWithTheFallbackFontAndLetterOpacity) {

@@ -49,6 +49,10 @@ TEST(Gallery, DrawsEveryScreenWithNothingMissing) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
     EXPECT_EQ(errors.find("missing asset"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("not in the pack"), std::string::npos) << errors;
+    // The text check ran over every shot and found nothing.
+    EXPECT_NE(errors.find("text check: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" 0 overlaps, 0 outside, 0 low contrast, 0 covered"), std::string::npos)
+        << errors;
 
     std::string index = readAll(dir / "index.html");
     for (const char* want :

@@ -15,6 +15,8 @@ namespace assetgen {
 
 namespace {
 
+thread_local CaptionSink* gSink = nullptr;
+
 constexpr double kPi = 3.14159265358979;
 
 Rgb hex(uint32_t v) {
@@ -306,6 +308,81 @@ void Fonts::select(cairo_t* cr) {
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
 }
 
+namespace {
+// Notes the box the letters of `lines` will take (their outline included) in the open caption
+// sink, before they are painted, so the ground under them is the picture's own.
+template <class WidthOf>
+void noteCaption(cairo_t* cr, const std::string& text, const std::vector<std::string>& lines,
+                 double cx, double cy, double size, double outline, const Fonts::Style& style,
+                 WidthOf widthOf) {
+    if (!CaptionSink::open()) return;
+    double lineH = size * 1.12;
+    double y = cy - lines.size() * lineH / 2 + lineH / 2;
+    cairo_text_extents_t ex;
+    cairo_text_extents(cr, "H", &ex);
+    double inkX0 = 1e9, inkY0 = 1e9, inkX1 = -1e9, inkY1 = -1e9;
+    for (const std::string& l : lines) {
+        double baseline = y - ex.y_bearing / 2;
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - widthOf(l) / 2, baseline);
+        cairo_text_path(cr, l.c_str());
+        double a0, b0, a1, b1;
+        cairo_path_extents(cr, &a0, &b0, &a1, &b1);
+        if (a1 > a0 && b1 > b0) {
+            double pad = outline / 2;
+            double xs[2] = {a0 - pad, a1 + pad}, ys[2] = {b0 - pad, b1 + pad};
+            for (double px : xs)
+                for (double py : ys) {
+                    double dx = px, dy = py;
+                    cairo_user_to_device(cr, &dx, &dy);
+                    inkX0 = std::min(inkX0, dx);
+                    inkX1 = std::max(inkX1, dx);
+                    inkY0 = std::min(inkY0, dy);
+                    inkY1 = std::max(inkY1, dy);
+                }
+        }
+        y += lineH;
+    }
+    cairo_new_path(cr);
+    {
+        // A picture that shows only a share of its caption (a piece of a title) carries that
+        // share.
+        double a0, b0, a1, b1;
+        cairo_clip_extents(cr, &a0, &b0, &a1, &b1);
+        double cx0 = 1e9, cy0 = 1e9, cx1 = -1e9, cy1 = -1e9;
+        double xs[2] = {a0, a1}, ys[2] = {b0, b1};
+        for (double px : xs)
+            for (double py : ys) {
+                double dx = px, dy = py;
+                cairo_user_to_device(cr, &dx, &dy);
+                cx0 = std::min(cx0, dx);
+                cx1 = std::max(cx1, dx);
+                cy0 = std::min(cy0, dy);
+                cy1 = std::max(cy1, dy);
+            }
+        inkX0 = std::max(inkX0, cx0);
+        inkY0 = std::max(inkY0, cy0);
+        inkX1 = std::min(inkX1, cx1);
+        inkY1 = std::min(inkY1, cy1);
+    }
+    if (!(inkX1 > inkX0) || !(inkY1 > inkY0)) return;
+    CaptionMark m;
+    m.text = text;
+    m.x0 = inkX0;
+    m.y0 = inkY0;
+    m.x1 = inkX1;
+    m.y1 = inkY1;
+    double ux = 1, uy = 0;
+    cairo_user_to_device_distance(cr, &ux, &uy);
+    double scale = std::hypot(ux, uy);
+    m.size = size * scale;
+    m.fill = mix(style.fill, style.fill2, 0.5);
+    m.outline = style.outline;
+    m.outlinePx = outline > 0.2 ? outline / 2 * scale : 0;
+    CaptionSink::note(cr, m);
+}
+}  // namespace
+
 void Fonts::draw(cairo_t* cr, const std::string& text, double cx, double cy, double boxW,
                  double boxH, double maxSize, const Style& style) {
     if (text.empty() || boxW < 2 || boxH < 2) return;
@@ -361,6 +438,7 @@ void Fonts::draw(cairo_t* cr, const std::string& text, double cx, double cy, dou
     double total = lines.size() * lineH;
     double y = cy - total / 2 + lineH / 2;
     double outline = size * style.outlineRatio * 2;
+    noteCaption(cr, text, lines, cx, cy, size, outline, style, widthOf);
     for (const std::string& l : lines) {
         double w = widthOf(l);
         // Centre the line on its cap height.
@@ -386,6 +464,68 @@ void Fonts::draw(cairo_t* cr, const std::string& text, double cx, double cy, dou
         y += lineH;
     }
     cairo_restore(cr);
+}
+
+namespace {
+double linear(double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(Rgb c) {
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+}  // namespace
+
+double contrastRatio(Rgb a, Rgb b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+CaptionSink::CaptionSink(cairo_surface_t* target) : target_(target), previous_(gSink) {
+    gSink = this;
+}
+
+CaptionSink::~CaptionSink() {
+    gSink = previous_;
+}
+
+bool CaptionSink::open() {
+    return gSink != nullptr;
+}
+
+void CaptionSink::note(cairo_t* cr, CaptionMark m) {
+    CaptionSink* sink = gSink;
+    if (!sink || cairo_get_target(cr) != sink->target_) return;
+    cairo_surface_t* s = sink->target_;
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    int x0 = std::max(0, static_cast<int>(std::floor(m.x0)));
+    int y0 = std::max(0, static_cast<int>(std::floor(m.y0)));
+    int x1 = std::min(w, static_cast<int>(std::ceil(m.x1)));
+    int y1 = std::min(h, static_cast<int>(std::ceil(m.y1)));
+    std::vector<double> ratios;
+    int all = 0;
+    for (int y = y0; data && y < y1; ++y) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = x0; x < x1; ++x) {
+            ++all;
+            uint32_t p = row[x];
+            double a = (p >> 24) / 255.0;
+            if (a < 0.5) continue;
+            Rgb c{((p >> 16) & 0xff) / 255.0 / a, ((p >> 8) & 0xff) / 255.0 / a,
+                  (p & 0xff) / 255.0 / a};
+            ratios.push_back(contrastRatio(m.fill, c));
+        }
+    }
+    m.groundShare = all > 0 ? static_cast<double>(ratios.size()) / all : 0;
+    if (!ratios.empty()) {
+        size_t k = ratios.size() / 5;
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(k), ratios.end());
+        m.groundContrast = ratios[k];
+    }
+    sink->marks_.push_back(std::move(m));
 }
 
 std::vector<double> Fonts::boundaries(cairo_t* cr, const std::string& text, double boxW,

@@ -105,6 +105,39 @@ class Fonts {
     cairo_font_face_t* cairoFace_ = nullptr;
 };
 
+// Where the captions of one picture were set: Fonts::draw notes each caption drawn onto the
+// picture's own surface while a sink is open on its thread, so the pack can say where its
+// pictures carry text (the gallery checks that text against what the game draws around it).
+struct CaptionMark {
+    std::string text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the letters' drawn box, outline included (px, y down)
+    double size = 0;                        // the font size it was set at (px)
+    Rgb fill, outline;
+    double outlinePx = 0;  // the outline's width outside the letters
+    // The contrast of the fill to the picture under the box, over its worst fifth of the
+    // pixels the picture covers there, and the share of the box it covers.
+    double groundContrast = 0, groundShare = 0;
+};
+class CaptionSink {
+  public:
+    // Opens the sink on this thread for captions drawn onto `target`; closes when destroyed.
+    explicit CaptionSink(cairo_surface_t* target);
+    ~CaptionSink();
+    CaptionSink(const CaptionSink&) = delete;
+    CaptionSink& operator=(const CaptionSink&) = delete;
+    const std::vector<CaptionMark>& marks() const { return marks_; }
+    // Called by Fonts::draw.
+    static bool open();
+    static void note(cairo_t* cr, CaptionMark mark);
+
+  private:
+    cairo_surface_t* target_;
+    std::vector<CaptionMark> marks_;
+    CaptionSink* previous_;
+};
+// WCAG contrast ratio of two colours (1 to 21).
+double contrastRatio(Rgb a, Rgb b);
+
 // The icon set: SVG files by name in one folder.
 class Icons {
   public:

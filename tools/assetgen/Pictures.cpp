@@ -471,7 +471,10 @@ void rolePanel(Ctx& c) {
         strokeWith(c.cr, darker(c.pal.bottom, 0.2), std::max(1.0, in * 0.2), 0.6);
     }
     if (!title.empty()) {
-        c.kit.fonts.draw(c.cr, title, c.w / 2, (top + drop) / 2, c.w * 0.8, top * 0.9, top * 0.6,
+        // Popups put their close button on the panel's top right corner: the title keeps
+        // clear of it on both sides, so it stays centred.
+        double titleW = c.w >= 240 ? std::min(c.w * 0.8, c.w - 130) : c.w * 0.8;
+        c.kit.fonts.draw(c.cr, title, c.w / 2, (top + drop) / 2, titleW, top * 0.9, top * 0.6,
                          inkStyle(c.pal));
     }
     if (!body.empty()) {
@@ -486,13 +489,23 @@ void rolePanel(Ctx& c) {
     }
 }
 
+// Buttons whose right end the game fills (a price label, a sticker): their icon and caption
+// keep to the width given here.
+double buttonContentWidth(const std::string& name, double w) {
+    static const std::map<std::string, double> widths = {
+        {"WatchAds_BuyNow2.png", 150}, {"MG_LF_Continue.png", 152}, {"LCS_WatchAdsBtn.png", 165}};
+    auto it = widths.find(name);
+    return it == widths.end() ? w : std::min(w, it->second);
+}
+
 // A button: a glossy pill with its caption, and the look's icon at the left when it has one.
 void roleButton(Ctx& c) {
     double r = std::min(c.w, c.h) / 2;
     chromeBox(c.cr, 0, 0, c.w, c.h, r, c.pal, true);
     double drop = std::clamp(std::min(c.w, c.h) * 0.06, 1.0, 8.0);
     double bodyH = c.h - drop;
-    double textX = c.w / 2, textW = c.w * 0.82;
+    const double cw = buttonContentWidth(c.name, c.w);
+    double textX = cw / 2, textW = cw * 0.82;
     if (c.icon() == "@badge") {
         // A round badge at the left for the game's number, the caption on the right.
         double br = bodyH * 0.36, bx = c.w * 0.29;
@@ -500,18 +513,29 @@ void roleButton(Ctx& c) {
         linearFill(c.cr, 0, bodyH, darker(c.pal.bottom, 0.35), darker(c.pal.top, 0.25), true);
         strokeWith(c.cr, c.pal.edge, std::max(1.5, bodyH * 0.04));
         double left = bx + br * 1.1;
-        textX = (left + c.w - r * 0.3) / 2;
-        textW = c.w - left - r * 0.4;
+        textX = (left + cw - r * 0.3) / 2;
+        textW = cw - left - r * 0.4;
     } else if (!c.icon().empty()) {
         double is = bodyH * 0.72;
         bool alone = c.caption().empty() && c.w < c.h * 2.2;
         double ix = alone ? (c.w - is) / 2 : r * 0.45;
         paintIcon(c, c.icon(), ix, (bodyH - is) / 2, is, is, true);
-        textX = (ix + is + c.w - r * 0.3) / 2;
-        textW = c.w - ix - is - r * 0.4;
+        textX = (ix + is + cw - r * (cw < c.w ? 0.1 : 0.3)) / 2;
+        textW = cw - ix - is - r * (cw < c.w ? 0.1 : 0.4);
     }
-    if (!c.caption().empty()) {
-        c.kit.fonts.draw(c.cr, c.caption(), textX, bodyH / 2, textW, bodyH * 0.78, bodyH * 0.5,
+    const std::string& caption = c.caption();
+    size_t space = caption.find(' ');
+    if (c.name == "SpinBackRound.png" && space != std::string::npos) {
+        // The wheel's title plate: the wheel's pointer hangs over its middle, so its two words
+        // stand either side of a gap for it.
+        double gap = 26, half = (c.w - gap) / 2 - r * 0.3;
+        Fonts::Style st = inkStyle(c.pal);
+        c.kit.fonts.draw(c.cr, caption.substr(0, space), r * 0.3 + half / 2, bodyH / 2, half,
+                         bodyH * 0.78, bodyH * 0.5, st);
+        c.kit.fonts.draw(c.cr, caption.substr(space + 1), c.w - r * 0.3 - half / 2, bodyH / 2, half,
+                         bodyH * 0.78, bodyH * 0.5, st);
+    } else if (!caption.empty()) {
+        c.kit.fonts.draw(c.cr, caption, textX, bodyH / 2, textW, bodyH * 0.78, bodyH * 0.5,
                          inkStyle(c.pal));
     }
     if (c.look && c.look->palette.size() > 0 && c.index > 0 && globMatch("*_*Btn_*", c.name)) {
@@ -699,6 +723,13 @@ void roleText(Ctx& c) {
                          c.w - is - c.h * 0.3, c.h * 0.9, c.h * 0.34, st);
         return;
     }
+    if (c.h > c.w * 0.6) {
+        // A card-sized caption (a theme's name over its card): the name sits in the card's
+        // bottom band, clear of the icon in the middle.
+        double band = std::min(c.h * 0.14, 56.0);
+        c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h * 0.85, c.w * 0.82, band, band * 0.8, st);
+        return;
+    }
     c.kit.fonts.draw(c.cr, c.caption(), c.w / 2, c.h / 2, c.w * 0.96, c.h * 0.9, c.h * 0.55, st);
 }
 
@@ -837,7 +868,8 @@ void roleRays(Ctx& c) {
 // it under the pointer at the top (the wheel turns clockwise), each with its prize's icon.
 void roleWheel(Ctx& c) {
     static const double restAngle[8] = {26, 68, 116, 158, 204, 248, 296, 338};
-    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 - 1;
+    // A clear margin round the wheel keeps its rim off the title plate above it.
+    double cx = c.w / 2, cy = c.h / 2, R = std::min(c.w, c.h) / 2 * 0.87 - 1;
     double rim = std::max(3.0, R * 0.08);
     cairo_arc(c.cr, cx, cy, R, 0, 2 * kPi);
     linearFill(c.cr, 0, c.h, {1, 0.85, 0.35}, {0.8, 0.45, 0.1}, true);
@@ -1005,7 +1037,8 @@ void roleCounter(Ctx& c) {
         linearFill(c.cr, 0, c.h, {0.6, 0.95, 0.4}, {0.2, 0.65, 0.15}, true);
         strokeWith(c.cr, {0.08, 0.3, 0.05}, 1.5);
         Fonts::Style st;
-        st.outlineRatio = 0.05;
+        st.outline = {0.08, 0.3, 0.05};
+        st.outlineRatio = 0.1;  // a rim the white plus reads on against the green
         c.kit.fonts.draw(c.cr, c.caption(), c.w - pr - 4, c.h / 2, pr * 1.6, pr * 1.6, pr * 1.8,
                          st);
     }
@@ -1675,11 +1708,14 @@ void roleCard(Ctx& c, bool locked) {
         paintIcon(c, "1f512", c.w / 2 - ls / 2, c.h * 0.25, ls, ls, true);
     }
     double bh = c.h * 0.2;
-    roundRect(c.cr, c.w * 0.1, c.h - drop - in - bh * 1.15, c.w * 0.8, bh, bh / 2);
+    // A locked card's unlock hint opens over its right half, so its name plate keeps to the
+    // left half.
+    double px = locked ? c.w * 0.06 : c.w * 0.1, pw = locked ? c.w * 0.4 : c.w * 0.8;
+    roundRect(c.cr, px, c.h - drop - in - bh * 1.15, pw, bh, bh / 2);
     linearFill(c.cr, 0, c.h, p.accent, darker(p.accent, 0.3), true);
     strokeWith(c.cr, p.edge, 3);
     Fonts::Style st = inkStyle(p);
-    c.kit.fonts.draw(c.cr, c.caption(area), c.w / 2, c.h - drop - in - bh * 0.65, c.w * 0.74,
+    c.kit.fonts.draw(c.cr, c.caption(area), px + pw / 2, c.h - drop - in - bh * 0.65, pw * 0.92,
                      bh * 0.8, bh * 0.6, st);
 }
 

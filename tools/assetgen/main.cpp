@@ -10,11 +10,13 @@
 // real art can replace any part of the pack.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -78,8 +80,46 @@ std::string readText(const fs::path& p) {
     return ss.str();
 }
 
+// The captions each generated picture carries, by picture name.
+struct CaptionBook {
+    std::mutex mutex;
+    std::map<std::string, std::vector<CaptionMark>> byPicture;
+};
+
+std::string hexOf(Rgb c) {
+    auto byte = [](double v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return buf;
+}
+
+// "captions.tsv" (beside "roles.tsv"): one caption a line, where it lies in its picture (pixels
+// from the top left), its size, colours and the contrast to the picture under it.
+std::string captionTable(const CaptionBook& book) {
+    std::string out =
+        "# picture\tx0\ty0\tx1\ty1\tsize\tfill\toutline\toutline_px\tground_contrast\t"
+        "ground_share\ttext\n";
+    char buf[160];
+    for (const auto& [name, marks] : book.byPicture) {
+        for (const CaptionMark& m : marks) {
+            std::snprintf(buf, sizeof buf, "\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t", m.x0, m.y0, m.x1,
+                          m.y1, m.size);
+            std::string text;
+            for (char ch : m.text)
+                text += ch == '\n' ? std::string("\\n") : ch == '\t' ? " " : std::string(1, ch);
+            out += name + buf + hexOf(m.fill) + "\t" + hexOf(m.outline) + "\t";
+            std::snprintf(buf, sizeof buf, "%.2f\t%.2f\t%.2f\t", m.outlinePx, m.groundContrast,
+                          m.groundShare);
+            out += buf + text + "\n";
+        }
+    }
+    return out;
+}
+
 bool makeOne(const Kit& kit, const Job& job, const fs::path& outDir, const fs::path& artDir,
-             std::string& error) {
+             CaptionBook& captions, std::string& error) {
     const Entry& e = *job.entry;
     fs::path target = outDir / job.outName;
     std::error_code ec;
@@ -97,7 +137,14 @@ bool makeOne(const Kit& kit, const Job& job, const fs::path& outDir, const fs::p
             int w = std::clamp(e.width > 0 ? e.width : kDefaultPictureSize, 1, kMaxPictureSide);
             int h = std::clamp(e.height > 0 ? e.height : kDefaultPictureSize, 1, kMaxPictureSide);
             Surface s(w, h);
-            drawPicture(kit, e.name, s);
+            {
+                CaptionSink sink(s.surface());
+                drawPicture(kit, e.name, s);
+                if (!sink.marks().empty()) {
+                    std::lock_guard<std::mutex> lock(captions.mutex);
+                    captions.byPicture[e.name] = sink.marks();
+                }
+            }
             s.flush();
             std::vector<uint8_t> png;
             if (cairo_surface_write_to_png_stream(s.surface(), appendBytes, &png) !=
@@ -238,13 +285,14 @@ int main(int argc, char** argv) {
         jobs.push_back({&e, outName});
     }
 
+    CaptionBook captions;
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex logMutex;
     auto worker = [&]() {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             std::string error;
-            if (!makeOne(kit, jobs[i], outDir, artDir, error)) {
+            if (!makeOne(kit, jobs[i], outDir, artDir, captions, error)) {
                 std::lock_guard<std::mutex> lock(logMutex);
                 std::fprintf(stderr, "assetgen: %s\n", error.c_str());
                 failed = true;
@@ -256,6 +304,26 @@ int main(int argc, char** argv) {
     for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
 
+    {
+        // "roles.tsv": the role of every generated picture (a panel, a button, an icon...).
+        std::string roles = "# picture\trole\n", error;
+        for (const Job& j : jobs) {
+            if (j.entry->kind != Kind::Picture) continue;
+            const Look* look = book.find(j.entry->name);
+            roles += j.entry->name + "\t" + (look ? look->role : std::string("panel")) + "\n";
+        }
+        if (!writeFile(outDir / "roles.tsv", roles.data(), roles.size(), error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            failed = true;
+        }
+    }
+    {
+        std::string table = captionTable(captions), error;
+        if (!writeFile(outDir / "captions.tsv", table.data(), table.size(), error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            failed = true;
+        }
+    }
     std::printf("assetgen: %d pictures, %d sounds, %d particle descriptions, %d fonts into %s\n",
                 counts[0], counts[1], counts[3], counts[2], outDir.c_str());
     return failed ? 1 : 0;

@@ -3,19 +3,31 @@
 // Opens every screen and popup of the game in a scripted state through the headless driver,
 // draws each with the desktop window's own renderer (SDL's offscreen driver, the software
 // renderer) and writes one PNG per state and an index.html contact sheet into <outdir>.
-// Each state starts from a fresh first run. Exits 1 when a state couldn't be set up, its shot
-// couldn't be written, or the game asked for a picture the pack or the manifest lacks.
+// Each state starts from a fresh first run, and waits for its buttons and text to end their
+// entrance before the shot. Every shot then has its text checked (tools/gallery/TextCheck.h):
+// the labels and the captions the pack set into its pictures ("captions.tsv"); each finding is
+// printed, and the totals last, as "text check: S shots, O overlaps, X outside, C low contrast,
+// K covered". Exits 1 when a state couldn't be set up, its shot couldn't be written, the game
+// asked for a picture the pack or the manifest lacks, or the text check found anything.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/run/Director.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -59,6 +71,7 @@
 #include "game/outcome/Refil_Life_Popup.h"
 #include "game/outcome/WatchAds_Popup.h"
 #include "tests/support/TestHost.h"
+#include "tools/gallery/TextCheck.h"
 
 namespace fs = std::filesystem;
 using eng::testing::Driver;
@@ -157,6 +170,261 @@ const char* FeatureName(IntroducedFeature f) {
         default:
             return nullptr;  // boosters: not a special tile
     }
+}
+
+// --- waiting for entrances ------------------------------------------------------------------
+
+// The drawn size (area scale) of every visible button and label.
+std::map<const eng::Node*, float> ButtonAndTextScales(eng::Node* root) {
+    std::map<const eng::Node*, float> out;
+    if (!root) return out;
+    Driver::visit(root, [&](eng::Node* n) {
+        if (n->kind() != eng::Node::Kind::MenuItem && n->kind() != eng::Node::Kind::Label) return;
+        if (!n->isVisibleInTree()) return;
+        eng::Affine t = n->nodeToWorldTransform();
+        out[n] = std::fabs(t.a * t.d - t.b * t.c);
+    });
+    return out;
+}
+
+// Steps on while a button or a label is still growing into place (popping in), up to a few
+// seconds; a steady pulse is no entrance.
+void SettleEntrances(Driver& d) {
+    for (double waited = 0; waited < 4.0; waited += 0.25) {
+        std::map<const eng::Node*, float> before = ButtonAndTextScales(d.scene());
+        d.advance(0.25);
+        std::map<const eng::Node*, float> after = ButtonAndTextScales(d.scene());
+        bool growing = false;
+        for (const auto& [node, scale] : after) {
+            auto it = before.find(node);
+            if (it == before.end()) continue;
+            if (scale > 1e-4f && scale > it->second * 1.3f) growing = true;
+        }
+        if (!growing) return;
+    }
+}
+
+// --- the text check of a shot ---------------------------------------------------------------
+
+// Where the pack set captions into its pictures: "captions.tsv" of the pack.
+struct PackCaption {
+    float x0, y0, x1, y1, size, outlinePx, contrast, share;
+    textcheck::Rgb fill, outline;
+    std::string text;
+};
+using CaptionTable = std::map<std::string, std::vector<PackCaption>>;
+
+textcheck::Rgb RgbOf(const std::string& hex) {
+    unsigned v = static_cast<unsigned>(std::strtoul(hex.c_str(), nullptr, 16));
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
+
+CaptionTable ReadCaptions(const fs::path& file) {
+    CaptionTable out;
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "gallery: no caption list %s: captions in pictures go unchecked\n",
+                     file.c_str());
+        return out;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        std::string col;
+        while (std::getline(ss, col, '\t')) cols.push_back(col);
+        if (cols.size() < 12) continue;
+        PackCaption c{};
+        c.x0 = std::stof(cols[1]);
+        c.y0 = std::stof(cols[2]);
+        c.x1 = std::stof(cols[3]);
+        c.y1 = std::stof(cols[4]);
+        c.size = std::stof(cols[5]);
+        c.fill = RgbOf(cols[6]);
+        c.outline = RgbOf(cols[7]);
+        c.outlinePx = std::stof(cols[8]);
+        c.contrast = std::stof(cols[9]);
+        c.share = std::stof(cols[10]);
+        c.text = cols[11];
+        out[cols[0]].push_back(c);
+    }
+    return out;
+}
+
+// The pieces of one title: the picture's name without its last number ("LCS_Title_3.png" is a
+// piece of "LCS_Title_").
+std::string GroupOf(const std::string& picture) {
+    size_t dot = picture.rfind('.');
+    std::string stem = picture.substr(0, dot);
+    size_t end = stem.find_last_not_of("0123456789");
+    return end == std::string::npos || end + 1 == stem.size() ? std::string()
+                                                              : stem.substr(0, end + 1);
+}
+
+// The roles of the pack's pictures ("roles.tsv"); text belongs to pictures of the roles that
+// frame it (panels, buttons, plates, bubbles), not to an icon it stands beside.
+std::set<std::string> ReadFrames(const fs::path& file) {
+    static const std::set<std::string> kFraming = {"panel",    "button", "round",      "bubble",
+                                                   "counter",  "card",   "lockedcard", "sticker",
+                                                   "subtitle", "barback"};
+    std::set<std::string> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos && kFraming.count(line.substr(tab + 1)))
+            out.insert(line.substr(0, tab));
+    }
+    return out;
+}
+
+// The layer a node belongs to: the child of the scene (or the notice) that holds it.
+const eng::Node* LayerOf(const eng::Node* n) {
+    while (n && n->getParent() && n->getParent()->kind() != eng::Node::Kind::Scene)
+        n = n->getParent();
+    return n;
+}
+
+std::string Short(const std::string& s) {
+    std::string out;
+    for (char ch : s) out += ch == '\n' ? ' ' : ch;
+    return out.size() > 40 ? out.substr(0, 40) + "..." : out;
+}
+
+// Builds the checker's frame from what the renderer drew: the labels, the captions of the
+// pictures, the pictures, and the ground (the frame without labels). Text under something that
+// covers the whole window (a popup's dim, a full-screen panel) is not the player's to read.
+textcheck::Frame FrameOf(const std::vector<eng::sdl::DrawnItem>& items,
+                         const CaptionTable& captions, const std::set<std::string>& frames,
+                         textcheck::Ground ground) {
+    textcheck::Frame f;
+    f.ground = std::move(ground);
+    const float W = static_cast<float>(kWidth), H = static_cast<float>(kHeight);
+    const eng::Node* top = nullptr;
+    for (const eng::sdl::DrawnItem& it : items)
+        if (it.what != eng::sdl::DrawnItem::What::Particles) top = LayerOf(it.node);
+    std::map<const eng::Node*, int> pictureOf;
+    auto containerOf = [&](const eng::Node* n) {
+        for (const eng::Node* p = n->getParent(); p; p = p->getParent()) {
+            if (p->kind() == eng::Node::Kind::MenuItem) {
+                auto* item = dynamic_cast<const eng::MenuItemImage*>(p);
+                if (item && pictureOf.count(item->getImage())) return pictureOf[item->getImage()];
+                return -1;
+            }
+            if (p->kind() == eng::Node::Kind::Sprite) {
+                auto found = pictureOf.find(p);
+                if (found == pictureOf.end()) return -1;
+                auto* sprite = static_cast<const eng::Sprite*>(p);
+                return frames.count(sprite->getPicture()) ? found->second : -1;
+            }
+        }
+        return -1;
+    };
+    size_t order = 0;
+    for (const eng::sdl::DrawnItem& it : items) {
+        ++order;
+        const textcheck::Box box{it.x0, it.y0, it.x1, it.y1};
+        // Out of the window, or scaled to nothing: nothing to read.
+        bool onScreen = box.x1 > 0 && box.y1 > 0 && box.x0 < W && box.y0 < H;
+        if (!onScreen || box.width() < 0.5f || box.height() < 0.5f) continue;
+        bool topLayer = LayerOf(it.node) == top;
+        if (it.what == eng::sdl::DrawnItem::What::Text) {
+            if (it.textColour.a < 100) continue;
+            auto* label = static_cast<const eng::Label*>(it.node);
+            textcheck::Text t;
+            t.what = Short(label->getString());
+            t.box = box;
+            t.order = order;
+            t.pixels = it.textPixels;
+            t.fill = {it.textColour.r, it.textColour.g, it.textColour.b};
+            t.outline = {it.outlineColour.r, it.outlineColour.g, it.outlineColour.b};
+            t.outlinePixels = it.outlineColour.a >= 100 ? it.outlinePixels : 0;
+            t.container = containerOf(it.node);
+            t.topLayer = topLayer;
+            f.texts.push_back(t);
+            continue;
+        }
+        if (it.what != eng::sdl::DrawnItem::What::Picture &&
+            it.what != eng::sdl::DrawnItem::What::Fill)
+            continue;
+        if (it.colour.a < 60) continue;
+        textcheck::Picture pic;
+        pic.box = box;
+        pic.order = order;
+        const eng::Sprite* sprite = it.what == eng::sdl::DrawnItem::What::Picture
+                                        ? static_cast<const eng::Sprite*>(it.node)
+                                        : nullptr;
+        std::string name = sprite ? sprite->getPicture() : std::string();
+        pic.what = sprite ? "picture " + name : "a fill";
+        pic.group = GroupOf(name);
+        if (sprite && !sprite->isPlaceholder() && !name.empty()) {
+            eng::Affine inv = it.toWindow.inverse();
+            eng::Size cs = sprite->getContentSize();
+            eng::Size ps = eng::AssetCatalog::instance().pictureSize(name);
+            eng::Rect tr = sprite->getTextureRect();
+            bool rect = tr.size.width > 0 && tr.size.height > 0;
+            bool fx = sprite->isFlippedX(), fy = sprite->isFlippedY();
+            pic.coversAt = [inv, cs, ps, tr, rect, fx, fy, name](float x, float y) {
+                eng::Vec2 l = inv.apply({x, y});
+                if (cs.width <= 0 || cs.height <= 0) return false;
+                if (fx) l.x = cs.width - l.x;
+                if (fy) l.y = cs.height - l.y;
+                eng::Vec2 p =
+                    rect ? eng::Vec2{tr.origin.x + l.x, tr.origin.y + l.y}
+                         : eng::Vec2{l.x * ps.width / cs.width, l.y * ps.height / cs.height};
+                std::optional<eng::Color4B> c = eng::AssetCatalog::instance().pixelAt(name, p);
+                return c && c->a >= 128;
+            };
+        }
+        // Something over the whole window hides what was drawn before it.
+        if (box.x0 <= W * 0.05f && box.y0 <= H * 0.05f && box.x1 >= W * 0.95f &&
+            box.y1 >= H * 0.95f) {
+            int all = 0, covered = 0;
+            for (float y = H * 0.05f; y < H; y += H / 12)
+                for (float x = W * 0.05f; x < W; x += W / 12, ++all)
+                    if (!pic.coversAt || pic.coversAt(x, y)) ++covered;
+            if (covered >= all * 9 / 10) f.texts.clear();
+        }
+        int index = static_cast<int>(f.pictures.size());
+        if (sprite) pictureOf[it.node] = index;
+        f.pictures.push_back(pic);
+        // The captions set into the picture.
+        auto found = sprite ? captions.find(name) : captions.end();
+        if (found == captions.end() || it.colour.a < 128) continue;
+        eng::Size cs = sprite->getContentSize();
+        eng::Size ps = eng::AssetCatalog::instance().pictureSize(name);
+        const eng::Rect& tr = sprite->getTextureRect();
+        if ((tr.size.width > 0 && tr.size.height > 0) || ps.width <= 0 || ps.height <= 0) continue;
+        float kx = cs.width / ps.width, ky = cs.height / ps.height;
+        float ppu = std::sqrt(it.toWindow.c * it.toWindow.c + it.toWindow.d * it.toWindow.d);
+        for (const PackCaption& c : found->second) {
+            eng::Vec2 a = it.toWindow.apply({c.x0 * kx, cs.height - c.y0 * ky});
+            eng::Vec2 b = it.toWindow.apply({c.x1 * kx, cs.height - c.y1 * ky});
+            textcheck::Text t;
+            t.what = Short(c.text) + "\" in \"" + name;
+            t.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                     std::max(a.y, b.y)};
+            if (t.box.width() < 0.5f || t.box.height() < 0.5f || t.box.x1 <= 0 || t.box.y1 <= 0 ||
+                t.box.x0 >= W || t.box.y0 >= H)
+                continue;
+            t.order = order;
+            t.pixels = c.size * ky * ppu;
+            t.fill = c.fill;
+            t.outline = c.outline;
+            t.outlinePixels = c.outlinePx * ky * ppu;
+            t.container = index;
+            t.topLayer = topLayer;
+            t.caption = true;
+            t.pictureGroup = pic.group;
+            t.group = pic.group.empty() ? std::string() : pic.group + "|" + c.text;
+            t.captionContrast = c.contrast;
+            t.captionGroundShare = c.share;
+            f.texts.push_back(t);
+        }
+    }
+    return f;
 }
 
 std::vector<Shot> Shots() {
@@ -295,6 +563,13 @@ std::vector<Shot> Shots() {
              d.run(Main_LevelScreen::createScene());
              d.advance(1.5);
          }},
+        {"chooser_locked_hint", "Area chooser, the unlock hint of a locked area",
+         [](Driver& d) {
+             d.run(Main_LevelScreen::createScene());
+             d.advance(1.5);
+             if (auto* c = d.findOf<Main_LevelScreen>()) d.tapNode(c->card(2));
+             d.advance(0.8);
+         }},
         {"level_1", "Level 1", [](Driver& d) { RunLevel(d, 1); }},
         {"level_12", "Level 12", [](Driver& d) { RunLevel(d, 12); }},
         {"level_3_locked_booster", "Level 3: a tap on the locked shuffle",
@@ -349,7 +624,7 @@ std::vector<Shot> Shots() {
         {"popup_level_lost", "Level lost",
          [](Driver& d) {
              RunLevel(d, 5, 1.0);
-             OpenOn<Level_Failed>(d, TopLayer(d), 2.0);
+             OpenOn<Level_Failed>(d, TopLayer(d), 2.7);  // Play On pops in at 2.0 s
          }},
         {"popup_level_frozen", "Level lost: no tile can be tapped",
          [](Driver& d) {
@@ -428,6 +703,13 @@ std::vector<Shot> Shots() {
              RunArea(d);
              OpenOn<Theme_Selection>(d, TopLayer(d), 1.5);
          }},
+        {"popup_theme_locked_hint", "Theme popup, the unlock hint of a locked theme",
+         [](Driver& d) {
+             RunArea(d);
+             OpenOn<Theme_Selection>(d, TopLayer(d), 1.5);
+             if (auto* t = d.findOf<Theme_Selection>()) d.tapNode(t->card(2));
+             d.advance(0.8);
+         }},
         {"minigame", "Mini game, a board under way",
          [](Driver& d) {
              GameGlobals::SelectedLevelScreen = 1;
@@ -439,14 +721,14 @@ std::vector<Shot> Shots() {
              GameGlobals::SelectedLevelScreen = 1;
              d.run(MiniGame_PlayArea::createScene());
              d.advance(2.0);
-             OpenOn<MiniGame_LevelFailed>(d, TopLayer(d), 1.5);
+             OpenOn<MiniGame_LevelFailed>(d, TopLayer(d), 2.8);  // close pops in at 2.5 s
          }},
         {"minigame_stage_reward", "Mini game, stage reward",
          [](Driver& d) {
              GameGlobals::SelectedLevelScreen = 1;
              d.run(MiniGame_PlayArea::createScene());
              d.advance(2.0);
-             OpenOn<MiniGame_GiftOpen>(d, TopLayer(d), 3.0);
+             OpenOn<MiniGame_GiftOpen>(d, TopLayer(d), 5.0);  // past the claim button
          }},
         {"box_ladder", "Box ladder, no box open yet",
          [](Driver& d) {
@@ -577,6 +859,9 @@ int main(int argc, char** argv) {
     }
     bool failed = false;
     std::vector<Shot> shots = Shots();
+    CaptionTable captions;
+    std::set<std::string> frames;
+    textcheck::Totals totals;
     std::vector<const Shot*> taken;
     {
         eng::sdl::TextureCache textures(window.renderer(), true);
@@ -585,20 +870,51 @@ int main(int argc, char** argv) {
         for (const Shot& shot : shots) {
             if (!only.empty() && shot.name != only) continue;
             FreshRun run;
-            if (!fonts)
+            if (!fonts) {
                 fonts =
                     std::make_unique<eng::sdl::FontCache>(eng::AssetCatalog::instance().packDir());
+                fs::path pack = eng::AssetCatalog::instance().packDir();
+                captions = ReadCaptions(pack / "captions.tsv");
+                frames = ReadFrames(pack / "roles.tsv");
+            }
             eng::sdl::LabelTextures labels(window.renderer(), *fonts);
             eng::sdl::SceneRenderer renderer(window.renderer(), textures, labels);
             renderer.setViewport(kWidth, kHeight);
             size_t missingBefore = textures.missingCount();
             shot.script(*run.driver);
+            SettleEntrances(*run.driver);
             run.driver->step();
             if (!eng::Director::instance().getRunningScene()) {
                 std::fprintf(stderr, "gallery: %s: no scene runs\n", shot.name.c_str());
                 failed = true;
                 continue;
             }
+            // First the frame without its labels (the ground under them), noting every item
+            // drawn; then the frame itself.
+            std::vector<eng::sdl::DrawnItem> drawn;
+            renderer.setObserver([&](const eng::sdl::DrawnItem& it) { drawn.push_back(it); });
+            renderer.setDrawLabels(false);
+            renderer.drawFrame(++frame);
+            renderer.setObserver(nullptr);
+            renderer.setDrawLabels(true);
+            textcheck::Ground ground;
+            {
+                SDL_RenderFlush(window.renderer());
+                std::vector<unsigned char> px(static_cast<size_t>(kWidth) * kHeight * 3);
+                if (SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGB24,
+                                         px.data(), kWidth * 3) == 0) {
+                    ground.width = kWidth;
+                    ground.height = kHeight;
+                    ground.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
+                    for (size_t i = 0; i < ground.pixels.size(); ++i)
+                        ground.pixels[i] = {px[i * 3], px[i * 3 + 1], px[i * 3 + 2]};
+                }
+            }
+            std::vector<textcheck::Finding> findings =
+                textcheck::Check(FrameOf(drawn, captions, frames, std::move(ground)));
+            for (const textcheck::Finding& f : findings)
+                std::fprintf(stderr, "gallery: %s: %s\n", shot.name.c_str(), f.message.c_str());
+            totals.add(findings);
             renderer.drawFrame(++frame);
             fs::path png = outDir / (shot.name + ".png");
             if (!window.saveScreenshot(png.string())) {
@@ -640,5 +956,9 @@ int main(int argc, char** argv) {
         failed = true;
     }
     std::printf("gallery: %zu shots and index.html in %s\n", taken.size(), outDir.c_str());
+    if (totals.findings() > 0) failed = true;
+    std::printf("%s\n", totals.line().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", totals.line().c_str());
     return failed ? 1 : 0;
 }

@@ -192,6 +192,24 @@ TEST_F(TutorialTest, ThroughTheLessonTheFloorIsBoughtAndTheNextOpeningShowsNothi
     EXPECT_TRUE(area->itemNodes(2).marker->isVisible());
 }
 
+// The lesson's last words point at Play; a player who takes Design instead gets its layout
+// clear of them.
+TEST_F(TutorialTest, DesignAfterTheLessonLeavesItsLastBubbleBehind) {
+    PlayArea_1* area = FirstOpening();
+    ToThePricePanel();
+    BuyTheFloor();
+    d().advance(3.8);
+    TapRoom({100, 100});
+    ASSERT_EQ(area->instruction()->getPicture(), "LS_Instruction_5.png");
+    ASSERT_FALSE(area->tutorialRunning());
+    d().advance(0.6);
+    Tap(area->designButton());
+    d().advance(0.3);
+    EXPECT_TRUE(area->designMode());
+    EXPECT_TRUE(FarAway(area->instruction()));
+    EXPECT_FALSE(area->designArrow()->isVisible());
+}
+
 TEST_F(TutorialTest, TooFewCoinsForTheFloorOpenTheShortagePopupAndTheLessonWaits) {
     Persist::WriteInt(Keys::Total_Coin, 599);
     Inventory::reloadAll();

@@ -73,6 +73,13 @@ TEST_F(GameTest, LevelOneTutorialPlayedByTapsEndsInTheWinPopup) {
         WaitForInput();
         ASSERT_EQ(board->firstLevelTarget(), target);
         ASSERT_TRUE(board->isFree(target));
+        // The rings circle the target tile itself (the hand points from beside it).
+        const eng::Vec2 tile = board->tileSprite(target)->getPosition();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(board->ring(i)->isVisible());
+            EXPECT_NEAR(board->ring(i)->getPositionX(), tile.x, 0.5f);
+            EXPECT_NEAR(board->ring(i)->getPositionY(), tile.y, 0.5f);
+        }
         TapTile(target);
         ASSERT_EQ(board->tileSprite(target)->getName(), kDone);
     }

@@ -202,6 +202,20 @@ TEST_F(SpinTest, OneSpinPerOpeningAndALateRewardStillSpins) {
     EXPECT_TRUE(wheel->paid());
 }
 
+// The spin button stays unseen until 1.5 s and then grows in by its pulse.
+TEST_F(SpinTest, TheSpinButtonGrowsInByItsPulseFromOneAndAHalfSeconds) {
+    opener = RunOpener();
+    Spin_Screen* wheel = Screen::OpenPopup<Spin_Screen>(opener);
+    d().advance(1.45);
+    EXPECT_EQ(wheel->spinButton()->getScaleX(), 0.f);
+    d().advance(0.2);  // a third of the way into the pulse's first step
+    EXPECT_GT(wheel->spinButton()->getScaleX(), 0.1f);
+    EXPECT_LT(wheel->spinButton()->getScaleX(), 0.7f);
+    EXPECT_GT(wheel->spinButton()->getScaleY(), wheel->spinButton()->getScaleX());
+    d().advance(0.2);
+    EXPECT_NEAR(wheel->spinButton()->getScaleX(), 0.9f, 0.05f);  // the pulse under way
+}
+
 TEST_F(SpinTest, TheBackKeyOnlySwitchesKeyInputOff) {
     Spin_Screen* wheel = OpenWheel();
     ASSERT_TRUE(wheel->isKeyboardEnabled());
