@@ -16,6 +16,12 @@ constexpr Point kParked{9000.f, 9000.f};
 // Level 1's tutorial: the player takes tiles 9 down to 1, three triples of two kinds.
 constexpr int kTutorialOrder[9] = {4, 5, 1, 8, 7, 9, 3, 2, 6};
 
+// A command's result, refused for the reason given (nothing has changed yet).
+MoveResult Refused(MoveResult& r, Refusal why) {
+    r.refusal = why;
+    return r;
+}
+
 }  // namespace
 
 // --- set-up -------------------------------------------------------------------------------------
@@ -728,17 +734,37 @@ MoveResult BoardModel::AfterFlight() {
 // --- commands
 // -------------------------------------------------------------------------------------
 
-MoveResult BoardModel::Take(int k, Timing timing) {
+// Every command opens here, before it changes anything: its result with the cause, refused while
+// the level has ended and, for the boosters, while tiles are still flying in.
+MoveResult BoardModel::Opening(Cause cause, bool waitsForEntrance) const {
     MoveResult r;
-    r.cause = Cause::Tap;
-    if (end_ != EndState::None) {
+    r.cause = cause;
+    if (end_ != EndState::None)
         r.refusal = Refusal::Ended;
-        return r;
+    else if (waitsForEntrance && flying_ > 0)
+        r.refusal = Refusal::Entrance;
+    return r;
+}
+
+// The first rack slot up to `last` whose kind the board can make up to three with the free slots
+// there are, or 0; `need` is how many tiles that takes (one beside a pair, two beside a single).
+int BoardModel::CompletableSlot(int last, int& need) const {
+    for (int s = 1; s <= last; ++s) {
+        const int kind = rackKinds_[static_cast<size_t>(s)];
+        if (kind == 0) continue;
+        const int anchor = rackTiles_[static_cast<size_t>(s)];
+        const int candidates = CandidateCount(kind, anchor);
+        const bool pair = rackKinds_[static_cast<size_t>(s + 1)] == kind;
+        need = pair ? 1 : 2;
+        if (candidates >= need && EmptySlots() >= need) return s;
     }
-    if (k < 1 || k > n_) {
-        r.refusal = Refusal::BadTile;
-        return r;
-    }
+    return 0;
+}
+
+MoveResult BoardModel::Take(int k, Timing timing) {
+    MoveResult r = Opening(Cause::Tap);
+    if (!r.ok()) return r;
+    if (k < 1 || k > n_) return Refused(r, Refusal::BadTile);
     if (isTakeable(k)) {
         if (tiles_[static_cast<size_t>(k)].sp.key) {
             // The first tap only collects the key; the next takes the tile.
@@ -747,10 +773,7 @@ MoveResult BoardModel::Take(int k, Timing timing) {
             Record(r);
             return r;
         }
-        if (!CanPlace(k)) {
-            r.refusal = Refusal::NoRoom;
-            return r;
-        }
+        if (!CanPlace(k)) return Refused(r, Refusal::NoRoom);
         Place(k, Cause::Tap, true, r);
         Settle(r, timing);
         Record(r);
@@ -758,23 +781,16 @@ MoveResult BoardModel::Take(int k, Timing timing) {
     }
     if (isGluedTakeable(k)) {
         const int partner = takeableGluePartner(k);
-        if (partner == 0) {
-            r.refusal = Refusal::NoPartner;
-            return r;
-        }
+        if (partner == 0) return Refused(r, Refusal::NoPartner);
         r.cause = Cause::GluedPair;
-        if (!CanPlace(k)) {
-            r.refusal = Refusal::NoRoom;
-            return r;
-        }
+        if (!CanPlace(k)) return Refused(r, Refusal::NoRoom);
         Place(k, Cause::GluedPair, true, r);
         Place(partner, Cause::GluedPair, true, r);
         Settle(r, timing);
         Record(r);
         return r;
     }
-    r.refusal = Refusal::NotTakeable;
-    return r;
+    return Refused(r, Refusal::NotTakeable);
 }
 
 bool BoardModel::CanPlace(int k) const {
@@ -801,36 +817,20 @@ bool BoardModel::Frozen() const {
 }
 
 MoveResult BoardModel::Freeze() {
-    MoveResult r;
-    r.cause = Cause::CloseUp;
-    if (end_ != EndState::None) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
-    if (!Frozen()) {
-        r.refusal = Refusal::NotFrozen;
-        return r;
-    }
+    MoveResult r = Opening(Cause::CloseUp);
+    if (!r.ok()) return r;
+    if (!Frozen()) return Refused(r, Refusal::NotFrozen);
     Latch(EndState::LostFrozen, r);
     Record(r);
     return r;
 }
 
 MoveResult BoardModel::ScriptPlace(int k, Timing timing) {
-    MoveResult r;
-    r.cause = Cause::Script;
-    if (end_ != EndState::None) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
-    if (k < 1 || k > n_ || IsDone(tiles_[static_cast<size_t>(k)].state)) {
-        r.refusal = Refusal::BadTile;
-        return r;
-    }
-    if (!CanPlace(k)) {
-        r.refusal = Refusal::NoRoom;
-        return r;
-    }
+    MoveResult r = Opening(Cause::Script);
+    if (!r.ok()) return r;
+    if (k < 1 || k > n_ || IsDone(tiles_[static_cast<size_t>(k)].state))
+        return Refused(r, Refusal::BadTile);
+    if (!CanPlace(k)) return Refused(r, Refusal::NoRoom);
     Place(k, Cause::Script, false, r);
     Settle(r, timing);
     Record(r);
@@ -865,19 +865,12 @@ bool BoardModel::UndoStep(MoveResult& r) {
 }
 
 MoveResult BoardModel::Undo(int n, bool costs) {
-    MoveResult r;
-    r.cause = Cause::Script;
-    if (end_ != EndState::None) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
+    MoveResult r = Opening(Cause::Script);
+    if (!r.ok()) return r;
     for (int i = 0; i < std::clamp(n, 0, 3); ++i) {
         if (!UndoStep(r)) break;
     }
-    if (r.returnedCount == 0) {
-        r.refusal = Refusal::EmptyRack;
-        return r;
-    }
+    if (r.returnedCount == 0) return Refused(r, Refusal::EmptyRack);
     r.spent = costs;
     Record(r);
     return r;
@@ -886,10 +879,8 @@ MoveResult BoardModel::Undo(int n, bool costs) {
 MoveResult BoardModel::Continue() {
     MoveResult r;
     r.cause = Cause::Script;
-    if (end_ != EndState::LostRack && end_ != EndState::LostBomb && end_ != EndState::LostFrozen) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
+    if (end_ != EndState::LostRack && end_ != EndState::LostBomb && end_ != EndState::LostFrozen)
+        return Refused(r, Refusal::Ended);
     frozenContinue_ = end_ == EndState::LostFrozen;
     end_ = EndState::None;
     bombFailure_ = false;
@@ -901,22 +892,15 @@ MoveResult BoardModel::Continue() {
 }
 
 MoveResult BoardModel::Shuffle() {
-    MoveResult r;
-    r.cause = Cause::Script;
-    if (end_ != EndState::None) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
+    MoveResult r = Opening(Cause::Script);
+    if (!r.ok()) return r;
     std::array<int, kModelMaxTiles + 1> kinds{};
     int m = 0;
     for (int k = 1; k <= n_; ++k) {
         if (!IsDone(tiles_[static_cast<size_t>(k)].state))
             kinds[static_cast<size_t>(++m)] = kindOf(k);
     }
-    if (m == 0) {
-        r.refusal = Refusal::NoMove;
-        return r;
-    }
+    if (m == 0) return Refused(r, Refusal::NoMove);
     std::array<int, kModelMaxTiles> order{};
     for (int j = 0; j < m; ++j)
         order[static_cast<size_t>(j)] =
@@ -980,36 +964,18 @@ void BoardModel::Pull(int count, int anchor, int slot, Cause cause, MoveResult& 
 }
 
 MoveResult BoardModel::Magnet(Timing timing) {
-    MoveResult r;
-    r.cause = Cause::Magnet;
-    if (end_ != EndState::None) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
-    if (flying_ > 0) {
-        r.refusal = Refusal::Entrance;
-        return r;
-    }
+    MoveResult r = Opening(Cause::Magnet, true);
+    if (!r.ok()) return r;
     // The magnet reads the rack as it stands once closed up (a triple's gap is no empty rack).
     PackRack();
     if (rackKinds_[1] != 0) {
-        const int last = extraSlot_ ? 6 : 5;
-        for (int s = 1; s <= last; ++s) {
-            const int kind = rackKinds_[static_cast<size_t>(s)];
-            if (kind == 0) continue;
-            const int anchor = rackTiles_[static_cast<size_t>(s)];
-            const int candidates = CandidateCount(kind, anchor);
-            const bool pair = rackKinds_[static_cast<size_t>(s + 1)] == kind;
-            const int need = pair ? 1 : 2;
-            if (candidates >= need && EmptySlots() >= need) {
-                Pull(need, anchor, s, Cause::Magnet, r);
-                r.spent = true;
-                Settle(r, timing);
-                Record(r);
-                return r;
-            }
-        }
-        r.refusal = Refusal::NoMove;
+        int need = 0;
+        const int s = CompletableSlot(extraSlot_ ? 6 : 5, need);
+        if (s == 0) return Refused(r, Refusal::NoMove);
+        Pull(need, rackTiles_[static_cast<size_t>(s)], s, Cause::Magnet, r);
+        r.spent = true;
+        Settle(r, timing);
+        Record(r);
         return r;
     }
     // An empty rack: three tiles of the kind of the highest board tile without a badge.
@@ -1040,16 +1006,8 @@ void BoardModel::EmptyRackPull(Cause cause, MoveResult& r) {
 }
 
 MoveResult BoardModel::AutoMagnet(Timing timing) {
-    MoveResult r;
-    r.cause = Cause::AutoMagnet;
-    if (end_ != EndState::None) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
-    if (flying_ > 0) {
-        r.refusal = Refusal::Entrance;
-        return r;
-    }
+    MoveResult r = Opening(Cause::AutoMagnet, true);
+    if (!r.ok()) return r;
     PackRack();
     // After a frozen board the continue had nothing to take back: the magnet opens the board
     // with the empty-rack pull, free of charge.
@@ -1057,48 +1015,26 @@ MoveResult BoardModel::AutoMagnet(Timing timing) {
     frozenContinue_ = false;
     if (opensBoard && rackKinds_[1] == 0) {
         EmptyRackPull(Cause::AutoMagnet, r);
-        if (r.placedCount == 0) {
-            r.refusal = Refusal::NoMove;
-            return r;
-        }
+        if (r.placedCount == 0) return Refused(r, Refusal::NoMove);
         Settle(r, timing);
         Record(r);
         return r;
     }
-    for (int s = 1; s <= 9; ++s) {
-        const int kind = rackKinds_[static_cast<size_t>(s)];
-        if (kind == 0) continue;
-        const int anchor = rackTiles_[static_cast<size_t>(s)];
-        const int candidates = CandidateCount(kind, anchor);
-        const bool pair = rackKinds_[static_cast<size_t>(s + 1)] == kind;
-        const int need = pair ? 1 : 2;
-        if (candidates >= need && EmptySlots() >= need) {
-            Pull(need, anchor, s, Cause::AutoMagnet, r);
-            r.repeat = rackKinds_[1] != 0;
-            Settle(r, timing);
-            Record(r);
-            return r;
-        }
-    }
-    r.refusal = Refusal::NoMove;
+    int need = 0;
+    const int s = CompletableSlot(9, need);
+    if (s == 0) return Refused(r, Refusal::NoMove);
+    Pull(need, rackTiles_[static_cast<size_t>(s)], s, Cause::AutoMagnet, r);
+    r.repeat = rackKinds_[1] != 0;
+    Settle(r, timing);
+    Record(r);
     return r;
 }
 
 MoveResult BoardModel::WildCard(Timing timing) {
-    MoveResult r;
-    r.cause = Cause::WildCard;
-    if (end_ != EndState::None) {
-        r.refusal = Refusal::Ended;
-        return r;
-    }
-    if (!wildCardOffered()) {
-        r.refusal = Refusal::NotOffered;
-        return r;
-    }
-    if (flying_ > 0) {
-        r.refusal = Refusal::Entrance;
-        return r;
-    }
+    MoveResult r = Opening(Cause::WildCard);
+    if (!r.ok()) return r;
+    if (!wildCardOffered()) return Refused(r, Refusal::NotOffered);
+    if (flying_ > 0) return Refused(r, Refusal::Entrance);
     PackRack();
     const int last = extraSlot_ ? 6 : 5;
     for (int s = 1; s <= last; ++s) {
@@ -1113,17 +1049,13 @@ MoveResult BoardModel::WildCard(Timing timing) {
         Record(r);
         return r;
     }
-    r.refusal = Refusal::NoMove;
-    return r;
+    return Refused(r, Refusal::NoMove);
 }
 
 MoveResult BoardModel::OpenExtraSlot() {
     MoveResult r;
     r.cause = Cause::Script;
-    if (extraSlot_) {
-        r.refusal = Refusal::AlreadyOpen;
-        return r;
-    }
+    if (extraSlot_) return Refused(r, Refusal::AlreadyOpen);
     extraSlot_ = true;
     Record(r);
     return r;

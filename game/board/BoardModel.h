@@ -493,6 +493,12 @@ class BoardModel {
     void Pull(int count, int anchor, int slot, Cause cause, MoveResult& r);
     void PullTile(int k, Cause cause, MoveResult& r);
     int CandidateCount(int kind, int anchor) const;
+    // A command's opening: the result with its cause, refused when the level has ended (and,
+    // for the boosters, while tiles fly in). Commands check here before they change anything.
+    MoveResult Opening(Cause cause, bool waitsForEntrance = false) const;
+    // The first rack slot up to `last` the board can make up to three, or 0; `need` is how
+    // many tiles that takes.
+    int CompletableSlot(int last, int& need) const;
     // The rack closed up onto its first slots, keeping the order (the close-up's packing).
     void PackRack();
     // The empty-rack pull of the magnet: three tiles of the kind of the highest board tile
