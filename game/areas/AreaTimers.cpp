@@ -52,10 +52,9 @@ void AreaScreen::AfterResume() {
 }
 
 void AreaScreen::CoinCatchUp() {
-    if (!isScheduled(kCoinTickKey)) return;
-    StampCountdown::CatchUp(Keys::CoinStamp, kCoinCooldownPeriod, GameGlobals::CoinTimeMinutes,
-                            GameGlobals::CoinTimeSeconds);
-    ScheduleCoinTimeMethod();
+    StampCountdown::CatchUpTicking(this, kCoinTickKey, Keys::CoinStamp, kCoinCooldownPeriod,
+                                   GameGlobals::CoinTimeMinutes, GameGlobals::CoinTimeSeconds,
+                                   [this] { ScheduleCoinTimeMethod(); });
 }
 
 // --- the area's life refill and the broken heart -----------------------------------------------

@@ -202,10 +202,9 @@ void PlayArea_1::AfterResume() {
 }
 
 void PlayArea_1::SpinCatchUp() {
-    if (!isScheduled(kSpinTickKey)) return;
-    StampCountdown::CatchUp(Keys::SpinGameStamp, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
-                            GameGlobals::SpinTimeSeconds);
-    ScheduleSpinTimeMethod();
+    StampCountdown::CatchUpTicking(this, kSpinTickKey, Keys::SpinGameStamp, kSpinCooldownPeriod,
+                                   GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds,
+                                   [this] { ScheduleSpinTimeMethod(); });
 }
 
 void PlayArea_1::ScheduleSpinTimeMethod() {
@@ -271,18 +270,15 @@ void PlayArea_1::EventVisibility() {
 }
 
 void PlayArea_1::SetSpinVisible(bool on) {
-    for (eng::Sprite* s : spin_) s->setVisible(on);
-    spinLabel_->setVisible(on);
+    Kit::ShowStack(spin_, spinLabel_, on);
 }
 
 void PlayArea_1::SetHalloweenVisible(bool on) {
-    for (eng::Sprite* s : halloween_) s->setVisible(on);
-    halloweenLabel_->setVisible(on);
+    Kit::ShowStack(halloween_, halloweenLabel_, on);
 }
 
 void PlayArea_1::SetCarnivalVisible(bool on) {
-    for (eng::Sprite* s : carnival_) s->setVisible(on);
-    carnivalLabel_->setVisible(on);
+    Kit::ShowStack(carnival_, carnivalLabel_, on);
 }
 
 void PlayArea_1::EventButtonsIn() {

@@ -189,10 +189,9 @@ void LevelScreen_Buttons::AfterResume() {
 }
 
 void LevelScreen_Buttons::SpinCatchUp() {
-    if (!isScheduled(kTickKey)) return;
-    StampCountdown::CatchUp(Keys::SpinGameStamp, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
-                            GameGlobals::SpinTimeSeconds);
-    ScheduleSpinTimeMethod();
+    StampCountdown::CatchUpTicking(this, kTickKey, Keys::SpinGameStamp, kSpinCooldownPeriod,
+                                   GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds,
+                                   [this] { ScheduleSpinTimeMethod(); });
 }
 
 // --- first openings and visibility -------------------------------------------------------------
@@ -235,18 +234,15 @@ void LevelScreen_Buttons::Visibility() {
 }
 
 void LevelScreen_Buttons::SetWheelVisible(bool on) {
-    for (eng::Sprite* s : wheel_) s->setVisible(on);
-    wheelLabel_->setVisible(on);
+    Kit::ShowStack(wheel_, wheelLabel_, on);
 }
 
 void LevelScreen_Buttons::SetBoxVisible(bool on) {
-    for (eng::Sprite* s : box_) s->setVisible(on);
-    boxLabel_->setVisible(on);
+    Kit::ShowStack(box_, boxLabel_, on);
 }
 
 void LevelScreen_Buttons::SetClaimVisible(bool on) {
-    for (eng::Sprite* s : claim_) s->setVisible(on);
-    claimLabel_->setVisible(on);
+    Kit::ShowStack(claim_, claimLabel_, on);
 }
 
 // --- touches ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Label.h"
 #include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Random.h"
 
@@ -225,6 +226,11 @@ std::vector<std::shared_ptr<eng::Action>> SwayJumpAndHop() {
     steps.push_back(eng::DelayTime::create(1.5f));
     steps.push_back(eng::RotateTo::create(0.2f, 0.f));
     return steps;
+}
+
+void ShowStack(std::span<eng::Sprite* const> pictures, eng::Node* caption, bool on) {
+    for (eng::Sprite* s : pictures) s->setVisible(on);
+    caption->setVisible(on);
 }
 
 eng::Vec2 FarAway() {

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace eng {
 class Node;
+class Sprite;
 }  // namespace eng
 
 namespace Kit {
@@ -70,6 +72,9 @@ std::shared_ptr<eng::Action> WheelSpinLoop();
 std::shared_ptr<eng::Action> WheelLightsLoop();
 std::vector<std::shared_ptr<eng::Action>> SwayAndJump();
 std::vector<std::shared_ptr<eng::Action>> SwayJumpAndHop();
+
+// An event button's pictures and its caption, shown or hidden together.
+void ShowStack(std::span<eng::Sprite* const> pictures, eng::Node* caption, bool on);
 
 // Somewhere far off screen (9000 + 0..999 on each axis, from the cosmetic stream), where a piece
 // goes that must vanish for good or wait unseen.

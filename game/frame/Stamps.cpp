@@ -64,6 +64,14 @@ void StampCountdown::CatchUp(const std::string& prefix, int period, int& minutes
     Begin(a.age, period, minutes, seconds);
 }
 
+void StampCountdown::CatchUpTicking(eng::Node* owner, const std::string& key,
+                                    const std::string& prefix, int period, int& minutes,
+                                    int& seconds, const std::function<void()>& tick) {
+    if (!owner->isScheduled(key)) return;
+    CatchUp(prefix, period, minutes, seconds);
+    tick();
+}
+
 bool StampCountdown::Tick(int& minutes, int& seconds) {
     const int secondsBefore = seconds;
     seconds = seconds - 1;

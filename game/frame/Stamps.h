@@ -101,6 +101,11 @@ struct StampCountdown {
     // pair is set anew from the family's stamp, as Begin does, or to 0:00 when the stamp has
     // expired meanwhile. The caller then runs its tick at once, which shows it or ends it.
     static void CatchUp(const std::string& prefix, int period, int& minutes, int& seconds);
+    // The same for a countdown that ticks on `owner` under `key`, then its `tick` at once;
+    // nothing when it does not tick (it has ended or never began).
+    static void CatchUpTicking(eng::Node* owner, const std::string& key, const std::string& prefix,
+                               int period, int& minutes, int& seconds,
+                               const std::function<void()>& tick);
 
     // Begin, then the first tick at once, then a tick every 1.0 s on `owner` under `key`
     // (unscheduled when the countdown ends or the owner goes). onLabel gets the label after
