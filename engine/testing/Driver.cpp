@@ -68,6 +68,17 @@ void Driver::advance(double seconds) {
     for (long i = 0; i < frames; ++i) step(kFrame);
 }
 
+bool Driver::stepUntil(const std::function<bool()>& done, double seconds) {
+    // A hair over the limit still counts as within it (the frames add up in floating point).
+    const double begin = elapsed_;
+    while (!done() && elapsed_ - begin < seconds + 1e-9) step();
+    return done();
+}
+
+bool Driver::stepUntilScene(const std::string& name, double seconds) {
+    return stepUntil([&] { return sceneName() == name; }, seconds);
+}
+
 void Driver::tap(Vec2 p, int id) {
     auto& disp = Director::instance().getEventDispatcher();
     disp.queueTouchBegan(id, p);
@@ -114,6 +125,15 @@ Vec2 Driver::centreOf(const Node* node) {
 
 void Driver::tapNode(const Node* node) {
     tap(centreOf(node));
+}
+
+std::string Driver::sceneName() const {
+    const Scene* s = scene();
+    return s ? s->getName() : std::string();
+}
+
+bool Driver::inputOn() const {
+    return Director::instance().getEventDispatcher().isEnabled();
 }
 
 Scene* Driver::scene() const {

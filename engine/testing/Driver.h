@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ class Driver {
     void advance(double seconds);
     // Seconds the driver has stepped so far.
     double now() const { return elapsed_; }
+    // Steps frames until `done` holds or `seconds` have passed; true when it holds.
+    bool stepUntil(const std::function<bool()>& done, double seconds);
+    // Steps until a node of type T is in the running scene (at most `seconds`): it, or null.
+    template <class T>
+    T* waitFor(double seconds) {
+        stepUntil([this] { return findOf<T>() != nullptr; }, seconds);
+        return findOf<T>();
+    }
+    // Steps until the running scene is `name` (at most `seconds`); true when it is.
+    bool stepUntilScene(const std::string& name, double seconds);
 
     // Input at design points, each followed by one frame.
     void tap(Vec2 p, int id = 0);
@@ -59,6 +70,10 @@ class Driver {
 
     // The running scene and lookups in it.
     Scene* scene() const;
+    // The running scene's name; empty when none runs.
+    std::string sceneName() const;
+    // Whether the dispatcher's global switch lets touches and keys through.
+    bool inputOn() const;
     Node* find(const std::string& name) const;
     std::vector<Node*> findAll(const std::string& name) const;
     template <class T>

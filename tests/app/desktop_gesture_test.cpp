@@ -132,7 +132,7 @@ TEST_F(DesktopGestureTest, OverTheHomeButtonNothingButZoom) {
         PlayArea_1* area = OpenArea(2.1);
         g.run(*this, eng::testing::Driver::centreOf(area->homeButton()));
         d().advance(1.0);
-        EXPECT_EQ(SceneName(), "PlayArea_1");
+        EXPECT_EQ(driver->sceneName(), "PlayArea_1");
         EXPECT_FALSE(GameGlobals::isPanelOpen);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(DesktopGestureTest, OverAMarkerOrAPricePanelNothingButZoom) {
             EXPECT_EQ(Int(Keys::Total_Coin), 5000) << "bought";
             EXPECT_FALSE(Bool(ItemDone(1)));
             EXPECT_EQ(item.price.panel->isVisible(), panel) << "the price panel";
-            EXPECT_EQ(SceneName(), "PlayArea_1");
+            EXPECT_EQ(driver->sceneName(), "PlayArea_1");
         }
     }
 }
@@ -188,7 +188,7 @@ TEST_F(DesktopGestureTest, OverABoosterNothingHappens) {
         d().advance(1.5);
         map.setMultitouchEnabled(true);
         EXPECT_EQ(Int(Keys::TotalShuffle), 2) << "the shuffle was used";
-        EXPECT_EQ(SceneName(), "Tile_PlayArea");
+        EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
     }
 }
 

@@ -28,7 +28,8 @@ class LevelAbove300WinTest : public board_test::BoardTest {
         for (size_t i = 0; i < taps.size(); ++i) {
             const int k = taps[i];
             for (double waited = 0; waited < 2.0; waited += 1.0 / 60) {
-                if (InputOn() && (board->isTakeable(k) || board->takeableGluePartner(k) != 0))
+                if (driver->inputOn() &&
+                    (board->isTakeable(k) || board->takeableGluePartner(k) != 0))
                     break;
                 d().step();
             }

@@ -127,25 +127,13 @@ class Game {
     eng::testing::Driver& d() { return *driver_; }
     host::TestHost& host() { return *host_; }
 
-    bool InputOn() const { return eng::Director::instance().getEventDispatcher().isEnabled(); }
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double end = d().now() + seconds;
-        while (d().now() < end) {
-            if (done()) return true;
-            d().step();
-        }
-        return done();
-    }
-    template <class T>
-    T* WaitFor(double seconds) {
-        StepUntil([&] { return d().findOf<T>() != nullptr; }, seconds);
-        return d().findOf<T>();
-    }
     // Taps a button once input is on and it has grown in; false when it never got there.
     bool TapWhenReady(const eng::Node* node, double seconds = 8.0) {
         if (!node) return false;
-        const bool ready = StepUntil(
-            [&] { return InputOn() && node->getScaleX() >= 0.99f && node->getScaleY() >= 0.99f; },
+        const bool ready = d().stepUntil(
+            [&] {
+                return d().inputOn() && node->getScaleX() >= 0.99f && node->getScaleY() >= 0.99f;
+            },
             seconds);
         if (ready) d().tapNode(node);
         return ready;
@@ -167,7 +155,7 @@ class Game {
 // Plays the level screen by taps until it is won or lost: `win` takes the tile whose kind is
 // nearest to a triple; otherwise it never makes a triple. Returns true once the end is there.
 bool PlayLevel(Game& g, bool win, const std::function<void(Tile_PlayArea*)>& beforeLastTap = {}) {
-    Tile_PlayArea* level = g.WaitFor<Tile_PlayArea>(3.0);
+    Tile_PlayArea* level = g.d().waitFor<Tile_PlayArea>(3.0);
     if (!level) return false;
     g.d().advance(level->entranceDelay() + 1.25);
     for (int taps = 0; taps < 400; ++taps) {
@@ -175,7 +163,7 @@ bool PlayLevel(Game& g, bool win, const std::function<void(Tile_PlayArea*)>& bef
             return g.d().findOf<Level_Completed>() || g.d().findOf<Key_Collect_Gift>() ||
                    g.d().findOf<Level_Failed>();
         };
-        g.StepUntil([&] { return g.InputOn() || ended(); }, 5.0);
+        g.d().stepUntil([&] { return g.d().inputOn() || ended(); }, 5.0);
         if (ended()) return true;
         std::map<int, int> rack, takeable;
         int left = 0;
@@ -215,10 +203,10 @@ void EnterLevel(Game& g) {
 void FinishWon(Game& g) {
     if (auto* chest = g.d().findOf<Key_Collect_Gift>()) {
         g.TapWhenReady(chest->claimButton(1));
-        g.WaitFor<Level_Completed>(5.0);
+        g.d().waitFor<Level_Completed>(5.0);
     }
-    if (auto* won = g.WaitFor<Level_Completed>(2.0)) {
-        g.StepUntil([&] { return won->nextButton()->getScaleX() >= 0.99f; }, 6.0);
+    if (auto* won = g.d().waitFor<Level_Completed>(2.0)) {
+        g.d().stepUntil([&] { return won->nextButton()->getScaleX() >= 0.99f; }, 6.0);
         g.TapWhenReady(won->nextButton());
         g.d().advance(4.0);
     }
@@ -264,7 +252,7 @@ bool BuyFirstItem(Game& g, AreaScreen* area) {
         g.d().step();
         g.d().tapNode(it.price.panel);
         const VariantPanel& p = area->variantPanel();
-        if (!g.StepUntil([&] { return p.cancel->isVisible() && g.InputOn(); }, 6.0)) {
+        if (!g.d().stepUntil([&] { return p.cancel->isVisible() && g.d().inputOn(); }, 6.0)) {
             // An item whose purchase sweeps the room offers no design: bought all the same.
             g.d().advance(2.0);
             return Read()["items"] > itemsBefore;
@@ -468,7 +456,7 @@ std::vector<Path> Paths() {
                  [](Game& g) {
                      EnterLevel(g);
                      if (!PlayLevel(g, false)) return false;
-                     auto* lost = g.WaitFor<Level_Failed>(3.0);
+                     auto* lost = g.d().waitFor<Level_Failed>(3.0);
                      if (!lost) return true;  // won after all: nothing to continue
                      g.TapWhenReady(lost->playOnButton());
                      g.d().advance(3.0);
@@ -493,12 +481,12 @@ std::vector<Path> Paths() {
                  },
                  [](Game& g) {
                      EnterLevel(g);
-                     Tile_PlayArea* level = g.WaitFor<Tile_PlayArea>(3.0);
+                     Tile_PlayArea* level = g.d().waitFor<Tile_PlayArea>(3.0);
                      if (!level) return false;
                      g.d().advance(level->entranceDelay() + 1.3);
                      g.d().tap(level->boardNode()->convertToWorldSpace(
                          level->pauseButton()->getPosition()));
-                     auto* quit = g.WaitFor<Quit_Level>(2.0);
+                     auto* quit = g.d().waitFor<Quit_Level>(2.0);
                      if (!quit) return false;
                      g.TapWhenReady(quit->leaveButton());
                      g.d().advance(3.0);
@@ -531,7 +519,7 @@ std::vector<Path> Paths() {
                  if (!area) return false;
                  if (Persist::ReadInt(Keys::Total_Life) >= 1) return true;
                  g.d().tapNode(area->lifePanel());
-                 auto* popup = g.WaitFor<Refil_Life_Popup>(2.0);
+                 auto* popup = g.d().waitFor<Refil_Life_Popup>(2.0);
                  if (!popup) return false;
                  if (video) {
                      g.d().advance(1.6);
@@ -657,7 +645,7 @@ std::vector<Path> Paths() {
                  [](Game& g) {
                      AreaScreen* area = OpenArea(g);
                      if (!g.d().findOf<PlayArea_GiftOpen>() && !BuyFirstItem(g, area)) return false;
-                     auto* box = g.WaitFor<PlayArea_GiftOpen>(4.0);
+                     auto* box = g.d().waitFor<PlayArea_GiftOpen>(4.0);
                      if (!box) return true;
                      g.d().advance(6.6);
                      if (box->videoButton()->getPositionX() < 8000.f) {
@@ -724,7 +712,7 @@ std::vector<Path> Paths() {
                      // The spin is paid for by a video.
                      g.TapWhenReady(wheel->spinButton());
                      g.EarnVideo();
-                     g.StepUntil([&] { return wheel->claimButton() != nullptr; }, 12.0);
+                     g.d().stepUntil([&] { return wheel->claimButton() != nullptr; }, 12.0);
                      g.TapWhenReady(wheel->claimButton());
                      g.d().advance(4.0);
                      return true;
@@ -756,7 +744,7 @@ std::vector<Path> Paths() {
                      const int step = ladder->step();
                      if (step < 1 || step > 2) return true;
                      g.TapWhenReady(ladder->stepButton(step));
-                     g.StepUntil([&] { return ladder->claimButton() != nullptr; }, 4.0);
+                     g.d().stepUntil([&] { return ladder->claimButton() != nullptr; }, 4.0);
                      g.TapWhenReady(ladder->claimButton());
                      g.d().advance(4.0);
                      return true;
@@ -812,12 +800,12 @@ std::vector<Path> Paths() {
                      if (StampAge(Keys::CoinStamp, kCoinCooldownPeriod).running) return true;
                      GameGlobals::SelectedLevelScreen = 1;
                      g.d().run(MiniGame_PlayArea::createScene());
-                     auto* board = g.WaitFor<MiniGame_PlayArea>(2.0);
+                     auto* board = g.d().waitFor<MiniGame_PlayArea>(2.0);
                      if (!board) return false;
                      g.d().advance(board->flyInDelay() + 0.6);
                      PlayBoard(g, board);
                      g.d().advance(1.0);
-                     auto* gift = g.WaitFor<MiniGame_GiftOpen>(6.0);
+                     auto* gift = g.d().waitFor<MiniGame_GiftOpen>(6.0);
                      if (!gift) return Persist::ReadInt(Keys::MG_Level_Open) == 2;
                      g.TapWhenReady(gift->claimButton(), 10.0);
                      g.d().advance(4.0);
@@ -839,7 +827,7 @@ std::vector<Path> Paths() {
                  },
                  [](Game& g) {
                      EnterLevel(g);
-                     Tile_PlayArea* level = g.WaitFor<Tile_PlayArea>(3.0);
+                     Tile_PlayArea* level = g.d().waitFor<Tile_PlayArea>(3.0);
                      if (!level) return false;
                      g.d().advance(level->entranceDelay() + 1.3);
                      // The magnet bought with diamonds, the undo for a video.
@@ -848,7 +836,7 @@ std::vector<Path> Paths() {
                          if (Persist::ReadInt(key) >= 1) continue;
                          eng::Sprite* button = video ? level->undoButton() : level->magnetButton();
                          g.d().tap(level->boardNode()->convertToWorldSpace(button->getPosition()));
-                         auto* offer = g.WaitFor<WatchAds_Popup>(2.0);
+                         auto* offer = g.d().waitFor<WatchAds_Popup>(2.0);
                          if (!offer) return false;
                          g.d().advance(1.6);
                          if (video) {

@@ -40,11 +40,6 @@ class AreaTest : public game_test::GameTest {
     }
     PlayArea_1* Area() const { return driver->findOf<PlayArea_1>(); }
 
-    std::string SceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
-
     // A tap on a point of the room (room units), wherever the room is on screen.
     void TapRoom(eng::Vec2 roomPoint) { d().tap(Area()->room()->convertToWorldSpace(roomPoint)); }
     // A tap on a node's centre.

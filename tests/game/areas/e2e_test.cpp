@@ -148,32 +148,13 @@ class EndToEnd : public ::testing::Test {
     }
 
     eng::testing::Driver& d() { return *driver; }
-    std::string SceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
-    bool InputOn() const { return eng::Director::instance().getEventDispatcher().isEnabled(); }
 
-    // Steps until `done` holds or `seconds` pass; true when it held.
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double end = d().now() + seconds;
-        while (d().now() < end) {
-            if (done()) return true;
-            d().step();
-        }
-        return done();
-    }
-    template <class T>
-    T* WaitFor(double seconds) {
-        StepUntil([&] { return d().findOf<T>() != nullptr; }, seconds);
-        return d().findOf<T>();
-    }
     // Waits until input is on and the node has grown to `scale` (the popups' buttons grow in
     // late), then taps it.
     void TapWhenReady(const eng::Node* node, float scale = 0.f, double seconds = 6.0) {
-        StepUntil(
+        driver->stepUntil(
             [&] {
-                return InputOn() && node->getScaleX() > 0.f && node->getScaleX() >= scale &&
+                return driver->inputOn() && node->getScaleX() > 0.f && node->getScaleX() >= scale &&
                        node->getScaleY() >= scale;
             },
             seconds);
@@ -182,25 +163,26 @@ class EndToEnd : public ::testing::Test {
 
     // The first run's screens up to area 1.
     PlayArea_1* FirstRunToArea() {
-        Privacy_Popup* privacy = WaitFor<Privacy_Popup>(8.0);
-        EXPECT_NE(privacy, nullptr) << "no privacy popup; scene " << SceneName();
+        Privacy_Popup* privacy = driver->waitFor<Privacy_Popup>(8.0);
+        EXPECT_NE(privacy, nullptr) << "no privacy popup; scene " << driver->sceneName();
         if (!privacy) return nullptr;
         TapWhenReady(privacy->agreeButton(), 0.99f);
-        Story_View* story = WaitFor<Story_View>(3.0);
-        EXPECT_NE(story, nullptr) << "no story; scene " << SceneName();
+        Story_View* story = driver->waitFor<Story_View>(3.0);
+        EXPECT_NE(story, nullptr) << "no story; scene " << driver->sceneName();
         if (!story) return nullptr;
         // Each skip moves the story one step on; a few of them reach the area.
         for (int taps = 0; taps < 12 && !d().findOf<PlayArea_1>(); ++taps) {
             TapWhenReady(story->skipButton(), 0.99f);
-            StepUntil([&] { return d().findOf<PlayArea_1>() != nullptr || InputOn(); }, 2.0);
+            driver->stepUntil(
+                [&] { return d().findOf<PlayArea_1>() != nullptr || driver->inputOn(); }, 2.0);
             d().step();
         }
         return SettledArea();
     }
     // Waits for area 1 and lets its opening pass.
     PlayArea_1* SettledArea() {
-        PlayArea_1* area = WaitFor<PlayArea_1>(5.0);
-        EXPECT_NE(area, nullptr) << "no area 1; scene " << SceneName();
+        PlayArea_1* area = driver->waitFor<PlayArea_1>(5.0);
+        EXPECT_NE(area, nullptr) << "no area 1; scene " << driver->sceneName();
         if (!area) return nullptr;
         d().advance(1.2);
         return area;
@@ -212,8 +194,8 @@ class EndToEnd : public ::testing::Test {
     }
     // Waits for the level screen and lets its entrance pass.
     Tile_PlayArea* EnteredLevel() {
-        Tile_PlayArea* level = WaitFor<Tile_PlayArea>(2.0);
-        EXPECT_NE(level, nullptr) << "no level screen; scene " << SceneName();
+        Tile_PlayArea* level = driver->waitFor<Tile_PlayArea>(2.0);
+        EXPECT_NE(level, nullptr) << "no level screen; scene " << driver->sceneName();
         if (level) d().advance(level->entranceDelay() + 1.25);
         return level;
     }
@@ -257,14 +239,14 @@ class EndToEnd : public ::testing::Test {
         }
         for (int taps = 0; taps < maxTaps; ++taps) {
             if (ended()) return;
-            StepUntil([&] { return InputOn() || ended(); }, 5.0);
+            driver->stepUntil([&] { return driver->inputOn() || ended(); }, 5.0);
             if (ended()) return;
             // A booster's notice closes by its Play button; its tutorial's button is tapped once
             // the tutorial points at it.
             if (Booster_UnLock* notice = d().findOf<Booster_UnLock>()) {
                 d().advance(1.1);
                 d().tapNode(notice->playButton());
-                StepUntil([&] { return d().findOf<Booster_UnLock>() == nullptr; }, 3.0);
+                driver->stepUntil([&] { return d().findOf<Booster_UnLock>() == nullptr; }, 3.0);
                 continue;
             }
             if (level->unlockTutorialActive() && level->unlockPointerShown()) {
@@ -309,7 +291,7 @@ class EndToEnd : public ::testing::Test {
     End* PlayUntil(Tile_PlayArea* level, const Score& score, int maxTaps = 400) {
         PlayWhile(
             level, score, [&] { return d().findOf<End>() != nullptr; }, maxTaps);
-        return WaitFor<End>(5.0);
+        return driver->waitFor<End>(5.0);
     }
 
     // Plays the level until it is won, as a player would: a lost level is closed through its
@@ -325,7 +307,7 @@ class EndToEnd : public ::testing::Test {
                       [&] { return d().findOf<Level_Completed>() || d().findOf<Level_Failed>(); });
             Level_Failed* lost = d().findOf<Level_Failed>();
             if (!lost) {
-                Level_Completed* won = WaitFor<Level_Completed>(2.0);
+                Level_Completed* won = driver->waitFor<Level_Completed>(2.0);
                 EXPECT_NE(won, nullptr) << "level " << levelBefore << " neither won nor lost";
                 return won;
             }
@@ -369,7 +351,7 @@ TEST_F(EndToEnd, FirstRunWinBuyRelaunch) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->level(), 1);
     Level_Completed* won = PlayUntil<Level_Completed>(level, ToWin);
-    ASSERT_NE(won, nullptr) << "level 1 not won; scene " << SceneName();
+    ASSERT_NE(won, nullptr) << "level 1 not won; scene " << driver->sceneName();
     TapWhenReady(won->nextButton(), 0.99f, 10.0);
 
     // Back in area 1 with the coins of the win.
@@ -392,8 +374,8 @@ TEST_F(EndToEnd, FirstRunWinBuyRelaunch) {
 
     // A relaunch: the title goes straight to area 1, which shows the item bought.
     Launch(dir.store());
-    area = WaitFor<PlayArea_1>(10.0);
-    ASSERT_NE(area, nullptr) << "scene " << SceneName();
+    area = driver->waitFor<PlayArea_1>(10.0);
+    ASSERT_NE(area, nullptr) << "scene " << driver->sceneName();
     d().advance(1.2);
     EXPECT_TRUE(Persist::ReadBool(Persist::Key(Keys::Item_done, 1)));
     EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), coins - 600);
@@ -412,7 +394,7 @@ TEST_F(EndToEnd, TheFirstRunTeachesTheFloorThenPlayAndTheNextLaunchShowsTheZoomH
     // Any touch, the floor's marker, its price panel.
     TapWhenReady(area->playButton());
     EXPECT_EQ(area->tutorialStep(), 1);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     TapWhenReady(area->itemNodes(1).marker);
     EXPECT_EQ(area->tutorialStep(), 2);
     TapWhenReady(area->itemNodes(1).price.panel);
@@ -430,8 +412,8 @@ TEST_F(EndToEnd, TheFirstRunTeachesTheFloorThenPlayAndTheNextLaunchShowsTheZoomH
     // The process ends in the level. The next launch opens area 1 without the lesson, at the
     // zoom step of the first opening after a level.
     Launch(dir.store(), true);
-    area = WaitFor<PlayArea_1>(10.0);
-    ASSERT_NE(area, nullptr) << "scene " << SceneName();
+    area = driver->waitFor<PlayArea_1>(10.0);
+    ASSERT_NE(area, nullptr) << "scene " << driver->sceneName();
     d().advance(1.2);
     EXPECT_FALSE(area->tutorialRunning());
     EXPECT_EQ(area->instruction()->getOpacity(), 0);
@@ -456,7 +438,7 @@ TEST_F(EndToEnd, ALostLevelCostsNoLifeLeavingCostsOneAndTheLastStartsTheCountdow
     Tile_PlayArea* level = PlayFromArea(area);
     ASSERT_NE(level, nullptr);
     Level_Failed* lost = PlayUntil<Level_Failed>(level, ToLose);
-    ASSERT_NE(lost, nullptr) << "level not lost; scene " << SceneName();
+    ASSERT_NE(lost, nullptr) << "level not lost; scene " << driver->sceneName();
     TapWhenReady(lost->closeButton(), 0.99f);
     area = SettledArea();
     ASSERT_NE(area, nullptr);
@@ -469,7 +451,7 @@ TEST_F(EndToEnd, ALostLevelCostsNoLifeLeavingCostsOneAndTheLastStartsTheCountdow
         level = PlayFromArea(area);
         ASSERT_NE(level, nullptr);
         TapWhenReady(level->pauseButton());
-        Quit_Level* quit = WaitFor<Quit_Level>(2.0);
+        Quit_Level* quit = driver->waitFor<Quit_Level>(2.0);
         ASSERT_NE(quit, nullptr);
         TapWhenReady(quit->leaveButton(), 0.99f);
         area = SettledArea();
@@ -481,7 +463,7 @@ TEST_F(EndToEnd, ALostLevelCostsNoLifeLeavingCostsOneAndTheLastStartsTheCountdow
     EXPECT_EQ(area->lifeLabel()->getString().find(':'), 2u);
     TapWhenReady(area->playButton());
     d().advance(0.5);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     // Half an hour in the longest frames the app runs (0.1 s).
     for (int frame = 0; frame < 18000; ++frame) d().step(0.1f);
     EXPECT_EQ(Persist::ReadInt(Keys::Total_Life), 5);
@@ -514,23 +496,23 @@ TEST_F(EndToEnd, TheSixthWinOfARunShowsTheAdBreakThenTheArea) {
     for (int won = 1; won <= 6; ++won) {
         SCOPED_TRACE("level " + std::to_string(won));
         Level_Completed* popup = WinFromArea(area, won == 5);
-        ASSERT_NE(popup, nullptr) << "scene " << SceneName();
+        ASSERT_NE(popup, nullptr) << "scene " << driver->sceneName();
         coins += Level_Completed::kCoinReward;
         EXPECT_EQ(Persist::ReadInt(Keys::Level_Open), won + 1);
         EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), coins);
         TapWhenReady(popup->nextButton(), 0.99f, 10.0);
         const double pressed = d().now();
-        StepUntil([&] { return SceneName() != "Tile_PlayArea"; }, 4.0);
+        driver->stepUntil([&] { return driver->sceneName() != "Tile_PlayArea"; }, 4.0);
         EXPECT_NEAR(d().now() - pressed, 2.9, 0.1);
         if (won == 6) {
-            ASSERT_EQ(SceneName(), "AdBreak");
-            EXPECT_FALSE(InputOn());
+            ASSERT_EQ(driver->sceneName(), "AdBreak");
+            EXPECT_FALSE(driver->inputOn());
             d().advance(1.2);
             d().tap({568, 320});
-            StepUntil([&] { return SceneName() != "AdBreak"; }, 3.0);
+            driver->stepUntil([&] { return driver->sceneName() != "AdBreak"; }, 3.0);
             EXPECT_NEAR(d().now() - pressed, 2.9 + AdBreak::kSeconds, 0.1);
         }
-        EXPECT_EQ(SceneName(), "PlayArea_1");
+        EXPECT_EQ(driver->sceneName(), "PlayArea_1");
         area = SettledArea();
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(GameGlobals::AdsCNT, won);
@@ -554,13 +536,13 @@ TEST_F(EndToEnd, TheWonPopupsVideoPaysFromLevelFourAlsoAfterNext) {
     for (int won = 1; won <= 5; ++won) {
         SCOPED_TRACE("level " + std::to_string(won));
         Level_Completed* popup = WinFromArea(area);
-        ASSERT_NE(popup, nullptr) << "scene " << SceneName();
+        ASSERT_NE(popup, nullptr) << "scene " << driver->sceneName();
         coins += Level_Completed::kCoinReward;
         eng::MenuItemImage* watch = popup->watchButton();
         eng::MenuItemImage* next = popup->nextButton();
         if (won <= 3) {
             // Next pops in the middle; the watch button stays away the whole time.
-            StepUntil([&] { return next->getScaleX() >= 0.99f; }, 4.0);
+            driver->stepUntil([&] { return next->getScaleX() >= 0.99f; }, 4.0);
             EXPECT_FLOAT_EQ(next->getPositionX(), 0.f);
             EXPECT_FLOAT_EQ(watch->getScaleX(), 0.f);
             d().tap(Driver::centreOf(watch));  // where it would be: nothing
@@ -586,7 +568,7 @@ TEST_F(EndToEnd, TheWonPopupsVideoPaysFromLevelFourAlsoAfterNext) {
             TapWhenReady(watch, 0.99f);
             EXPECT_EQ(th->count("showReward"), 2);
             // No video comes: the overlay goes after 10 s and Next can be pressed.
-            StepUntil([&] { return !popup->video().overlayShown(); }, 10.5);
+            driver->stepUntil([&] { return !popup->video().overlayShown(); }, 10.5);
             EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), coins);
         }
         TapWhenReady(next, 0.99f, 10.0);
@@ -619,7 +601,7 @@ TEST_F(EndToEnd, TooFewCoinsForAnItemPlayTheLevelThatEarnsThem) {
     PlayArea_1* area = FirstRunToArea();
     ASSERT_NE(area, nullptr);
     Level_Completed* popup = WinFromArea(area);
-    ASSERT_NE(popup, nullptr) << "scene " << SceneName();
+    ASSERT_NE(popup, nullptr) << "scene " << driver->sceneName();
     TapWhenReady(popup->nextButton(), 0.99f, 10.0);
     area = SettledArea();
     ASSERT_NE(area, nullptr);
@@ -640,7 +622,7 @@ TEST_F(EndToEnd, TooFewCoinsForAnItemPlayTheLevelThatEarnsThem) {
     TapWhenReady(area->itemNodes(2).marker);
     EXPECT_EQ(area->itemNodes(2).price.price->getString(), "600");
     TapWhenReady(area->itemNodes(2).price.panel);
-    Not_Enough_Coins_Popup* shortage = WaitFor<Not_Enough_Coins_Popup>(0.5);
+    Not_Enough_Coins_Popup* shortage = driver->waitFor<Not_Enough_Coins_Popup>(0.5);
     ASSERT_NE(shortage, nullptr);
     EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), 350);
     EXPECT_FALSE(Persist::ReadBool(Persist::Key(Keys::Item_done, 2)));
@@ -648,14 +630,14 @@ TEST_F(EndToEnd, TooFewCoinsForAnItemPlayTheLevelThatEarnsThem) {
 
     // Play: the level in hand, not a new one, and no coins change.
     TapWhenReady(shortage->playButton(), 0.99f);
-    EXPECT_TRUE(StepUntil([&] { return SceneName() == "Tile_PlayArea"; }, 1.0));
+    EXPECT_TRUE(driver->stepUntil([&] { return driver->sceneName() == "Tile_PlayArea"; }, 1.0));
     Tile_PlayArea* level = EnteredLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->level(), 2);
     EXPECT_EQ(Persist::ReadInt(Keys::Level_Open), 2);
     EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), 350);
     popup = Win(level);
-    ASSERT_NE(popup, nullptr) << "scene " << SceneName();
+    ASSERT_NE(popup, nullptr) << "scene " << driver->sceneName();
     EXPECT_EQ(Persist::ReadInt(Keys::Level_Open), 3);
     EXPECT_EQ(Persist::ReadInt(Keys::Total_Coin), 650);
     TapWhenReady(popup->nextButton(), 0.99f, 10.0);

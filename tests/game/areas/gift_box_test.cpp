@@ -74,7 +74,7 @@ TEST_F(GiftBoxTest, TheSixthPurchaseOpensTheBoxWhichStaysOwedUntilItsClaim) {
     d().advance(1.3);
     EXPECT_EQ(box->coinPanelLabel()->getString(), std::to_string(coins + 150));
     d().advance(1.6 + 0.5 + 1.1);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     EXPECT_EQ(d().findOf<PlayArea_GiftOpen>(), nullptr);
 }
 
@@ -110,7 +110,7 @@ TEST_F(GiftBoxTest, AnOwedBoxComesBackWhenTheAreaOpens) {
         EXPECT_EQ(Int(Keys::PA1_UpgradeCNT), 0);
         EXPECT_EQ(Int(Keys::Total_Coin), coins + 190);
         // Claimed: the area that opens after it has no box.
-        EXPECT_EQ(SceneName(), "PlayArea_1");
+        EXPECT_EQ(driver->sceneName(), "PlayArea_1");
         EXPECT_EQ(d().findOf<PlayArea_GiftOpen>(), nullptr);
     }
 }

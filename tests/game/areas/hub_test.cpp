@@ -28,7 +28,7 @@ TEST_F(AreaTest, PlayStartsTheStoredLevel) {
     GameGlobals::SelectedPlayArea = 99;  // whatever was left over
     Tap(area->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
     EXPECT_EQ(GameGlobals::SelectedPlayArea, 4);
     EXPECT_EQ(TapSounds(), 1);
 }
@@ -37,11 +37,11 @@ TEST_F(AreaTest, NoInputReachesTheAreaInItsFirstSecond) {
     OpenArea(0.5);
     Tap(Area()->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     d().advance(0.3);  // 1.1 s
     Tap(Area()->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
 }
 
 TEST_F(AreaTest, PlayWithoutLivesOpensTheRefillPopupNotALevel) {
@@ -51,7 +51,7 @@ TEST_F(AreaTest, PlayWithoutLivesOpensTheRefillPopupNotALevel) {
     GameGlobals::MGTimeMinutes = 20;
     Tap(area->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     auto* popup = d().findOf<Refil_Life_Popup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getParent(), area);
@@ -73,7 +73,7 @@ TEST_F(AreaTest, HomeOpensTheChooserAndTheHomeButtonRestsSmaller) {
     d().step();
     EXPECT_LT(area->homeButton()->getScale(), 0.85f);
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "Main_LevelScreen");
+    EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
 }
 
 TEST_F(AreaTest, SettingsOpensItsPopupWithoutATapSound) {
@@ -93,7 +93,7 @@ TEST_F(AreaTest, ThemeOpensItsPopupOverTheArea) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getParent(), area);
     EXPECT_EQ(popup->getLocalZOrder(), 1000);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
 }
 
 TEST_F(AreaTest, TheLadderButtonsOpenTheirLaddersOverTheArea) {
@@ -128,7 +128,7 @@ TEST_F(AreaTest, TheLadderButtonsOpenTheirLaddersOverTheArea) {
         // The ladder's own opening gives the input back.
         d().advance(1.0);
         EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
-        EXPECT_EQ(SceneName(), "PlayArea_1");
+        EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     }
 }
 
@@ -297,12 +297,12 @@ TEST_F(AreaTest, WhileTheSecondHintIsUpATouchOnlyClosesIt) {
     PlayArea_1* area = OpenArea();
     Tap(area->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     EXPECT_EQ(TapSounds(), 0);
     EXPECT_FALSE(Bool(Keys::FirstTimeLSIndication2));
     Tap(area->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
 }
 
 TEST_F(AreaTest, TheFirstTouchAfterTheZoomStepBringsTheHubBackASecondLater) {

@@ -180,7 +180,7 @@ TEST_F(AreaTest, ACoverTakesEveryTouchOfTheVisibleAreaInAnyWindow) {
                 d().tap(p);
                 d().advance(0.6);
             }
-            EXPECT_EQ(SceneName(), "PlayArea_1");
+            EXPECT_EQ(driver->sceneName(), "PlayArea_1");
             EXPECT_EQ(popup->getParent(), area) << "the popup was closed by a tap beside it";
             int settingsPopups = 0;
             eng::testing::Driver::visit(d().scene(), [&](eng::Node* n) {

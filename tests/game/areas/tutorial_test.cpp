@@ -88,7 +88,7 @@ TEST_F(TutorialTest, WhileItWaitsForTheMarkerNothingElseTakesATouch) {
     d().advance(1.0);
     Tap(area->playButton());  // step 0 takes any touch, even one on play
     d().advance(0.5);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     EXPECT_EQ(area->tutorialStep(), 1);
     EXPECT_TRUE(area->itemArrow()->isVisible());
     EXPECT_EQ(area->tutorialDim()->getOpacity(), 0);
@@ -108,7 +108,7 @@ TEST_F(TutorialTest, WhileItWaitsForTheMarkerNothingElseTakesATouch) {
     }
     TapRoom({100, 100});
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     EXPECT_EQ(driver->findOf<Setting_Popup>(), nullptr);
     EXPECT_FALSE(area->designMode());
     EXPECT_EQ(area->tutorialStep(), 1);
@@ -176,7 +176,7 @@ TEST_F(TutorialTest, ThroughTheLessonTheFloorIsBoughtAndTheNextOpeningShowsNothi
     EXPECT_TRUE(FarAway(area->instruction()));
     EXPECT_TRUE(FarAway(area->itemArrow()));
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
     GameGlobals::isPlayAreaOpen = false;  // the level's end clears it
 
     // The next opening shows nothing of the lesson (the level started makes it the zoom
@@ -272,7 +272,7 @@ TEST_F(TutorialTest, AStoreWithTheFloorBoughtButTheLessonOpenCountsTheLessonDone
     EXPECT_EQ(area->instruction()->getOpacity(), 0);
     Tap(area->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
 }
 
 // A flat counter edited ahead of the unbought floor: the lesson still shows the floor's marker,
@@ -297,7 +297,7 @@ TEST_P(TutorialCounterTest, ACounterAheadOfTheFloorIsCountedAgainAndTheLessonGoe
     EXPECT_FALSE(area->tutorialRunning());
     Tap(area->playButton());
     d().advance(0.3);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
 }
 
 // One flat ahead, several, all eight (the area would count as done) and beyond.
@@ -309,7 +309,7 @@ TEST_F(AreaTest, TheFirstOpeningAfterTheFirstLevelShowsTheZoomHand) {
     PlayArea_1* area = OpenArea();
     Tap(area->playButton());
     d().advance(0.3);
-    ASSERT_EQ(SceneName(), "Tile_PlayArea");
+    ASSERT_EQ(driver->sceneName(), "Tile_PlayArea");
     EXPECT_EQ(Int(Keys::PAFirstTimeOpen), 1);
     GameGlobals::isPlayAreaOpen = false;  // the level's end clears it
 

@@ -54,15 +54,12 @@ class BoardTest : public game_test::GameTest {
         return board;
     }
 
-    bool InputOn() const { return eng::Director::instance().getEventDispatcher().isEnabled(); }
-
     // Taps tile k's centre.
     void TapTile(int k) { d().tap(board->tileTapPoint(k)); }
 
     // Waits until input is back on (at most `limit` seconds).
     void WaitForInput(double limit = 5.0) {
-        const double end = d().now() + limit;
-        while (!InputOn() && d().now() < end) d().step();
+        driver->stepUntil([this] { return driver->inputOn(); }, limit);
     }
 
     // The rack's kinds of slots 1..n.

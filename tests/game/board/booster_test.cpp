@@ -150,9 +150,9 @@ TEST_F(BoosterTest, UndoAndThreeUndoReturnTheLastTilesAndSpendOnce) {
         if (c.freeTag) board->GiveFreeUse(c.booster);
         TapButton(three ? board->threeUndoButton() : board->undoButton());
         d().step();
-        EXPECT_FALSE(InputOn());
+        EXPECT_FALSE(driver->inputOn());
         d().advance(1.1);
-        EXPECT_TRUE(InputOn());
+        EXPECT_TRUE(driver->inputOn());
         EXPECT_EQ(Offer(), nullptr);
         for (int i = 0; i < c.inRack; ++i) {
             const bool back = i >= c.inRack - c.returned;
@@ -214,11 +214,11 @@ TEST_F(BoosterTest, TheShuffleKeepsTheKindsAndIsPaidOnTheTap) {
     for (int k = 1; k <= board->tileCount(); ++k) before.push_back(board->kindOf(k));
     TapButton(board->shuffleButton());
     d().step();
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     EXPECT_EQ(Persist::ReadInt(Keys::TotalShuffle), 1);
     EXPECT_EQ(board->countLabelOf(OfferCode::Shuffle)->getString(), "1");
     d().advance(1.1);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     EXPECT_EQ(kinds(false), boardBefore);
     EXPECT_EQ(RackKinds(7), rackBefore);
     std::vector<int> after;

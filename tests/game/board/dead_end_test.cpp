@@ -47,16 +47,6 @@ class DeadEndTest : public BoardTest {
         d().tap(board->boardNode()->convertToWorldSpace(button->getPosition()));
     }
 
-    // Steps until `done` holds (at most `limit` seconds); false if it never did.
-    bool StepUntil(const std::function<bool()>& done, double limit = 10.0) {
-        const double end = d().now() + limit;
-        while (!done()) {
-            if (d().now() > end) return false;
-            d().step();
-        }
-        return true;
-    }
-
     // A board of the given kinds, highest tile number first, in a row of free tiles; every other
     // tile cleared. `sp` gives specials by entry.
     std::vector<int> Lay(const std::vector<int>& kinds,
@@ -167,7 +157,7 @@ TEST_P(BoosterMomentTest, LeavesATileToTakeOrAResult) {
                 WaitForInput();
                 TapTile(tiles[size_t(i)]);
             }
-            ASSERT_TRUE(StepUntil(
+            ASSERT_TRUE(driver->stepUntil(
                 [this] { return board->rackKind(1) == 0 && board->model().rackCount() > 0; }, 2.0))
                 << "the triple's gap";
             break;
@@ -180,10 +170,11 @@ TEST_P(BoosterMomentTest, LeavesATileToTakeOrAResult) {
         case Moment::AfterContinue:
             ASSERT_TRUE(OpenSettled(3));
             FillTheRack();
-            ASSERT_TRUE(StepUntil([this] { return Popup<Level_Failed>() != nullptr; }));
+            ASSERT_TRUE(
+                driver->stepUntil([this] { return Popup<Level_Failed>() != nullptr; }, 10.0));
             d().advance(2.6);  // its buttons have come in
             d().tapNode(Popup<Level_Failed>()->playOnButton());
-            ASSERT_TRUE(StepUntil([this] { return InputOn(); }, 4.0));
+            ASSERT_TRUE(driver->stepUntil([this] { return driver->inputOn(); }, 4.0));
             break;
     }
     button = Button(c.booster);
@@ -343,7 +334,7 @@ TEST_F(DeadEndTest, AFrozenBoardIsLostAndTheContinueOpensIt) {
     d().advance(0.5);
     EXPECT_TRUE(board->model().Frozen());
     EXPECT_EQ(Popup<Level_Failed>(), nullptr) << "not before the board has come to rest";
-    ASSERT_TRUE(StepUntil([this] { return Popup<Level_Failed>() != nullptr; }, 8.0));
+    ASSERT_TRUE(driver->stepUntil([this] { return Popup<Level_Failed>() != nullptr; }, 8.0));
     Level_Failed* lost = Popup<Level_Failed>();
     ASSERT_NE(lost->reasonLabel(), nullptr);
     EXPECT_EQ(lost->reasonLabel()->getString(), Tile_PlayArea::kFrozenReason);
@@ -353,7 +344,7 @@ TEST_F(DeadEndTest, AFrozenBoardIsLostAndTheContinueOpensIt) {
     d().tapNode(lost->playOnButton());
     EXPECT_EQ(Popup<Level_Failed>(), nullptr);
     // The tile comes back from the rack and the automatic magnet clears the kind.
-    ASSERT_TRUE(StepUntil([this] { return Popup<Level_Completed>() != nullptr; }, 8.0))
+    ASSERT_TRUE(driver->stepUntil([this] { return Popup<Level_Completed>() != nullptr; }, 8.0))
         << "the board stayed shut";
 }
 
@@ -379,10 +370,10 @@ class UnlockTutorialTest : public DeadEndTest {
         ASSERT_NE(Popup<Booster_UnLock>(), nullptr);
         d().advance(1.05);
         d().tapNode(Popup<Booster_UnLock>()->closeButton());
-        ASSERT_TRUE(StepUntil([this] { return Popup<Booster_UnLock>() == nullptr; }, 3.0));
+        ASSERT_TRUE(driver->stepUntil([this] { return Popup<Booster_UnLock>() == nullptr; }, 3.0));
         EXPECT_FALSE(board->unlockPointerShown()) << "the tiles still fly";
         // The first frame the pointer shows, the player taps what it points at.
-        ASSERT_TRUE(StepUntil([this] { return board->unlockPointerShown(); }, 10.0));
+        ASSERT_TRUE(driver->stepUntil([this] { return board->unlockPointerShown(); }, 10.0));
         EXPECT_TRUE(board->model().freeRuleOn());
         TapButton(button());
         EXPECT_FALSE(board->unlockTutorialActive());

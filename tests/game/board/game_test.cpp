@@ -87,7 +87,7 @@ TEST_F(GameTest, LevelOneTutorialPlayedByTapsEndsInTheWinPopup) {
     // The win: input off, the sound, the popup 1.0 s later.
     d().advance(0.15);
     EXPECT_EQ(AudioCount(kWinSound), 1);
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     EXPECT_EQ(ChildPopup<Level_Completed>(), nullptr);
     d().advance(1.0);
     Level_Completed* won = ChildPopup<Level_Completed>();
@@ -144,7 +144,7 @@ TEST_F(GameTest, TheLargestLevelLostOpensItsPopupAfterTheLongestFall) {
     EXPECT_NE(ChildPopup<Level_Failed>(), nullptr) << "the popup opens 4.38 s after the test";
     // The popup's own gating wakes it 1.0 s later; the level's input lock is gone.
     d().advance(1.05);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
 }
 
 TEST_F(GameTest, LevelOneAfterTheTutorialPlaysFreely) {
@@ -177,7 +177,7 @@ TEST_F(GameTest, AFullRackLosesToTheLostPopupAndAContinuePlaysOn) {
     const double popupAt = lossTest + 1.5 + 0.02 * n;
     d().advance(popupAt - d().now() - 0.05);
     EXPECT_EQ(ChildPopup<Level_Failed>(), nullptr);
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     EXPECT_EQ(AudioCount(kLossSound), 1);
     d().advance(0.1);
     Level_Failed* lost = ChildPopup<Level_Failed>();
@@ -216,13 +216,13 @@ TEST_F(GameTest, AFullRackLosesToTheLostPopupAndAContinuePlaysOn) {
     // Input comes back when the automatic magnet's 1.5 s are over: 3.0 s after the continue,
     // later when it completed a kind and ran again.
     d().advance(1.8);
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     while (board->isHoldingInput("AutoMagnet")) {
-        EXPECT_FALSE(InputOn());
+        EXPECT_FALSE(driver->inputOn());
         d().step();
     }
     d().step();
-    ASSERT_TRUE(InputOn());
+    ASSERT_TRUE(driver->inputOn());
     // Play goes on: a returned tile can be taken again.
     ASSERT_FALSE(FreeTiles().empty());
     const int next = FreeTiles().back();
@@ -254,7 +254,7 @@ TEST_F(GameTest, GluedPairGoesTogetherOrNotAtAll) {
 
     // The free pair: both go after 0.3 s, flying 0.5 s.
     TapTile(tiles[0]);
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     EXPECT_EQ(DoneCount(), 0);
     d().advance(0.3);
     EXPECT_EQ(DoneCount(), 2);
@@ -263,7 +263,7 @@ TEST_F(GameTest, GluedPairGoesTogetherOrNotAtAll) {
     EXPECT_EQ(board->parts(tiles[0]).glueMarker->getName(), kGluePlaced);
     EXPECT_FALSE(board->parts(tiles[0]).glueIcon->isVisible());
     d().advance(0.6);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     // Their partner pair is free now and goes too.
     ASSERT_TRUE(board->isFree(tiles[3]));
     TapTile(tiles[3]);
@@ -274,7 +274,7 @@ TEST_F(GameTest, GluedPairGoesTogetherOrNotAtAll) {
 TEST_F(GameTest, PauseOpensTheLeavePopupAndRemoveViewLeaves) {
     board_test::MarkAidsShown();
     ASSERT_TRUE(OpenSettled(2));
-    ASSERT_TRUE(InputOn());
+    ASSERT_TRUE(driver->inputOn());
     d().tap(board->boardNode()->convertToWorldSpace(board->pauseButton()->getPosition()));
     d().advance(0.25);
     Quit_Level* quit = ChildPopup<Quit_Level>();
@@ -287,7 +287,7 @@ TEST_F(GameTest, PauseOpensTheLeavePopupAndRemoveViewLeaves) {
     eng::Scene* scene = board->getScene();
     board->RemoveView();
     EXPECT_FALSE(GameGlobals::isPlayAreaOpen);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     EXPECT_EQ(board->getParent(), nullptr);
     bool stillThere = false;
     for (eng::Node* c : scene->getChildren()) stillThere = stillThere || c == board;

@@ -47,7 +47,7 @@ class InputLockTest : public BoardTest {
         while (d().now() - start < until) {
             d().step();
             if (stop && stop()) return -1;
-            if (InputOn()) return d().now() - start;
+            if (driver->inputOn()) return d().now() - start;
         }
         return -1;
     }
@@ -115,7 +115,7 @@ TEST_F(InputLockTest, TheContinueHoldsInputOffUntilTheAutomaticMagnetEnds) {
     Inventory::add(Inventory::Total_Diamond, 100);
     // The play-on button shows 2.0 s after the popup opened.
     d().advance(2.6);
-    ASSERT_TRUE(InputOn());
+    ASSERT_TRUE(driver->inputOn());
     d().tapNode(lost->playOnButton());
     d().step();
     ASSERT_EQ(ChildPopup<Level_Failed>(), nullptr) << "play on closes the popup";

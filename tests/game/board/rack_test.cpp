@@ -144,13 +144,13 @@ TEST_F(RackTimingTest, AFullRackKeepsInputOffForOneSecondEvenWhenATripleFollows)
     d().advance(0.5);
     const double tapped = d().now();
     TapTile(tiles[6]);
-    ASSERT_FALSE(InputOn());
+    ASSERT_FALSE(driver->inputOn());
     d().advance(0.9);
-    EXPECT_FALSE(InputOn()) << "input must stay off for 1.0 s after filling the rack";
+    EXPECT_FALSE(driver->inputOn()) << "input must stay off for 1.0 s after filling the rack";
     EXPECT_EQ(RackKinds(7), (std::vector<int>{1, 1, 2, 2, 0, 0, 0}))
         << "the triple is gone 0.1 s after the tap";
     WaitForInput(0.2);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     EXPECT_NEAR(d().now() - tapped, 1.0, 2.0 / 60.0);
     TapTile(tiles[7]);
     EXPECT_EQ(board->tileSprite(tiles[7])->getName(), kDone);
@@ -164,11 +164,11 @@ TEST_F(RackTimingTest, ATapOnlyMovesTheTileInTheMoveTimeAndGivesInputBack) {
     eng::Sprite* t = board->tileSprite(tiles[0]);
     EXPECT_EQ(t->getName(), kDone);
     EXPECT_EQ(t->getLocalZOrder(), 501);
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     EXPECT_EQ(board->rackKind(1), 7);
     EXPECT_EQ(board->rackTile(1), tiles[0]);
     d().advance(0.1);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     EXPECT_FLOAT_EQ(t->getScaleX(), 0.8f);
     // The close-up at 0.1 s settles it on its slot.
     d().advance(0.1);

@@ -116,11 +116,11 @@ TEST_F(SetupTest, FlyInLevelKeepsEveryTileBlockedUntilTheRuleFirstRuns) {
     // Touches are on after 1.0 s, yet taps on every tile until just before D + 1.0 s take
     // nothing.
     d().advance(1.05);
-    ASSERT_TRUE(InputOn());
+    ASSERT_TRUE(driver->inputOn());
     while (d().now() < delay + 1.0 - 0.05) {
         for (int k = board->tileCount(); k >= 1; k -= 3) {
             TapTile(k);
-            if (!InputOn()) break;
+            if (!driver->inputOn()) break;
         }
         ASSERT_EQ(DoneCount(), 0) << "a tile was taken at " << d().now();
     }

@@ -247,7 +247,7 @@ TEST_F(SpecialsTest, TwoBombsAtZeroOnOneTapEndTheLevelOnce) {
     board->ShowBomb(t[1], 1);
     board->ShowBomb(t[2], 1);
     Tap(t[0]);
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     d().advance(2.4);
     EXPECT_EQ(ChildCount<Level_Failed>(), 0);
     d().advance(0.2);
@@ -273,7 +273,7 @@ TEST_F(SpecialsTest, ABombAtZeroOnTheTapThatFillsTheRackEndsTheLevelOnce) {
     d().advance(3.5);
     while (board->isHoldingInput("AutoMagnet") && d().now() < 30) d().step();
     d().step();
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     EXPECT_FALSE(FreeTiles().empty());
 }
 
@@ -284,7 +284,7 @@ TEST_F(SpecialsTest, AStackShowsItsCountAndReleasesItsNextTileWhenTheTopIsPlaced
     // can be taken before the first pass of the free-tile rule.
     ASSERT_TRUE(Open(33));
     d().advance(1.05);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     EXPECT_TRUE(FreeTiles().empty());
     for (int k = 1; k <= board->tileCount(); ++k) EXPECT_TRUE(P(k).black->isVisible()) << k;
     d().advance(board->entranceDelay() + 0.25);

@@ -76,10 +76,6 @@ class ChooserTest : public game_test::GameTest {
             if (c.op == "playEffect" && c.name == sound) ++n;
         return n;
     }
-    std::string SceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
     std::string LifeText() const { return screen->lifeLabel()->getString(); }
     // The centre of a card on screen.
     eng::Vec2 CardPoint(int n) const { return eng::testing::Driver::centreOf(screen->card(n)); }
@@ -164,7 +160,7 @@ TEST_F(ChooserTest, TouchesWaitOneSecondAfterOpening) {
     d().advance(0.5);
     d().tap(CardPoint(1));
     d().advance(0.5);
-    EXPECT_EQ(SceneName(), "Main_LevelScreen");
+    EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
     EXPECT_EQ(Plays("tap button.mp3"), 0);
 }
 
@@ -184,9 +180,9 @@ TEST_F(ChooserTest, OpenCardEntersItsAreaAfterThePress) {
         EXPECT_TRUE(d().logContains("Button clicked ENDED"));
         // Input is off through the 0.2 s press, and the area comes after it.
         EXPECT_FALSE(eng::Director::instance().getEventDispatcher().isEnabled());
-        EXPECT_EQ(SceneName(), "Main_LevelScreen");
+        EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
         d().advance(0.25);
-        EXPECT_EQ(SceneName(), c.scene);
+        EXPECT_EQ(driver->sceneName(), c.scene);
     }
 }
 
@@ -214,7 +210,7 @@ TEST_F(ChooserTest, LockedCardShowsItsHintAndNeverEnters) {
     d().advance(1.0);
     EXPECT_EQ(Plays("Bubble_pop.mp3"), 2);
     EXPECT_FLOAT_EQ(hint->getScale(), 1.f);
-    EXPECT_EQ(SceneName(), "Main_LevelScreen");
+    EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
     EXPECT_EQ(d().scenes().size(), 1u);
 }
 
@@ -254,14 +250,14 @@ TEST_F(ChooserTest, DragAcrossACardScrollsAndNeverTapsIt) {
     d().touchUp(back + eng::Vec2(-60, 0));
 
     d().advance(0.5);
-    EXPECT_EQ(SceneName(), "Main_LevelScreen");
+    EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
     EXPECT_FALSE(d().logContains("Button clicked ENDED"));
     EXPECT_EQ(Plays("tap button.mp3"), 0);
 
     // A still tap after the drags still enters.
     d().tap(CardPoint(2));
     d().advance(0.25);
-    EXPECT_EQ(SceneName(), "PlayArea_2");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_2");
 }
 
 // --- header
@@ -299,7 +295,7 @@ TEST_F(ChooserTest, DiamondPanelAndEmptySpaceDoNothing) {
     d().advance(0.5);
     EXPECT_EQ(Plays("tap button.mp3"), 0);
     EXPECT_EQ(d().findOf<Setting_Popup>(), nullptr);
-    EXPECT_EQ(SceneName(), "Main_LevelScreen");
+    EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
     EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
 }
 
@@ -337,7 +333,7 @@ TEST_F(ChooserTest, BackKeyOnlySwitchesKeysOff) {
     EXPECT_TRUE(screen->isKeyboardEnabled());
     d().back();
     EXPECT_FALSE(screen->isKeyboardEnabled());
-    EXPECT_EQ(SceneName(), "Main_LevelScreen");
+    EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
     EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
 }
 

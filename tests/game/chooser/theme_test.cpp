@@ -72,11 +72,6 @@ class ThemeTest : public game_test::GameTest {
     static int Plays(const std::string& sound) { return eng::Audio::instance().playCount(sound); }
     // Tap sounds since the popup opened (the area's theme button plays one before).
     int PopupTaps() const { return Plays(kTap) - tapsAtOpen; }
-    static bool InputOn() { return eng::Director::instance().getEventDispatcher().isEnabled(); }
-    std::string SceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
 
     static constexpr const char* kTap = "tap button.mp3";
     Theme_Selection* popup = nullptr;
@@ -140,14 +135,14 @@ TEST_F(ThemeTest, EntranceAndInputGating) {
     EXPECT_GT(popup->card(1)->getScale(), 0.f);
     EXPECT_EQ(popup->card(2)->getScale(), 0.f);
     // Touches wait for the first second: a tap on the grown first card chooses nothing.
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     d().advance(0.3);
     TapCard(2);
     EXPECT_EQ(WritesOf(Keys::SelectedTheme), 0);
     EXPECT_EQ(PopupTaps(), 0);
 
     d().advance(0.8);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
     for (int n = 1; n <= 3; ++n) EXPECT_FLOAT_EQ(popup->card(n)->getScale(), 1.f);
     EXPECT_FLOAT_EQ(popup->title()->getScale(), 1.f);
 }
@@ -169,9 +164,9 @@ TEST_F(ThemeTest, ChoosingAnOpenThemeStoresItAndTheLevelShowsItsTiles) {
         EXPECT_EQ(GameGlobals::SelectedTheme, c.chosen);
         EXPECT_EQ(WritesOf(Keys::SelectedTheme), 1);
         EXPECT_EQ(popup->highlightedTheme(), c.chosen);
-        EXPECT_FALSE(InputOn());
+        EXPECT_FALSE(driver->inputOn());
         d().advance(0.25);
-        EXPECT_TRUE(InputOn());
+        EXPECT_TRUE(driver->inputOn());
         EXPECT_EQ(PopupTaps(), 1);
         // The popup stays open after a choice.
         EXPECT_EQ(Popup(), popup);
@@ -179,12 +174,12 @@ TEST_F(ThemeTest, ChoosingAnOpenThemeStoresItAndTheLevelShowsItsTiles) {
         d().tapNode(popup->backButton());
         d().advance(0.3);
         ASSERT_EQ(Popup(), nullptr);
-        EXPECT_EQ(SceneName(), "PlayArea_1");
+        EXPECT_EQ(driver->sceneName(), "PlayArea_1");
 
         // The area's play button: the level's tiles are in the chosen theme.
         d().tapNode(driver->findOf<PlayArea_1>()->playButton());
         d().advance(0.3);
-        ASSERT_EQ(SceneName(), "Tile_PlayArea");
+        ASSERT_EQ(driver->sceneName(), "Tile_PlayArea");
         Tile_PlayArea* board = driver->findOf<Tile_PlayArea>();
         ASSERT_NE(board, nullptr);
         ASSERT_GT(board->tileCount(), 0);
@@ -213,9 +208,9 @@ TEST_F(ThemeTest, LockedThemeShowsItsHintAndChoosesNothing) {
         const int taps = PopupTaps();
         TapCard(n);
         EXPECT_EQ(PopupTaps(), taps + 1);
-        EXPECT_FALSE(InputOn());
+        EXPECT_FALSE(driver->inputOn());
         d().advance(0.55);
-        EXPECT_TRUE(InputOn());
+        EXPECT_TRUE(driver->inputOn());
         EXPECT_EQ(hint->getOpacity(), 255);
         d().advance(1.9);
         EXPECT_EQ(hint->getOpacity(), 255);
@@ -250,7 +245,7 @@ TEST_F(ThemeTest, CardTappedWhileGrowingInEndsAtFullSize) {
     ASSERT_NE(OpenPopup(), nullptr);
     // The third card grows from 0.9 s to 1.4 s; a press begun at 1.3 s would end after it.
     d().advance(1.3);
-    ASSERT_TRUE(InputOn());
+    ASSERT_TRUE(driver->inputOn());
     TapCard(3);
     EXPECT_EQ(Persist::ReadInt(Keys::SelectedTheme), 3);
     d().advance(0.6);
@@ -289,7 +284,7 @@ TEST_F(ThemeTest, BackButtonClosesOnceAndLeavesTheAreaAsItWas) {
 
     d().tapNode(popup->backButton());
     // The press holds the input: a second tap on the back button and a tap on a card are lost.
-    EXPECT_FALSE(InputOn());
+    EXPECT_FALSE(driver->inputOn());
     d().tapNode(popup->backButton());
     TapCard(3);
     d().advance(0.3);
@@ -300,7 +295,7 @@ TEST_F(ThemeTest, BackButtonClosesOnceAndLeavesTheAreaAsItWas) {
     EXPECT_EQ(Persist::ReadInt(Keys::SelectedTheme), 2);
     EXPECT_EQ(WritesOf(Keys::SelectedTheme), 0);
     EXPECT_EQ(driver->findOf<PlayArea_1>(), area);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
 
     // The area takes taps again.
     d().tapNode(area->settingsButton());
@@ -318,7 +313,7 @@ TEST_F(ThemeTest, CloseCalledTwiceInOneFrameClosesOnce) {
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_EQ(PopupTaps(), 1);
     EXPECT_EQ(th->count("MultitouchEnable"), enables + 1);
-    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(driver->inputOn());
 }
 
 TEST_F(ThemeTest, BackKeyOnlySwitchesTheKeysOff) {

@@ -78,7 +78,7 @@ TEST_F(BoxLadderTest, FourVideosWalkTheLadderEachBoxPaidAndSteppedAtOnce) {
     }
     // The fourth close-out closes the ladder and rebuilds area 1.
     EXPECT_GE(popup->videoButton()->getPosition().x, 9000.f);
-    ASSERT_TRUE(StepUntil([&] { return SceneName() == "PlayArea_1"; }, 1.0));
+    ASSERT_TRUE(driver->stepUntil([&] { return driver->sceneName() == "PlayArea_1"; }, 1.0));
     EXPECT_EQ(Int(Keys::SelectedHalloween), 5);
     EXPECT_EQ(th->count("showReward"), 4);
     EXPECT_GE(th->count("MultitouchEnable"), 1);
@@ -97,7 +97,7 @@ TEST_F(BoxLadderTest, ACloseAtAnyMomentOfABoxKeepsItsPrizeOnce) {
         Watch(popup);
         d().advance(at);
         Tap(popup->closeButton());
-        ASSERT_TRUE(StepUntil([&] { return SceneName() == "PlayArea_1"; }, 1.0));
+        ASSERT_TRUE(driver->stepUntil([&] { return driver->sceneName() == "PlayArea_1"; }, 1.0));
         d().advance(5.0);
         EXPECT_EQ(Stored(Inventory::Total_Diamond), diamonds + 25);
         EXPECT_EQ(Int(Keys::SelectedHalloween), 2);
@@ -193,7 +193,7 @@ TEST_F(BoxLadderTest, ARewardAfterTheCloseOpensNothing) {
     Tap(popup->closeButton());
     th->reportReward();
     d().advance(0.5);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     EXPECT_EQ(Int(Keys::SelectedHalloween), 1);
 }
 
@@ -248,7 +248,7 @@ TEST_F(BoxLadderTest, AreaOneOpensItByItselfAtLevel14AndFromItsButton) {
     // Closed, it rebuilds area 1, whose button opens it again.
     d().advance(2.2);
     Tap(popup->closeButton());
-    ASSERT_TRUE(StepUntil([&] { return d().findOf<PlayArea_1>() != area; }, 1.0));
+    ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<PlayArea_1>() != area; }, 1.0));
     area = d().findOf<PlayArea_1>();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(d().findOf<Halloween_Popup>(), nullptr);

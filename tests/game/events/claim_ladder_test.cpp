@@ -74,7 +74,7 @@ class ClaimLadderTest : public EventTest {
         d().advance(2.1);
         ASSERT_NE(popup->claimButton(), nullptr);
         Tap(popup->claimButton());
-        ASSERT_TRUE(StepUntil([&] { return popup->claimButton() == nullptr; }, 4.0));
+        ASSERT_TRUE(driver->stepUntil([&] { return popup->claimButton() == nullptr; }, 4.0));
         d().advance(1.0);
     }
     static int Enabled(Sequence_Popup* popup) {
@@ -194,7 +194,7 @@ TEST_F(ClaimLadderTest, TheCloseLeavesTheAreaAsItWasAndNeverPays) {
     Tap(popup->closeButton());
     d().advance(0.5);
     EXPECT_EQ(d().findOf<Sequence_Popup>(), nullptr);
-    EXPECT_EQ(SceneName(), "Test_Opener");
+    EXPECT_EQ(driver->sceneName(), "Test_Opener");
     EXPECT_EQ(d().findOf<Test_Opener>(), opener);
     EXPECT_TRUE(eng::SettingsStore::instance().writes().empty());
     EXPECT_GE(th->count("MultitouchEnable"), 1);

@@ -98,7 +98,7 @@ TEST_F(DailyRewardTest, TheRevealSpendsTheDayAndPaysThePickedCard) {
     // The claim pays nothing more; the area comes back and opens no new reward that day.
     d().advance(1.5);
     Claim(popup);
-    ASSERT_TRUE(StepUntil([&] { return d().findOf<PlayArea_1>() != area; }, 4.0));
+    ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<PlayArea_1>() != area; }, 4.0));
     d().advance(0.5);
     EXPECT_EQ(Stored(Inventory::Total_Coin), coins + 200);
     EXPECT_EQ(d().findOf<Daily_Reward>(), nullptr);
@@ -289,7 +289,7 @@ TEST_F(DailyRewardTest, AVideoDoublesThePrizeOnceAndTheClaimReturns) {
     d().advance(1.5);
     Tap(popup->claimButton());
     const double pressed = d().now();
-    ASSERT_TRUE(StepUntil([&] { return SceneName() == "PlayArea_1"; }, 4.0));
+    ASSERT_TRUE(driver->stepUntil([&] { return driver->sceneName() == "PlayArea_1"; }, 4.0));
     EXPECT_NEAR(d().now() - pressed, 3.3, 0.1);
     EXPECT_EQ(Stored(Inventory::Total_Coin), coins + 400);
 }
@@ -305,7 +305,7 @@ TEST_F(DailyRewardTest, ABoosterPrizeSendsOneIconAndReturnsSooner) {
         if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getPicture() == "DR_Small_Icon_3.png")
             ++icons;
     EXPECT_EQ(icons, 1);
-    ASSERT_TRUE(StepUntil([&] { return SceneName() == "PlayArea_1"; }, 3.0));
+    ASSERT_TRUE(driver->stepUntil([&] { return driver->sceneName() == "PlayArea_1"; }, 3.0));
     EXPECT_NEAR(d().now() - pressed, 1.8, 0.1);
 }
 

@@ -58,16 +58,6 @@ class EventTest : public game_test::GameTest {
         return d().findOf<PlayArea_1>();
     }
 
-    std::string SceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
-    template <class Pred>
-    bool StepUntil(Pred done, double seconds) {
-        const double begin = driver->now();
-        while (!done() && driver->now() - begin < seconds + 1e-9) driver->step();
-        return done();
-    }
     // A tap at a node's centre, wherever it is on screen.
     void Tap(const eng::Node* node) { d().tapNode(node); }
 

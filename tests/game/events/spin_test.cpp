@@ -81,7 +81,7 @@ TEST_F(SpinTest, EachPrizeRestsUnderThePointerAndIsPaidOnce) {
         // The paid reward leaves no time-out behind.
         EXPECT_FALSE(wheel->isScheduled(VideoExchange::kTimeoutKey));
         const double started = d().now();
-        ASSERT_TRUE(StepUntil([&] { return wheel->prize() != 0; }, 8.0));
+        ASSERT_TRUE(driver->stepUntil([&] { return wheel->prize() != 0; }, 8.0));
         EXPECT_NEAR(d().now() - started, seconds[c.result - 1], 0.05);
         EXPECT_NEAR(Mod360(wheel->wheel()->getRotation()), rest[c.result - 1], 0.01);
         // The picture's segment r is under the pointer: within its 45 degrees, nearest of all.
@@ -102,7 +102,7 @@ TEST_F(SpinTest, EachPrizeRestsUnderThePointerAndIsPaidOnce) {
         // The claim flies the icons and returns; nothing more is paid.
         d().advance(2.0);
         Tap(wheel->claimButton());
-        ASSERT_TRUE(StepUntil([&] { return SceneName() == "PlayArea_1"; }, 4.0));
+        ASSERT_TRUE(driver->stepUntil([&] { return driver->sceneName() == "PlayArea_1"; }, 4.0));
         d().advance(0.2);
         EXPECT_EQ(Stored(c.counter), before + c.amount);
         EXPECT_FALSE(GameGlobals::isPlayAreaOpen);
@@ -127,7 +127,7 @@ TEST_F(SpinTest, ACloseDuringTheSpinPaysNothingAndStampsNothing) {
         EXPECT_FALSE(wheel->paid());
         EXPECT_EQ(Stored(Inventory::TotalUndo), undos);
         EXPECT_EQ(Int("SpinGameDate"), 0);
-        EXPECT_EQ(SceneName(), "Test_Opener");
+        EXPECT_EQ(driver->sceneName(), "Test_Opener");
         wheel->release();
     }
 }

@@ -107,10 +107,10 @@ TEST_F(FrameTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     ASSERT_NE(app, nullptr);
     app->applicationDidEnterBackground();
     d().advance(3.0);
-    EXPECT_EQ(sceneName(), "Splace_Screen");  // no timer ran while in the background
+    EXPECT_EQ(driver->sceneName(), "Splace_Screen");  // no timer ran while in the background
     app->applicationWillEnterForeground();
     d().advance(2.1);
-    EXPECT_EQ(sceneName(), "MainScreen");
+    EXPECT_EQ(driver->sceneName(), "MainScreen");
 }
 
 TEST_F(FrameTest, RepeatedStartHookReplacesTheInstance) {

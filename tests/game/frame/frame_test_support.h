@@ -30,19 +30,15 @@ class FrameTest : public game_test::GameTest {
     // A fresh driver (a relaunch when the options name the same store file).
     void start(eng::testing::Options options) { Launch(options, false); }
 
-    std::string sceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
     // Steps frames until the running scene is `name` or `seconds` have passed; returns the
     // time it took (or -1).
     double stepUntilScene(const std::string& name, double seconds) {
         double begin = driver->now();
         while (driver->now() - begin < seconds + 1e-9) {
-            if (sceneName() == name) return driver->now() - begin;
+            if (driver->sceneName() == name) return driver->now() - begin;
             driver->step();
         }
-        return sceneName() == name ? driver->now() - begin : -1;
+        return driver->sceneName() == name ? driver->now() - begin : -1;
     }
 };
 

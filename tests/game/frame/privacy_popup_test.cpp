@@ -69,7 +69,7 @@ TEST_F(PrivacyTest, NoButtonReactsInTheFirstSecond) {
     EXPECT_EQ(plays(kTapSound), 0);
     EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 0);
     EXPECT_TRUE(d().openedUrls().empty());
-    EXPECT_EQ(sceneName(), "Opener_Screen");
+    EXPECT_EQ(driver->sceneName(), "Opener_Screen");
     EXPECT_TRUE(dispatcher().isEnabled());
 }
 
@@ -112,7 +112,7 @@ TEST_F(PrivacyTest, LinkOpensThePageEveryTimeSilently) {
     EXPECT_EQ(plays(kTapSound), 0);
     EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 0);
     d().advance(1.0);
-    EXPECT_EQ(sceneName(), "Opener_Screen");
+    EXPECT_EQ(driver->sceneName(), "Opener_Screen");
     EXPECT_EQ(popup->getParent(), opener);
 }
 
@@ -130,7 +130,7 @@ TEST_F(PrivacyTest, BackKeyAndTapsOutsideTheButtonsDoNothing) {
     EXPECT_EQ(plays(kTapSound), 0);
     EXPECT_EQ(plays(Privacy_Popup::kAgreeSound), 0);
     EXPECT_TRUE(d().openedUrls().empty());
-    EXPECT_EQ(sceneName(), "Opener_Screen");
+    EXPECT_EQ(driver->sceneName(), "Opener_Screen");
 }
 
 TEST_F(PrivacyTest, TheAddressIsASettingOpenedWithoutAShell) {
@@ -169,7 +169,7 @@ TEST_F(FirstRunTest, WalksSplashTitlePrivacyStoryAndAreaOne) {
     GameApplication::launch({1136, 640});
     // Splash 2 s, title routes 4 s later and opens the popup over itself.
     d().advance(6.1);
-    EXPECT_EQ(sceneName(), "MainScreen");
+    EXPECT_EQ(driver->sceneName(), "MainScreen");
     Privacy_Popup* popup = d().findOf<Privacy_Popup>();
     ASSERT_NE(popup, nullptr);
     d().advance(1.1);

@@ -79,7 +79,7 @@ TEST_F(ReturnTest, EachRuleOverEveryValueOfTheLastArea) {
             GameGlobals::SelectedLevelScreen = c.selected;
             const bool asked = Return(c.rule, t);
             d().step();
-            EXPECT_EQ(sceneName(), c.expected);
+            EXPECT_EQ(driver->sceneName(), c.expected);
             EXPECT_EQ(asked, std::string(c.expected) != kStay);
             EXPECT_EQ(d().logContains("SelectedLevelScreen is " + std::to_string(c.selected)),
                       c.warned);
@@ -96,7 +96,7 @@ TEST_F(ReturnTest, OwnOrderAndFallback) {
     GameGlobals::SelectedLevelScreen = 1;
     EXPECT_TRUE(ReturnToArea({3, 1}, AreaFallback::NoChange));
     d().step();
-    EXPECT_EQ(sceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     // A value the order leaves out takes the fallback, without a warning: it is an area.
     start({});
     Launched();
@@ -104,7 +104,7 @@ TEST_F(ReturnTest, OwnOrderAndFallback) {
     GameGlobals::SelectedLevelScreen = 2;
     EXPECT_TRUE(ReturnToArea({3, 1}, AreaFallback::AreaChooser));
     d().step();
-    EXPECT_EQ(sceneName(), "Main_LevelScreen");
+    EXPECT_EQ(driver->sceneName(), "Main_LevelScreen");
     EXPECT_FALSE(d().logContains("SelectedLevelScreen is"));
 }
 
@@ -126,9 +126,9 @@ class AdBreakTest : public OpenerTest {
 TEST_F(AdBreakTest, ShowsForTwoAndAHalfSecondsThenTheLastArea) {
     AdBreak* ad = RunAdBreak(2);
     ASSERT_NE(ad, nullptr);
-    EXPECT_EQ(sceneName(), "AdBreak");
+    EXPECT_EQ(driver->sceneName(), "AdBreak");
     d().advance(2.45);
-    EXPECT_EQ(sceneName(), "AdBreak");
+    EXPECT_EQ(driver->sceneName(), "AdBreak");
     double took = stepUntilScene("PlayArea_2", 0.2);
     ASSERT_GE(took, 0);
     EXPECT_NEAR(d().now(), 2.5, 2.5 / 60);
@@ -169,7 +169,7 @@ TEST_F(AdBreakTest, TapsOnlyMoveTheTouchPointAndOnlyAfterOneSecond) {
     EXPECT_EQ(ad->touchPoint(), eng::Vec2(100 - 568, 100 - 320));
     d().back();
     EXPECT_FALSE(ad->isKeyboardEnabled());
-    EXPECT_EQ(sceneName(), "AdBreak");
+    EXPECT_EQ(driver->sceneName(), "AdBreak");
     EXPECT_GE(stepUntilScene("PlayArea_3", 1.5), 0);
 }
 
@@ -204,10 +204,10 @@ TEST_F(AdBreakTest, PacingOverRunsOfWins) {
             EXPECT_EQ(shown, c.adBreaks[i]) << "win " << i + 1;
             EXPECT_EQ(GameGlobals::AdsCNT, static_cast<int>(i) + 1);
             if (c.adBreaks[i]) {
-                EXPECT_EQ(sceneName(), "AdBreak");
+                EXPECT_EQ(driver->sceneName(), "AdBreak");
                 EXPECT_GE(stepUntilScene("PlayArea_1", 2.6), 0);
             } else {
-                EXPECT_EQ(sceneName(), "PlayArea_1");
+                EXPECT_EQ(driver->sceneName(), "PlayArea_1");
             }
         }
         int breaks = 0;

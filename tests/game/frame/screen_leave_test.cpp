@@ -32,15 +32,8 @@ class ScreenLeaveTest : public game_test::GameTest {
   protected:
     ScreenLeaveTest() { areaTutorialDone = true; }
 
-    bool InputOn() const { return eng::Director::instance().getEventDispatcher().isEnabled(); }
-    template <class Pred>
-    bool StepUntil(Pred done, double seconds) {
-        const double end = d().now() + seconds;
-        while (!done() && d().now() < end) d().step();
-        return done();
-    }
     void WaitForInput() {
-        StepUntil([&] { return InputOn(); }, 6.0);
+        driver->stepUntil([&] { return driver->inputOn(); }, 6.0);
     }
 
     // Area 1 with `level` to play, no first-time aid in the way and today's cards taken unless
@@ -58,7 +51,8 @@ class ScreenLeaveTest : public game_test::GameTest {
     // The area's play button, and the level's entrance.
     Tile_PlayArea* PlayFrom(PlayArea_1* area) {
         d().tapNode(area->playButton());
-        if (!StepUntil([&] { return d().findOf<Tile_PlayArea>() != nullptr; }, 1.0)) return nullptr;
+        if (!driver->stepUntil([&] { return d().findOf<Tile_PlayArea>() != nullptr; }, 1.0))
+            return nullptr;
         Tile_PlayArea* level = d().findOf<Tile_PlayArea>();
         d().advance(level->entranceDelay() + 1.25);
         return level;
@@ -118,7 +112,7 @@ TEST_F(ScreenLeaveTest, EveryWayOffEndsOnAnAreaThatTakesATouch) {
              ASSERT_NE(level, nullptr);
              EXPECT_TRUE(GameGlobals::isPlayAreaOpen);
              Win(level);
-             ASSERT_TRUE(StepUntil([&] { return d().findOf<Level_Completed>(); }, 2.0));
+             ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<Level_Completed>(); }, 2.0));
              d().advance(1.8);
              d().tap({568, 112});  // Next, alone on levels 1 to 3
          }},
@@ -128,17 +122,17 @@ TEST_F(ScreenLeaveTest, EveryWayOffEndsOnAnAreaThatTakesATouch) {
              Tile_PlayArea* level = PlayFrom(area);
              ASSERT_NE(level, nullptr);
              Win(level);
-             ASSERT_TRUE(StepUntil([&] { return d().findOf<Level_Completed>(); }, 2.0));
+             ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<Level_Completed>(); }, 2.0));
              d().advance(3.8);
              d().tap({428, 112});  // Next, on the left from level 4
-             ASSERT_TRUE(StepUntil([&] { return d().findOf<AdBreak>(); }, 5.0));
+             ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<AdBreak>(); }, 5.0));
          }},
         {"a lost level, given up", 5, false,
          [this](PlayArea_1* area) {
              Tile_PlayArea* level = PlayFrom(area);
              ASSERT_NE(level, nullptr);
              Lose(level);
-             ASSERT_TRUE(StepUntil([&] { return d().findOf<Level_Failed>(); }, 2.0));
+             ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<Level_Failed>(); }, 2.0));
              d().advance(3.0);
              d().tap({762, 544});  // the close: give up
          }},
@@ -147,7 +141,7 @@ TEST_F(ScreenLeaveTest, EveryWayOffEndsOnAnAreaThatTakesATouch) {
              Tile_PlayArea* level = PlayFrom(area);
              ASSERT_NE(level, nullptr);
              d().tapNode(level->pauseButton());
-             ASSERT_TRUE(StepUntil([&] { return d().findOf<Quit_Level>(); }, 1.0));
+             ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<Quit_Level>(); }, 1.0));
              d().advance(1.1);
              d().tap({568, 212});  // leave the level (a life)
          }},
@@ -180,7 +174,7 @@ TEST_F(ScreenLeaveTest, EveryWayOffEndsOnAnAreaThatTakesATouch) {
         if (HasFatalFailure()) return;
 
         // A new area, and nothing of the road left over it.
-        ASSERT_TRUE(StepUntil(
+        ASSERT_TRUE(driver->stepUntil(
             [&] {
                 return d().findOf<PlayArea_1>() && !d().findOf<Tile_PlayArea>() &&
                        !d().findOf<Daily_Reward>() && !d().findOf<Spin_Screen>();
@@ -194,7 +188,7 @@ TEST_F(ScreenLeaveTest, EveryWayOffEndsOnAnAreaThatTakesATouch) {
         // It takes a touch: the settings button opens its popup.
         WaitForInput();
         d().tapNode(area->settingsButton());
-        EXPECT_TRUE(StepUntil([&] { return d().findOf<Setting_Popup>() != nullptr; }, 1.0));
+        EXPECT_TRUE(driver->stepUntil([&] { return d().findOf<Setting_Popup>() != nullptr; }, 1.0));
     }
 }
 

@@ -41,21 +41,21 @@ class StartupTest : public FrameTest {
     // Launches and steps until the title is running; returns the time it took.
     double launchToTitle() {
         GameApplication::launch({1136, 640});
-        EXPECT_EQ(sceneName(), "Splace_Screen");
+        EXPECT_EQ(driver->sceneName(), "Splace_Screen");
         return stepUntilScene("MainScreen", 3.0);
     }
 };
 
 TEST_F(StartupTest, SplashShowsForTwoSecondsWithInputOff) {
     GameApplication::launch({1136, 640});
-    EXPECT_EQ(sceneName(), "Splace_Screen");
+    EXPECT_EQ(driver->sceneName(), "Splace_Screen");
     EXPECT_FALSE(dispatcher().isEnabled());
     // The splash leaves multitouch alone; the launch asked once to hide the banner.
     EXPECT_EQ(th->count("MultitouchDisable"), 0);
     EXPECT_EQ(th->count("hideBanner"), 1);
 
     d().advance(1.9);
-    EXPECT_EQ(sceneName(), "Splace_Screen");
+    EXPECT_EQ(driver->sceneName(), "Splace_Screen");
     EXPECT_FALSE(dispatcher().isEnabled());
     double took = stepUntilScene("MainScreen", 0.5);
     ASSERT_GE(took, 0);
@@ -79,7 +79,7 @@ TEST_F(StartupTest, TitleSwitchesInputOnAfterOneSecond) {
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->isKeyboardEnabled());
     d().tap({568, 320});
-    EXPECT_EQ(sceneName(), "MainScreen");
+    EXPECT_EQ(driver->sceneName(), "MainScreen");
 }
 
 TEST_F(StartupTest, TitleRoutesByTheStoredArea) {
@@ -97,7 +97,7 @@ TEST_F(StartupTest, TitleRoutesByTheStoredArea) {
         returningPlayer(c.msLevelOpen);
         ASSERT_GE(launchToTitle(), 0);
         d().advance(3.9);
-        EXPECT_EQ(sceneName(), "MainScreen");
+        EXPECT_EQ(driver->sceneName(), "MainScreen");
         double took = stepUntilScene(c.scene, 0.3);
         EXPECT_GE(took, 0);
         EXPECT_NEAR(d().now(), 2.0 + 4.0, 4.0 / 60);
@@ -114,7 +114,7 @@ TEST_F(StartupTest, FirstPassOpensThePrivacyPopupOverTheTitle) {
     ASSERT_GE(launchToTitle(), 0);
     d().advance(4.1);
     // The privacy popup opens over the title, at depth 1000; nothing is agreed yet.
-    EXPECT_EQ(sceneName(), "MainScreen");
+    EXPECT_EQ(driver->sceneName(), "MainScreen");
     Privacy_Popup* privacy = d().findOf<Privacy_Popup>();
     ASSERT_NE(privacy, nullptr);
     EXPECT_EQ(privacy->getParent(), d().findOf<MainScreen>());
@@ -163,7 +163,7 @@ TEST_F(StartupTest, MusicStartsOnceOnTheTitleAndKeepsItsId) {
     EXPECT_EQ(GameGlobals::BGMusicNO, play->id);
 
     d().advance(5.0);  // on into the area
-    EXPECT_EQ(sceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     EXPECT_EQ(musicPlays(), 1);
     // The kept id stops the very effect that was started.
     eng::Audio::instance().stopEffect(GameGlobals::BGMusicNO);

@@ -69,10 +69,10 @@ class StoryTest : public OpenerTest {
     }
 
     // The story while it is the running scene's (null once area 1 took over).
-    Story_View* Live() { return sceneName() == "Story_View" ? story : nullptr; }
+    Story_View* Live() { return driver->sceneName() == "Story_View" ? story : nullptr; }
 
     void Observe() {
-        if (areaAt < 0 && sceneName() == "PlayArea_1") areaAt = d().now();
+        if (areaAt < 0 && driver->sceneName() == "PlayArea_1") areaAt = d().now();
         Story_View* s = Live();
         if (!s) return;
         const bool t1 = s->isTyping(1);
@@ -245,7 +245,7 @@ TEST_F(StoryTest, BackKeyOnlySwitchesKeyInputOff) {
     EXPECT_TRUE(story->isKeyboardEnabled());
     d().back();
     EXPECT_FALSE(story->isKeyboardEnabled());
-    EXPECT_EQ(sceneName(), "Story_View");
+    EXPECT_EQ(driver->sceneName(), "Story_View");
     EXPECT_EQ(story->storyStep(), 1);
 }
 
@@ -322,7 +322,7 @@ TEST_P(StoryAfterLineFiveTest, NoBubbleStaysUp) {
     EXPECT_FLOAT_EQ(story->bubble(1)->getScaleX(), 0.f);
     EXPECT_FLOAT_EQ(story->bubble(2)->getScaleX(), 0.f);
     d().advance(1.5);
-    EXPECT_EQ(sceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
 }
 
 INSTANTIATE_TEST_SUITE_P(TapsAfterLineFive, StoryAfterLineFiveTest,
@@ -392,12 +392,12 @@ TEST_F(StoryLeaveGuardTest, ASkipAsTheCharactersLeaveAsksForAreaOneOnce) {
     const double ended = d().now();
     while (asked == 0 && d().now() < ended + 2.5) Step();
     ASSERT_EQ(asked, 1);
-    ASSERT_EQ(sceneName(), "Story_View");  // the replacement waits for the next frame
+    ASSERT_EQ(driver->sceneName(), "Story_View");  // the replacement waits for the next frame
     story->AnimationMethod();
     EXPECT_EQ(asked, 1);
     AdvanceWatching(1.0);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(sceneName(), "Opener_Screen");
+    EXPECT_EQ(driver->sceneName(), "Opener_Screen");
     EXPECT_FALSE(ReplacementIgnored());
 }
 

@@ -272,7 +272,7 @@ TEST_F(BoardTest, AWholeStagePlayedThroughTaps) {
     d().advance(1.1);
     EXPECT_EQ(Int(Keys::MG_Level_Open), 2);
     EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
-    ASSERT_TRUE(StepUntil([&] { return Board() && Board() != board; }, 1.0));
+    ASSERT_TRUE(driver->stepUntil([&] { return Board() && Board() != board; }, 1.0));
 
     // Stage level 2: level 2, the bar from half full, no tutorial.
     ForgetPairs();
@@ -314,7 +314,7 @@ TEST_F(BoardTest, AWholeStagePlayedThroughTaps) {
     d().advance(1.25);
     EXPECT_EQ(gift->coinLabel()->getString(), "400");
     EXPECT_EQ(gift->diamondLabel()->getString(), "25");
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 2.5));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 2.5));
     EXPECT_EQ(Int("Total_Coin"), 400) << "paid once";
     EXPECT_EQ(Int("Total_Diamond"), 25);
 }
@@ -357,12 +357,12 @@ TEST_F(BoardTest, LeavingRightAfterTheLastMatchKeepsTheStage) {
         PlayPairs(board);
         ASSERT_TRUE(board->finished());
         d().tapNode(board->backButton());
-        ASSERT_TRUE(StepUntilScene("PlayArea_1", 1.5));
+        ASSERT_TRUE(driver->stepUntilScene("PlayArea_1", 1.5));
         EXPECT_EQ(Int(Keys::MG_Level_Open), c.levelOpenAfter);
         EXPECT_EQ(Int(Keys::MG_LevelNO), c.stageAfter);
         EXPECT_EQ(Int("Total_Coin"), c.coinsAfter);
         d().advance(3.0);
-        EXPECT_EQ(SceneName(), "PlayArea_1");
+        EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     }
 }
 
@@ -420,12 +420,12 @@ TEST_F(BoardTest, TheBackButtonLeavesAtAnyTimeAfterTheFirstSecond) {
     d().tapNode(board->backButton());
     d().back();
     d().advance(0.4);
-    EXPECT_EQ(SceneName(), "MiniGame_PlayArea") << "input is off for the first second";
+    EXPECT_EQ(driver->sceneName(), "MiniGame_PlayArea") << "input is off for the first second";
     AdvanceTo(1.2);  // tiles still flying in
     d().tapNode(board->backButton());
     EXPECT_EQ(Sounds("tap button.mp3"), 1);
     EXPECT_FALSE(eng::Director::instance().getEventDispatcher().isEnabled());
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 1.0));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 1.0));
     EXPECT_FALSE(Persist::ReadBool(Keys::FirstTimeIndiMGZQ)) << "the tutorial comes again";
     EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
 }
@@ -477,7 +477,7 @@ TEST_P(EditedStageTest, IsStoredAsTheLevelItPlaysAndMovesOnFromThere) {
         PlayArea_1* area = d().findOf<PlayArea_1>();
         ASSERT_NE(area, nullptr);
         d().tapNode(area->challengeSprite(1));
-        ASSERT_TRUE(StepUntilScene("MiniGame_PlayArea", 0.5));
+        ASSERT_TRUE(driver->stepUntilScene("MiniGame_PlayArea", 0.5));
         MiniGame_PlayArea* board = Board();
         opened_ = d().now();
         EXPECT_TRUE(d().logContains("is none of 1..4"));
@@ -494,7 +494,7 @@ TEST_P(EditedStageTest, IsStoredAsTheLevelItPlaysAndMovesOnFromThere) {
             // On to the stage's second level.
             EXPECT_EQ(Int(Keys::MG_Level_Open), 2);
             EXPECT_EQ(Int(Keys::MG_LevelNO), 1);
-            ASSERT_TRUE(StepUntil([&] { return Board() && Board() != board; }, 1.0));
+            ASSERT_TRUE(driver->stepUntil([&] { return Board() && Board() != board; }, 1.0));
             EXPECT_EQ(Board()->levelIndex(), 2);
         } else {
             // The stage is done: the next one, and its reward.
@@ -520,7 +520,7 @@ TEST_F(BoardTest, TheAreasDailyChallengeButtonOpensTheBoard) {
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->challengeSprite(1)->getOpacity(), 255);
     d().tapNode(area->challengeSprite(1));
-    ASSERT_TRUE(StepUntilScene("MiniGame_PlayArea", 0.5));
+    ASSERT_TRUE(driver->stepUntilScene("MiniGame_PlayArea", 0.5));
     EXPECT_EQ(Board()->levelIndex(), 1);
     EXPECT_EQ(GameGlobals::SelectedLevelScreen, 1);
 }

@@ -53,20 +53,6 @@ class MiniGameTest : public game_test::GameTest {
         if (left > 0) d().advance(left);
     }
 
-    std::string SceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
-    template <class Pred>
-    bool StepUntil(Pred done, double seconds) {
-        const double begin = driver->now();
-        while (!done() && driver->now() - begin < seconds + 1e-9) driver->step();
-        return done();
-    }
-    bool StepUntilScene(const std::string& name, double seconds) {
-        return StepUntil([&] { return SceneName() == name; }, seconds);
-    }
-
     // Whether the board would pick tile k at play-node point p, were it the first it tested.
     static bool Takes(const MiniGame_PlayArea* board, int k, eng::Vec2 p) {
         const eng::Sprite* box = board->tileBox(k);

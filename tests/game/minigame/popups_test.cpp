@@ -158,7 +158,7 @@ TEST_F(TimeOutTest, GiveUpGoesBackToTheAreaWithTheStageAsItWas) {
         EXPECT_FALSE(eng::Director::instance().getEventDispatcher().isEnabled());
         d().advance(0.25);
         EXPECT_EQ(Sounds("Popup_Close.mp3"), 1);
-        EXPECT_TRUE(StepUntilScene(c.scene, 0.6));
+        EXPECT_TRUE(driver->stepUntilScene(c.scene, 0.6));
         EXPECT_EQ(Int(Keys::MG_LevelNO), 2);
         EXPECT_EQ(Int(Keys::MG_Level_Open), 1);
         EXPECT_EQ(Int("Total_Coin"), 650);
@@ -173,7 +173,7 @@ class GiftTest : public MiniGameTest {
         board_ = OpenLandedBoard();
         PlayPairs(board_);
         d().advance(1.45 + 2.0);
-        StepUntil([&] { return d().findOf<MiniGame_GiftOpen>() != nullptr; }, 0.2);
+        driver->stepUntil([&] { return d().findOf<MiniGame_GiftOpen>() != nullptr; }, 0.2);
         gift_ = d().findOf<MiniGame_GiftOpen>();
         giftOpened_ = d().now();
         return gift_;
@@ -229,8 +229,8 @@ TEST_F(GiftTest, TheBoxFliesInOpensAndTheClaimLeadsBackOnce) {
     EXPECT_EQ(gift->coinLabel()->getString(), "400");
     EXPECT_EQ(gift->diamondLabel()->getString(), "25");
     d().back();
-    EXPECT_EQ(SceneName(), "MiniGame_PlayArea");
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 2.2));
+    EXPECT_EQ(driver->sceneName(), "MiniGame_PlayArea");
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 2.2));
     EXPECT_EQ(Int("Total_Coin"), 400);
     EXPECT_EQ(Int("Total_Diamond"), 25);
 }

@@ -106,7 +106,7 @@ TEST_F(KeyChestTest, EachPrizeIsStoredAtItsClaimThenTheWonPopupOpens) {
         EXPECT_EQ(Stored("Total_Coin"), (c.button == 1 ? 1750 : 950));
         d().advance(3.8);
         d().tap({428, 112});
-        EXPECT_TRUE(StepUntilScene("PlayArea_1", 3.0));
+        EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 3.0));
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(KeyChestTest, AChestOwedAfterARelaunchIsOfferedOverTheArea) {
     d().advance(3.5);
     EXPECT_EQ(d().findOf<Key_Collect_Gift>(), nullptr);
     EXPECT_EQ(d().findOf<Level_Completed>(), nullptr);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
     EXPECT_EQ(Stored("Total_Coin"), 650 + 300 + 800);
 

@@ -67,7 +67,7 @@ TEST_F(LevelCompletedTest, StoresTheNextLevelAndTheCoinsOnceAtOpening) {
     EXPECT_EQ(WritesOf("Level_Open"), 1);
     EXPECT_EQ(WritesOf("Total_Coin"), 1);
     EXPECT_FALSE(GameGlobals::isPlayAreaOpen);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
 }
 
 // A hand-edited "Level_Open" that was played as level 1, or that sits at the largest value a key
@@ -131,7 +131,7 @@ TEST_F(LevelCompletedTest, ButtonsByLevel) {
         if (c.nextAt > 2.0) {
             d().tap(c.next);
             AdvanceTo(3.0);
-            EXPECT_EQ(SceneName(), "Opener");
+            EXPECT_EQ(driver->sceneName(), "Opener");
         }
         AdvanceTo(c.nextAt + 0.1);
         EXPECT_NEAR(popup->nextButton()->getScale(), 1.0f, 1e-3);
@@ -140,7 +140,7 @@ TEST_F(LevelCompletedTest, ButtonsByLevel) {
             EXPECT_EQ(popup->watchButton()->getScale(), 0.f);
         }
         d().tap(c.next);
-        EXPECT_TRUE(StepUntilScene("PlayArea_1", 3.0));
+        EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 3.0));
     }
 }
 
@@ -150,8 +150,8 @@ TEST_F(LevelCompletedTest, LeavesTwoPointNineSecondsAfterNext) {
     d().tap(kNextAlone);
     const double pressed = d().now();
     d().advance(2.8);
-    EXPECT_EQ(SceneName(), "Opener");
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 0.2));
+    EXPECT_EQ(driver->sceneName(), "Opener");
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 0.2));
     EXPECT_NEAR(d().now() - pressed, 2.9, 0.05);
     // Multitouch comes back with the leave (the area switches it on again when it opens).
     ASSERT_GE(th->count("MultitouchEnable"), 1);
@@ -174,7 +174,7 @@ TEST_F(LevelCompletedTest, NextTappedDuringItsPopEndsAtFullSize) {
     d().advance(0.3);
     EXPECT_NEAR(popup->nextButton()->getScale(), 1.0f, 1e-3);
     EXPECT_EQ(popup->nextButton()->getNumberOfRunningActions(), 0u);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 2.6));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 2.6));
 }
 
 TEST_F(LevelCompletedTest, AdBreakPacingOverARunOfWins) {
@@ -191,7 +191,7 @@ TEST_F(LevelCompletedTest, AdBreakPacingOverARunOfWins) {
         SCOPED_TRACE(w.level);
         Win(w.level);
         NextAndLeave(w.level);
-        EXPECT_EQ(SceneName(), w.then);
+        EXPECT_EQ(driver->sceneName(), w.then);
     }
     EXPECT_EQ(GameGlobals::AdsCNT, 9);
 }
@@ -199,12 +199,12 @@ TEST_F(LevelCompletedTest, AdBreakPacingOverARunOfWins) {
 TEST_F(LevelCompletedTest, FirstWinsOfARunAtLevelsFiveAndSix) {
     Win(5);
     NextAndLeave(5);
-    EXPECT_EQ(SceneName(), "PlayArea_1");
+    EXPECT_EQ(driver->sceneName(), "PlayArea_1");
     Win(6);
     NextAndLeave(6);
-    EXPECT_EQ(SceneName(), "AdBreak");
+    EXPECT_EQ(driver->sceneName(), "AdBreak");
     // The ad break goes back to the area by itself.
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 2.6));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 2.6));
 }
 
 TEST_F(LevelCompletedTest, LeavesToTheAreaItCameFromElseTheChooser) {
@@ -219,7 +219,7 @@ TEST_F(LevelCompletedTest, LeavesToTheAreaItCameFromElseTheChooser) {
         GameGlobals::SelectedLevelScreen = c.area;
         Win(2);
         NextAndLeave(2);
-        EXPECT_EQ(SceneName(), c.scene);
+        EXPECT_EQ(driver->sceneName(), c.scene);
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(LevelCompletedVideoTest, TheVideoBonusIsPaidOnce) {
         d().advance(2.0);
         d().tap(kNextAlone);
         EXPECT_EQ(popup->coinPanelLabel()->getString(), "1250");
-        EXPECT_TRUE(StepUntilScene("PlayArea_1", 3.0));
+        EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 3.0));
         EXPECT_EQ(WritesOf("Total_Coin"), 2);
         Persist::WriteInt("Total_Coin", 650);
         eng::SettingsStore::instance().clearLog();
@@ -297,7 +297,7 @@ TEST_F(LevelCompletedVideoTest, ARewardAfterNextStillPaysOnce) {
     EXPECT_EQ(popup->rewardLabel()->getString(), "x600");
     // The watch button can't start another video, and the leave still happens on time.
     EXPECT_GT(popup->watchButton()->getPositionX(), 8000.f);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 1.0));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 1.0));
     EXPECT_EQ(Stored("Total_Coin"), 1250);
 }
 

@@ -69,7 +69,7 @@ TEST_F(LevelFailedTest, PlayOnForDiamonds) {
             EXPECT_EQ(d().find("NotEnoughText"), nullptr);
             EXPECT_EQ(Stored("Total_Diamond"), c.left);
         }
-        EXPECT_EQ(SceneName(), "Tile_PlayArea");
+        EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(LevelFailedTest, PlayOnAfterAVideo) {
     EXPECT_TRUE(Continuing(level));
     EXPECT_FALSE(GameGlobals::isLifeLose);
     EXPECT_EQ(Stored("Total_Diamond"), 20);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
 }
 
 TEST_F(LevelFailedTest, ARewardAfterTheTimeOutStillPlaysOn) {
@@ -132,14 +132,14 @@ TEST_F(LevelFailedTest, GiveUpGoesBackToEachArea) {
         d().advance(0.1);
         EXPECT_EQ(level->getParent(), d().scene());
         // The level screen is released once it goes: look it up, not through the old pointer.
-        ASSERT_TRUE(StepUntil([&] { return d().findOf<Tile_PlayArea>() == nullptr; }, 0.2));
+        ASSERT_TRUE(driver->stepUntil([&] { return d().findOf<Tile_PlayArea>() == nullptr; }, 0.2));
         // Giving up costs nothing and stores no progress.
         EXPECT_FALSE(GameGlobals::isPlayAreaOpen);
         EXPECT_TRUE(GameGlobals::isLifeLose);
         EXPECT_EQ(Stored("Total_Life"), 3);
         EXPECT_EQ(Stored("Total_Diamond"), 80);
         EXPECT_EQ(ProgressWrites(), 0);
-        EXPECT_TRUE(StepUntilScene(c.scene, 0.1));
+        EXPECT_TRUE(driver->stepUntilScene(c.scene, 0.1));
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(LevelFailedTest, ALateRewardDuringTheCloseDoesNotPlayOn) {
     d().step();
     EXPECT_FALSE(Continuing(level));
     EXPECT_TRUE(GameGlobals::isLifeLose);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 0.3));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 0.3));
     EXPECT_FALSE(Attached(popup));
 }
 
@@ -167,11 +167,11 @@ TEST_F(LevelFailedTest, TheCloseButtonWorksOnlyOnceItHasAppeared) {
     AdvanceTo(1.5);
     d().tap(kClose);  // input on, but the button is not there yet
     AdvanceTo(2.4);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
     EXPECT_NE(d().findOf<Level_Failed>(), nullptr);
     AdvanceTo(kAllShown);
     d().tap(kClose);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 0.4));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 0.4));
 }
 
 TEST_F(LevelFailedTest, WritesTheOutOfLivesStampOnlyWhenNoLivesAreLeft) {
@@ -214,7 +214,7 @@ TEST_F(LevelFailedTest, AnOpenerOfAnotherKindGetsNoCall) {
     opened_ = d().now();
     AdvanceTo(kAllShown);
     d().tap(kClose);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 0.4));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 0.4));
 }
 
 }  // namespace

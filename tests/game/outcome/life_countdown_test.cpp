@@ -182,7 +182,7 @@ TEST_F(LifeCountdownTest, TheAreasAndTheChooserRunTheSameCountdown) {
         eng::Label* label = nullptr;
         if (auto* area = d().findOf<AreaScreen>()) label = area->lifeLabel();
         if (auto* chooser = d().findOf<Main_LevelScreen>()) label = chooser->lifeLabel();
-        ASSERT_NE(label, nullptr) << SceneName();
+        ASSERT_NE(label, nullptr) << driver->sceneName();
         EXPECT_EQ(label->getString(), "00:04");
         EXPECT_EQ(GameGlobals::MGTimeSeconds, 4);
         d().advance(3.0);

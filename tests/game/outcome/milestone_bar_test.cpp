@@ -123,7 +123,7 @@ TEST_F(MilestoneBarTest, TheRevealDropsTheGiftShowsThePictureAndItsNextLeaves) {
     d().tapNode(popup->revealNextButton());
     const double pressed = d().now();
     EXPECT_EQ(eng::Audio::instance().playCount("Coin_Sound.mp3"), 1);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 3.0));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 3.0));
     EXPECT_NEAR(d().now() - pressed, 2.9, 0.05);
     EXPECT_EQ(WritesOf("Total_Coin") + WritesOf("Level_Open"), 0);
 }
@@ -136,7 +136,7 @@ TEST_F(MilestoneBarTest, NextCanBePressedOnlyOnce) {
     d().advance(1.0);
     EXPECT_EQ(eng::Audio::instance().playCount("Coin_Sound.mp3"), 1);
     EXPECT_EQ(GameGlobals::AdsCNT, 0);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 2.5));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 2.5));
     EXPECT_EQ(GameGlobals::AdsCNT, 1);
 }
 

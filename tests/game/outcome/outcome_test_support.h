@@ -92,28 +92,6 @@ class OutcomeTest : public game_test::GameTest {
         return popup;
     }
 
-    std::string SceneName() const {
-        eng::Scene* s = eng::Director::instance().getRunningScene();
-        return s ? s->getName() : std::string();
-    }
-    // Steps until the running scene is `name` or `seconds` have passed; true when it is.
-    bool StepUntilScene(const std::string& name, double seconds) {
-        const double begin = driver->now();
-        while (driver->now() - begin < seconds + 1e-9) {
-            if (SceneName() == name) return true;
-            driver->step();
-        }
-        return SceneName() == name;
-    }
-
-    // Steps until `done` holds or `seconds` have passed; true when it holds.
-    template <class Pred>
-    bool StepUntil(Pred done, double seconds) {
-        const double begin = driver->now();
-        while (!done() && driver->now() - begin < seconds + 1e-9) driver->step();
-        return done();
-    }
-
     // Sets of one key in the store's write log since the last clear.
     int WritesOf(const std::string& key) const {
         int n = 0;

@@ -57,7 +57,7 @@ TEST_F(QuitLevelTest, LeavingCostsALifeAndStampsWhenTheyRunOut) {
         // 0.45 s of wobble, then the level goes and the area fades in.
         d().advance(0.4);
         EXPECT_EQ(d().findOf<Tile_PlayArea>(), level);
-        EXPECT_TRUE(StepUntilScene("PlayArea_1", 0.2));
+        EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 0.2));
         EXPECT_FALSE(GameGlobals::isPlayAreaOpen);
         EXPECT_TRUE(eng::Director::instance().isFading());
         d().advance(1.0);  // the fade ends before the next level starts
@@ -77,7 +77,7 @@ TEST_F(QuitLevelTest, LeavingGoesBackToEachAreaElseTheChooser) {
         Pause(level);
         d().advance(1.1);
         d().tap(kLeave);
-        EXPECT_TRUE(StepUntilScene(c.scene, 1.0));
+        EXPECT_TRUE(driver->stepUntilScene(c.scene, 1.0));
         d().advance(1.0);
     }
 }
@@ -92,7 +92,7 @@ TEST_F(QuitLevelTest, CloseLetsTheLevelGoOn) {
     d().advance(0.45);
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
     EXPECT_EQ(level->getParent(), d().scene());
     EXPECT_FALSE(GameGlobals::isLifeLose);
     EXPECT_EQ(WriteCount(), 0u);
@@ -123,7 +123,7 @@ TEST_F(QuitLevelTest, AnOpenerOfAnotherKindGetsNoCall) {
     d().tap(kLeave);
     d().advance(0.4);
     EXPECT_EQ(opener->getParent(), d().scene());
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 0.3));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 0.3));
 }
 
 }  // namespace

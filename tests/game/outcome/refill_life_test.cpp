@@ -315,7 +315,7 @@ TEST_F(RefillOverScreensTest, OverAreaOneTheHeartsFlyAndTheAreaStaysLive) {
         // The play button starts the level now.
         d().tapNode(screen->playButton());
         d().advance(0.5);
-        EXPECT_EQ(SceneName(), "Tile_PlayArea");
+        EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
     }
 }
 
@@ -364,7 +364,7 @@ TEST_F(RefillOverScreensTest, ABuyAfterTheLivesAreBackTakesNothing) {
     auto* popup = d().findOf<Refil_Life_Popup>();
     ASSERT_NE(popup, nullptr);
     d().advance(3.6);
-    ASSERT_TRUE(StepUntil([] { return Persist::ReadInt("Total_Life") == 5; }, 5.0));
+    ASSERT_TRUE(driver->stepUntil([] { return Persist::ReadInt("Total_Life") == 5; }, 5.0));
     ASSERT_EQ(d().findOf<Refil_Life_Popup>(), popup) << "the popup is still up";
     d().tapNode(popup->buyButton());
     d().advance(0.5);
@@ -374,7 +374,7 @@ TEST_F(RefillOverScreensTest, ABuyAfterTheLivesAreBackTakesNothing) {
     EXPECT_TRUE(InputLive());
     d().tapNode(screen->playButton());
     d().advance(0.5);
-    EXPECT_EQ(SceneName(), "Tile_PlayArea");
+    EXPECT_EQ(driver->sceneName(), "Tile_PlayArea");
 }
 
 // The buy is one commit: the diamonds, the stamp and the lives go together or not at all.

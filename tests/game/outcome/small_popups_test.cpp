@@ -36,8 +36,8 @@ TEST_F(NotEnoughCoinsTest, PlayStartsTheLevelEvenWithoutLives) {
     d().advance(1.1);
     d().tap(kShortagePlay);
     d().advance(0.15);
-    EXPECT_EQ(SceneName(), "RecordingArea");
-    EXPECT_TRUE(StepUntilScene("Tile_PlayArea", 0.2));
+    EXPECT_EQ(driver->sceneName(), "RecordingArea");
+    EXPECT_TRUE(driver->stepUntilScene("Tile_PlayArea", 0.2));
     EXPECT_TRUE(eng::Director::instance().isFading());
     EXPECT_EQ(d().findOf<Tile_PlayArea>()->level(), 3);
     EXPECT_EQ(area->closeCalls, 0);
@@ -63,15 +63,15 @@ TEST_F(NotEnoughCoinsTest, CloseTidiesTheAreaAndRebuildsIt) {
         d().advance(0.45);
         EXPECT_EQ(area->closeCalls, 0);
         // The close ends 0.5 s after the tap; the popup itself stores nothing.
-        StepUntil([&] { return area->closeCalls > 0; }, 0.1);
+        driver->stepUntil([&] { return area->closeCalls > 0; }, 0.1);
         EXPECT_EQ(area->closeCalls, c.calls);
         EXPECT_EQ(ProgressWrites(), 0);
         if (*c.scene) {
-            EXPECT_TRUE(StepUntilScene(c.scene, 0.1));
+            EXPECT_TRUE(driver->stepUntilScene(c.scene, 0.1));
         } else {
             // No area to go to: the popup goes, the opener stays usable.
             d().step();
-            EXPECT_EQ(SceneName(), "RecordingArea");
+            EXPECT_EQ(driver->sceneName(), "RecordingArea");
             EXPECT_EQ(popup->getParent(), nullptr);
             EXPECT_TRUE(eng::Director::instance().getEventDispatcher().isEnabled());
         }
@@ -83,7 +83,7 @@ TEST_F(NotEnoughCoinsTest, AnOpenerOfAnotherKindGetsNoCallButTheAreaIsRebuilt) {
     Open<Not_Enough_Coins_Popup>(opener);
     d().advance(1.1);
     d().tap(kShortageClose);
-    EXPECT_TRUE(StepUntilScene("PlayArea_1", 0.7));
+    EXPECT_TRUE(driver->stepUntilScene("PlayArea_1", 0.7));
 }
 
 TEST_F(NotEnoughCoinsTest, TapsInTheFirstSecondAreLost) {
@@ -94,7 +94,7 @@ TEST_F(NotEnoughCoinsTest, TapsInTheFirstSecondAreLost) {
     d().tap(kShortagePlay);
     d().advance(1.0);
     EXPECT_EQ(popup->getParent(), area);
-    EXPECT_EQ(SceneName(), "RecordingArea");
+    EXPECT_EQ(driver->sceneName(), "RecordingArea");
     EXPECT_EQ(eng::Audio::instance().playCount("Popup_Open.mp3"), 1);
 }
 
