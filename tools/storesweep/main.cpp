@@ -363,6 +363,22 @@ std::string SpentWithoutPrize(const Holdings& b, const Holdings& a, const char* 
     return std::string(marker) + " used up and no prize paid";
 }
 
+// Nothing went down, and a day, cooldown or ladder step used up came with its prize.
+std::string PrizeKept(const Holdings& b, const Holdings& a, const char* marker) {
+    if (auto problem = NoneDown(b, a, kEverything); !problem.empty()) return problem;
+    return SpentWithoutPrize(b, a, marker);
+}
+
+// A purchase in an area: no diamonds, level or items went down, and coins paid bought `what`.
+std::string PaidForItem(const Holdings& b, const Holdings& a, const char* what) {
+    if (auto problem = NoneDown(b, a, {Keys::Total_Diamond, Keys::Level_Open, "items"});
+        !problem.empty())
+        return problem;
+    if (a[Keys::Total_Coin] < b[Keys::Total_Coin] && a["items"] <= b["items"])
+        return std::string("coins paid and no ") + what;
+    return {};
+}
+
 std::string AtMost(const Holdings& b, const Holdings& a, const char* key, int most) {
     const int g = Gain(b, a, key);
     if (g <= most) return {};
@@ -585,15 +601,7 @@ std::vector<Path> Paths() {
                          TakeOwed(g);
                          return BuyFirstItem(g, area);
                      },
-                     [](const Holdings& b, const Holdings& a) {
-                         if (auto problem =
-                                 NoneDown(b, a, {Keys::Total_Diamond, Keys::Level_Open, "items"});
-                             !problem.empty())
-                             return problem;
-                         if (a[Keys::Total_Coin] < b[Keys::Total_Coin] && a["items"] <= b["items"])
-                             return std::string("coins paid and no item");
-                         return std::string();
-                     },
+                     [](const Holdings& b, const Holdings& a) { return PaidForItem(b, a, "item"); },
                      [](const Holdings&, const Holdings&) { return std::string(); }});
     }
 
@@ -619,15 +627,7 @@ std::vector<Path> Paths() {
                      g.d().advance(6.0);
                      return Persist::ReadBool(Persist::Key(Keys::Item_done, 1));
                  },
-                 [](const Holdings& b, const Holdings& a) {
-                     if (auto problem =
-                             NoneDown(b, a, {Keys::Total_Diamond, Keys::Level_Open, "items"});
-                         !problem.empty())
-                         return problem;
-                     if (a[Keys::Total_Coin] < b[Keys::Total_Coin] && a["items"] <= b["items"])
-                         return std::string("coins paid and no floor");
-                     return std::string();
-                 },
+                 [](const Holdings& b, const Holdings& a) { return PaidForItem(b, a, "floor"); },
                  [](const Holdings& b, const Holdings& a) {
                      // One floor, paid for once.
                      if (b[Keys::Total_Coin] - a[Keys::Total_Coin] > 600)
@@ -657,12 +657,7 @@ std::vector<Path> Paths() {
                      return true;
                  },
                  [](const Holdings& b, const Holdings& a) {
-                     if (auto problem =
-                             NoneDown(b, a, {Keys::Total_Diamond, Keys::Level_Open, "items"});
-                         !problem.empty())
-                         return problem;
-                     if (a[Keys::Total_Coin] < b[Keys::Total_Coin] && a["items"] <= b["items"])
-                         return std::string("coins paid and no item");
+                     if (auto problem = PaidForItem(b, a, "item"); !problem.empty()) return problem;
                      // An earned box is owed until it is paid.
                      if (a["items"] > b["items"] && a[Keys::PA1_UpgradeCNT] < 6 &&
                          Gain(b, a, Keys::Total_Diamond) <= 0)
@@ -692,9 +687,7 @@ std::vector<Path> Paths() {
                      return true;
                  },
                  [](const Holdings& b, const Holdings& a) {
-                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
-                         return problem;
-                     return SpentWithoutPrize(b, a, Keys::DailyRewardDate);
+                     return PrizeKept(b, a, Keys::DailyRewardDate);
                  },
                  [](const Holdings& b, const Holdings& a) {
                      const events::Prize& prize = Daily_Reward::PrizeOf(1);
@@ -702,32 +695,29 @@ std::vector<Path> Paths() {
                      return AtMost(b, a, key, prize.amount);
                  }});
 
-    p.push_back({"lucky wheel", [] { Setup(20); },
-                 [](Game& g) {
-                     auto* area = OpenArea(g);
-                     if (!area) return false;
-                     if (StampAge(Keys::SpinGameStamp, kSpinCooldownPeriod).running) return true;
-                     auto* wheel = Screen::OpenPopup<Spin_Screen>(area);
-                     if (!wheel) return false;
-                     // The spin is paid for by a video.
-                     g.TapWhenReady(wheel->spinButton());
-                     g.EarnVideo();
-                     g.d().stepUntil([&] { return wheel->claimButton() != nullptr; }, 12.0);
-                     g.TapWhenReady(wheel->claimButton());
-                     g.d().advance(4.0);
-                     return true;
-                 },
-                 [](const Holdings& b, const Holdings& a) {
-                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
-                         return problem;
-                     return SpentWithoutPrize(b, a, "SpinGameDate");
-                 },
-                 [](const Holdings& b, const Holdings& a) {
-                     int rising = 0;
-                     for (const char* k : kCounters) rising += Gain(b, a, k) > 0 ? 1 : 0;
-                     if (rising > 1) return std::string("two prizes paid");
-                     return std::string();
-                 }});
+    p.push_back(
+        {"lucky wheel", [] { Setup(20); },
+         [](Game& g) {
+             auto* area = OpenArea(g);
+             if (!area) return false;
+             if (StampAge(Keys::SpinGameStamp, kSpinCooldownPeriod).running) return true;
+             auto* wheel = Screen::OpenPopup<Spin_Screen>(area);
+             if (!wheel) return false;
+             // The spin is paid for by a video.
+             g.TapWhenReady(wheel->spinButton());
+             g.EarnVideo();
+             g.d().stepUntil([&] { return wheel->claimButton() != nullptr; }, 12.0);
+             g.TapWhenReady(wheel->claimButton());
+             g.d().advance(4.0);
+             return true;
+         },
+         [](const Holdings& b, const Holdings& a) { return PrizeKept(b, a, "SpinGameDate"); },
+         [](const Holdings& b, const Holdings& a) {
+             int rising = 0;
+             for (const char* k : kCounters) rising += Gain(b, a, k) > 0 ? 1 : 0;
+             if (rising > 1) return std::string("two prizes paid");
+             return std::string();
+         }});
 
     p.push_back({"claim ladder",
                  [] {
@@ -750,9 +740,7 @@ std::vector<Path> Paths() {
                      return true;
                  },
                  [](const Holdings& b, const Holdings& a) {
-                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
-                         return problem;
-                     return SpentWithoutPrize(b, a, Keys::SelectedSequenceNo);
+                     return PrizeKept(b, a, Keys::SelectedSequenceNo);
                  },
                  [](const Holdings& b, const Holdings& a) {
                      // Steps 1 and 2 of layout 1: 300, then 500 coins, each paid with its step.
@@ -778,9 +766,7 @@ std::vector<Path> Paths() {
                      return true;
                  },
                  [](const Holdings& b, const Holdings& a) {
-                     if (auto problem = NoneDown(b, a, kEverything); !problem.empty())
-                         return problem;
-                     return SpentWithoutPrize(b, a, Keys::SelectedHalloween);
+                     return PrizeKept(b, a, Keys::SelectedHalloween);
                  },
                  [](const Holdings& b, const Holdings& a) {
                      const int steps = a[Keys::SelectedHalloween] - b[Keys::SelectedHalloween];

@@ -87,6 +87,16 @@ class BoardTest : public game_test::GameTest {
         return out;
     }
 
+    // Tile k of a hand layout far off the board, where it covers nothing, plain but for its glue.
+    static void SendAway(board::HandTile& h, int k) {
+        h.at = {4000.f + 100.f * float(k), 4000.f};
+        const board::TileSpecials glue = h.sp;
+        h.sp = {};
+        h.sp.glue = glue.glue;
+        h.sp.gluePair = glue.gluePair;
+        h.sp.glueLeft = glue.glueLeft;
+    }
+
     // A fixture board, laid out through the model in one call: the top tiles, one per entry of
     // `kinds`, side by side (all free) with those kinds; every other tile far off the board,
     // where it covers nothing. Every tile keeps its glue and no other special. Returns the
@@ -96,13 +106,7 @@ class BoardTest : public game_test::GameTest {
         const int n = board->tileCount();
         std::vector<board::HandTile> hand = board->HandLayout();
         for (int k = 1; k <= n; ++k) {
-            board::HandTile& h = hand[size_t(k - 1)];
-            h.at = {4000.f + 100.f * float(k), 4000.f};
-            const board::TileSpecials glue = h.sp;
-            h.sp = {};
-            h.sp.glue = glue.glue;
-            h.sp.gluePair = glue.gluePair;
-            h.sp.glueLeft = glue.glueLeft;
+            SendAway(hand[size_t(k - 1)], k);
         }
         for (size_t i = 0; i < kinds.size(); ++i) {
             const int k = n - int(i);
@@ -131,13 +135,7 @@ class BoardTest : public game_test::GameTest {
         std::vector<board::HandTile> hand = board->HandLayout();
         for (int k = 1; k <= board->tileCount(); ++k) {
             if (std::find(keep.begin(), keep.end(), k) != keep.end()) continue;
-            board::HandTile& h = hand[size_t(k - 1)];
-            h.at = {4000.f + 100.f * float(k), 4000.f};
-            const board::TileSpecials glue = h.sp;
-            h.sp = {};
-            h.sp.glue = glue.glue;
-            h.sp.gluePair = glue.gluePair;
-            h.sp.glueLeft = glue.glueLeft;
+            SendAway(hand[size_t(k - 1)], k);
         }
         board->LayOutByHand(hand);
     }
