@@ -15,7 +15,6 @@
 #include "game/frame/GameGlobals.h"
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
-#include "game/frame/Stamps.h"
 
 namespace {
 
@@ -178,51 +177,17 @@ void PlayArea_1::StartEventAnimations() {
 }
 
 void PlayArea_1::SpinCooldownAtOpening() {
-    const StampAgeResult age = StampAge(Keys::SpinGameStamp, kSpinCooldownPeriod);
-    if (!age.running) {
-        DayTimeStamp::Clear(Keys::SpinGameStamp);
-        spinLabel_->setString("Spin");
-        for (eng::Sprite* s : spin_) s->setOpacity(255);
-        return;
-    }
-    StampCountdown::Begin(age.age, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
-                          GameGlobals::SpinTimeSeconds);
-    for (eng::Sprite* s : spin_) s->setOpacity(254);
-    // Ticks on only when the first tick did not end it.
-    if (SpinTick()) {
-        schedule([this](float) { ScheduleSpinTimeMethod(); }, kSpinTickKey, 1.0f);
-        spinWatch_.Start(this, kSpinWatchKey, [this] { SpinCatchUp(); });
-    }
+    spinCooldown_.Attach(this, spinLabel_, spin_);
+    spinCooldown_.AtOpening();
 }
 
 void PlayArea_1::AfterResume() {
     AreaScreen::AfterResume();
-    spinWatch_.Rebase();
-    SpinCatchUp();
-}
-
-void PlayArea_1::SpinCatchUp() {
-    StampCountdown::CatchUpTicking(this, kSpinTickKey, Keys::SpinGameStamp, kSpinCooldownPeriod,
-                                   GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds,
-                                   [this] { ScheduleSpinTimeMethod(); });
+    spinCooldown_.AfterResume();
 }
 
 void PlayArea_1::ScheduleSpinTimeMethod() {
-    if (SpinTick()) return;
-    unschedule(kSpinTickKey);
-    spinWatch_.Stop();
-}
-
-bool PlayArea_1::SpinTick() {
-    if (StampCountdown::Tick(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds)) {
-        spinLabel_->setString(
-            StampCountdown::Label(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds));
-        return true;
-    }
-    DayTimeStamp::Clear(Keys::SpinGameStamp);
-    spinLabel_->setString("Spin");
-    for (eng::Sprite* s : spin_) s->setOpacity(255);
-    return false;
+    spinCooldown_.Tick();
 }
 
 void PlayArea_1::FirstOpens() {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "game/areas/AreaScreen.h"
+#include "game/frame/SpinCooldown.h"
 
 class PlayArea_1 : public AreaScreen {
   public:
@@ -63,13 +64,7 @@ class PlayArea_1 : public AreaScreen {
 
   private:
     void SpinCooldownAtOpening();
-    // One tick of the spin cooldown; false when it ended on this tick (its expiry has run).
-    bool SpinTick();
-    // The spin cooldown anew from its stamp, then a tick.
-    void SpinCatchUp();
-    static constexpr const char* kSpinTickKey = "ScheduleSpinTimeMethod";
-    static constexpr const char* kSpinWatchKey = "ScheduleSpinTimeMethod:clock";
-    ClockWatch spinWatch_;
+    SpinCooldown spinCooldown_;
     void FirstOpens();
     void EventVisibility();
     void StartEventAnimations();

@@ -15,12 +15,9 @@
 #include "game/frame/PersistedKeys.h"
 #include "game/frame/PopupKit.h"
 #include "game/frame/Router.h"
-#include "game/frame/Stamps.h"
 
 namespace {
 
-constexpr const char* kTickKey = "ScheduleSpinTimeMethod";
-constexpr const char* kWatchKey = "ScheduleSpinTimeMethod:clock";
 constexpr float kPieceScale = 0.27f;  // the wheel button's four small pieces
 
 // Home points of the three buttons' bases.
@@ -151,47 +148,16 @@ void LevelScreen_Buttons::StartIdleAnimations() {
 // --- the spin cooldown ------------------------------------------------------------------------
 
 void LevelScreen_Buttons::SpinCooldownCheck() {
-    const StampAgeResult age = StampAge(Keys::SpinGameStamp, kSpinCooldownPeriod);
-    if (!age.running) {
-        DayTimeStamp::Clear(Keys::SpinGameStamp);
-        SpinReady();
-        return;
-    }
-    StampCountdown::Begin(age.age, kSpinCooldownPeriod, GameGlobals::SpinTimeMinutes,
-                          GameGlobals::SpinTimeSeconds);
-    // The waiting look: 254 looks like 255 but refuses taps.
-    for (eng::Sprite* s : wheel_) s->setOpacity(254);
-    schedule([this](float) { ScheduleSpinTimeMethod(); }, kTickKey, 1.0f);
-    spinWatch_.Start(this, kWatchKey, [this] { SpinCatchUp(); });
-    ScheduleSpinTimeMethod();
-}
-
-void LevelScreen_Buttons::SpinReady() {
-    wheelLabel_->setString("Spin");
-    for (eng::Sprite* s : wheel_) s->setOpacity(255);
+    spinCooldown_.Attach(this, wheelLabel_, wheel_);
+    spinCooldown_.AtOpening();
 }
 
 void LevelScreen_Buttons::ScheduleSpinTimeMethod() {
-    if (StampCountdown::Tick(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds)) {
-        wheelLabel_->setString(
-            StampCountdown::Label(GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds));
-        return;
-    }
-    DayTimeStamp::Clear(Keys::SpinGameStamp);
-    SpinReady();
-    unschedule(kTickKey);
-    spinWatch_.Stop();
+    spinCooldown_.Tick();
 }
 
 void LevelScreen_Buttons::AfterResume() {
-    spinWatch_.Rebase();
-    SpinCatchUp();
-}
-
-void LevelScreen_Buttons::SpinCatchUp() {
-    StampCountdown::CatchUpTicking(this, kTickKey, Keys::SpinGameStamp, kSpinCooldownPeriod,
-                                   GameGlobals::SpinTimeMinutes, GameGlobals::SpinTimeSeconds,
-                                   [this] { ScheduleSpinTimeMethod(); });
+    spinCooldown_.AfterResume();
 }
 
 // --- first openings and visibility -------------------------------------------------------------

@@ -16,7 +16,7 @@
 
 #include "game/frame/Openers.h"
 #include "game/frame/Screen.h"
-#include "game/frame/Stamps.h"
+#include "game/frame/SpinCooldown.h"
 
 namespace eng {
 class Label;
@@ -53,10 +53,6 @@ class LevelScreen_Buttons : public Screen, public EventBarPanel {
     void BuildButtons();
     void StartIdleAnimations();
     void SpinCooldownCheck();
-    void SpinReady();
-    // The cooldown anew from its stamp, then a tick (after the background, or when the clock
-    // ran on while no frame did).
-    void SpinCatchUp();
     void FirstOpens();
     void Visibility();
     void SetWheelVisible(bool on);
@@ -71,5 +67,5 @@ class LevelScreen_Buttons : public Screen, public EventBarPanel {
     eng::Label* wheelLabel_ = nullptr;
     eng::Label* boxLabel_ = nullptr;
     eng::Label* claimLabel_ = nullptr;
-    ClockWatch spinWatch_;
+    SpinCooldown spinCooldown_;
 };
