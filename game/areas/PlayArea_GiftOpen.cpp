@@ -217,15 +217,7 @@ bool PlayArea_GiftOpen::build() {
 }
 
 void PlayArea_GiftOpen::OpenGiftBox() {
-    box_->setPicture("MG_Gift_Box_2.png");
-    Kit::PlayOnce("Gift_Item_open.mp3");
-    box_->runAction(eng::Sequence::create({
-        eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 0.9f)),
-        eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
-    }));
-    eng::ParticleSystem* shine = eng::ParticleSystem::create("ShineParticle.plist");
-    shine->setPosition(box_->getPosition());
-    body_->addChild(shine, 50);
+    Kit::OpenGiftBox(box_, body_);
     for (eng::Sprite* icon : {coinIcon_, diamondIcon_, boosterIcon_}) icon->setPosition(3, 3);
     JumpOut(boosterIcon_, 0.5f, 1.3f, {37, 199});
     JumpOut(coinIcon_, 1.5f, 1.f, {98, 105});

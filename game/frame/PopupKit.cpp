@@ -4,6 +4,7 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Label.h"
 #include "engine/core/Node.h"
+#include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Random.h"
@@ -231,6 +232,18 @@ std::vector<std::shared_ptr<eng::Action>> SwayJumpAndHop() {
 void ShowStack(std::span<eng::Sprite* const> pictures, eng::Node* caption, bool on) {
     for (eng::Sprite* s : pictures) s->setVisible(on);
     caption->setVisible(on);
+}
+
+void OpenGiftBox(eng::Sprite* box, eng::Node* parent) {
+    box->setPicture("MG_Gift_Box_2.png");
+    PlayOnce("Gift_Item_open.mp3");
+    box->runAction(eng::Sequence::create({
+        eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 0.9f)),
+        eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
+    }));
+    eng::ParticleSystem* shine = eng::ParticleSystem::create("ShineParticle.plist");
+    shine->setPosition(box->getPosition());
+    parent->addChild(shine, 50);
 }
 
 eng::Vec2 FarAway() {

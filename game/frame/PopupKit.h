@@ -76,6 +76,10 @@ std::vector<std::shared_ptr<eng::Action>> SwayJumpAndHop();
 // An event button's pictures and its caption, shown or hidden together.
 void ShowStack(std::span<eng::Sprite* const> pictures, eng::Node* caption, bool on);
 
+// A gift box opens: its open picture with a sound and a small bump, and a shine over it in
+// `parent` (the box's parent).
+void OpenGiftBox(eng::Sprite* box, eng::Node* parent);
+
 // Somewhere far off screen (9000 + 0..999 on each axis, from the cosmetic stream), where a piece
 // goes that must vanish for good or wait unseen.
 eng::Vec2 FarAway();

@@ -127,15 +127,7 @@ void MiniGame_GiftOpen::ShowTotalsBefore(int coins, int diamonds) {
 }
 
 void MiniGame_GiftOpen::OpenGiftBox() {
-    giftBox_->setPicture("MG_Gift_Box_2.png");
-    Kit::PlayOnce("Gift_Item_open.mp3");
-    giftBox_->runAction(eng::Sequence::create({
-        eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 0.9f)),
-        eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.0f)),
-    }));
-    eng::ParticleSystem* shine = eng::ParticleSystem::create("ShineParticle.plist");
-    shine->setPosition(giftBox_->getPosition());
-    content()->addChild(shine, 50);
+    Kit::OpenGiftBox(giftBox_, content());
 
     coinReward_->setPosition(3, 3);
     diamondReward_->setPosition(3, 3);
