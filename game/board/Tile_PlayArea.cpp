@@ -40,6 +40,15 @@ Sprite* AddAtCentre(Node* parent, const char* picture, int z) {
     return s;
 }
 
+// An overlay of a tile (a cover, a badge, a special's mark), hidden and untagged until the
+// tile's special shows it.
+Sprite* AddHiddenOverlay(Node* tile, const char* picture) {
+    Sprite* s = AddAtCentre(tile, picture, 2);
+    s->setVisible(false);
+    s->setTag(0);
+    return s;
+}
+
 ParticleSystem* AddStoppedParticles(Node* parent, const char* file, int z) {
     ParticleSystem* p = ParticleSystem::create(file);
     p->setPosition(CentreOf(parent));
@@ -275,9 +284,7 @@ void Tile_PlayArea::BuildTiles() {
         board_->addChild(p.tile);
         Sprite* t = p.tile;
 
-        p.makerBadge = AddAtCentre(t, kMakerBadge, 2);
-        p.makerBadge->setVisible(false);
-        p.makerBadge->setTag(0);
+        p.makerBadge = AddHiddenOverlay(t, kMakerBadge);
         p.makerCount = Label::createWithTTF("5", kNumberFont, 50);
         p.makerCount->enableOutline({46, 67, 234, 255}, 2);
         p.makerCount->setPosition(CentreOf(p.makerBadge));
@@ -303,18 +310,12 @@ void Tile_PlayArea::BuildTiles() {
         p.glueIcon->setVisible(false);
         t->addChild(p.glueIcon, 0);
 
-        p.cover = AddAtCentre(t, kIceCover1, 2);
-        p.cover->setVisible(false);
-        p.cover->setTag(0);
+        p.cover = AddHiddenOverlay(t, kIceCover1);
 
-        p.curtain = AddAtCentre(t, kCurtainClosed, 2);
-        p.curtain->setVisible(false);
-        p.curtain->setTag(0);
+        p.curtain = AddHiddenOverlay(t, kCurtainClosed);
         p.curtain->setOpacity(255);
 
-        p.grass = AddAtCentre(t, kGrass1, 2);
-        p.grass->setVisible(false);
-        p.grass->setTag(0);
+        p.grass = AddHiddenOverlay(t, kGrass1);
 
         for (Sprite** probe : {&p.probeA, &p.probeB}) {
             *probe = Sprite::create(probe == &p.probeA ? kProbeA : kProbeB);
@@ -325,21 +326,15 @@ void Tile_PlayArea::BuildTiles() {
             board_->addChild(*probe, 100);
         }
 
-        p.chain = AddAtCentre(t, kChain, 2);
-        p.chain->setVisible(false);
-        p.chain->setTag(0);
+        p.chain = AddHiddenOverlay(t, kChain);
 
         p.mystery = AddAtCentre(t, kMysteryBox, 2);
         p.mystery->setOpacity(0);
         p.mystery->setTag(0);
 
-        p.wool = AddAtCentre(t, kWool1, 2);
-        p.wool->setVisible(false);
-        p.wool->setTag(0);
+        p.wool = AddHiddenOverlay(t, kWool1);
 
-        p.bomb = AddAtCentre(t, kBomb, 2);
-        p.bomb->setVisible(false);
-        p.bomb->setTag(0);
+        p.bomb = AddHiddenOverlay(t, kBomb);
 
         p.fog = AddAtCentre(t, kFogIcon, 2);
         p.fog->setOpacity(0);
@@ -355,9 +350,7 @@ void Tile_PlayArea::BuildTiles() {
         p.fogHaze->setScale(FitScaleX(), FitScaleY());
         p.fogHaze->setOpacity(90);
 
-        p.keyMark = AddAtCentre(t, kKeyMark, 2);
-        p.keyMark->setVisible(false);
-        p.keyMark->setTag(0);
+        p.keyMark = AddHiddenOverlay(t, kKeyMark);
     }
 }
 
