@@ -149,10 +149,7 @@ void PlayArea_1::StartEventAnimations() {
         eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, Fx(), Fy())),
         eng::DelayTime::create(2.f),
     })));
-    halloween_[1]->runAction(eng::RepeatForever::create(Seq({
-        eng::DelayTime::create(1.f),
-        eng::Animate::create(Frames({"MLS_Halloween_Ani_2.png", "MLS_Halloween_Ani_5.png"}, 0.2f)),
-    })));
+    halloween_[1]->runAction(Kit::BoxBlinkLoop());
     // Here the pause before each sway belongs to the loop.
     std::vector<eng::ActionPtr> sway{eng::DelayTime::create(2.f)};
     for (auto& a : Kit::SwayAndJump()) sway.push_back(a);
@@ -170,10 +167,7 @@ void PlayArea_1::StartEventAnimations() {
         eng::ScaleTo::create(1.f, Fx(), Fy()),
         eng::DelayTime::create(2.f),
     })));
-    carnival_[1]->runAction(eng::RepeatForever::create(Seq({
-        eng::DelayTime::create(1.f),
-        eng::Animate::create(Frames({"MLS_Carnival_Ani_2.png", "MLS_Carnival_Ani_4.png"}, 0.2f)),
-    })));
+    carnival_[1]->runAction(Kit::ClaimBlinkLoop());
 }
 
 void PlayArea_1::SpinCooldownAtOpening() {

@@ -119,10 +119,7 @@ void LevelScreen_Buttons::StartIdleAnimations() {
         eng::DelayTime::create(0.2f),
         eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1.f)),
     }));
-    box_[1]->runAction(eng::RepeatForever::create(Seq({
-        eng::DelayTime::create(1.f),
-        eng::Animate::create(Frames({"MLS_Halloween_Ani_2.png", "MLS_Halloween_Ani_5.png"}, 0.2f)),
-    })));
+    box_[1]->runAction(Kit::BoxBlinkLoop());
     std::vector<eng::ActionPtr> sway = Kit::SwayAndJump();
     sway.push_back(eng::DelayTime::create(2.2f));
     box_[1]->runAction(Seq({eng::DelayTime::create(2.f), eng::RepeatForever::create(Seq(sway))}));
@@ -139,10 +136,7 @@ void LevelScreen_Buttons::StartIdleAnimations() {
             eng::DelayTime::create(2.f),
         })),
     }));
-    claim_[1]->runAction(eng::RepeatForever::create(Seq({
-        eng::DelayTime::create(1.f),
-        eng::Animate::create(Frames({"MLS_Carnival_Ani_2.png", "MLS_Carnival_Ani_4.png"}, 0.2f)),
-    })));
+    claim_[1]->runAction(Kit::ClaimBlinkLoop());
 }
 
 // --- the spin cooldown ------------------------------------------------------------------------

@@ -214,6 +214,20 @@ std::shared_ptr<eng::Action> WheelLightsLoop() {
         eng::Animate::create(Frames({"Spin_Light_1.png", "Spin_Light_2.png"}, 0.2f)));
 }
 
+std::shared_ptr<eng::Action> BoxBlinkLoop() {
+    return eng::RepeatForever::create(Seq({
+        eng::DelayTime::create(1.f),
+        eng::Animate::create(Frames({"MLS_Halloween_Ani_2.png", "MLS_Halloween_Ani_5.png"}, 0.2f)),
+    }));
+}
+
+std::shared_ptr<eng::Action> ClaimBlinkLoop() {
+    return eng::RepeatForever::create(Seq({
+        eng::DelayTime::create(1.f),
+        eng::Animate::create(Frames({"MLS_Carnival_Ani_2.png", "MLS_Carnival_Ani_4.png"}, 0.2f)),
+    }));
+}
+
 std::vector<std::shared_ptr<eng::Action>> SwayAndJump() {
     return {eng::MoveBy::create(0.5f, {5, 2}), eng::MoveBy::create(0.5f, {-5, -2}),
             eng::MoveBy::create(0.5f, {-5, -2}), eng::MoveBy::create(0.5f, {5, 2}),

@@ -70,6 +70,10 @@ eng::Animation Frames(std::initializer_list<const char*> pictures, float delay);
 // swaying on the spot (four small moves and a jump; the hop adds a tilted jump and straightens).
 std::shared_ptr<eng::Action> WheelSpinLoop();
 std::shared_ptr<eng::Action> WheelLightsLoop();
+// The blink of the box ladder's and the claim ladder's second pictures: a second's rest, then
+// two frames.
+std::shared_ptr<eng::Action> BoxBlinkLoop();
+std::shared_ptr<eng::Action> ClaimBlinkLoop();
 std::vector<std::shared_ptr<eng::Action>> SwayAndJump();
 std::vector<std::shared_ptr<eng::Action>> SwayJumpAndHop();
 
