@@ -141,7 +141,7 @@ class Player {
         // tapped as a player taps it.
         if (eng::Sprite* button = board_->unlockTutorialButton();
             button && board_->unlockPointerShown()) {
-            for (double waited = 0; !InputOn() && waited < 3.0; waited += options_.frame) {
+            for (double waited = 0; !driver_->inputOn() && waited < 3.0; waited += options_.frame) {
                 Step(options_.frame);
             }
             driver_->tap(board_->boardNode()->convertToWorldSpace(button->getPosition()));
@@ -168,7 +168,7 @@ class Player {
                 idle = 0;
                 tapsSince = 0;
             }
-            if (!InputOn()) {
+            if (!driver_->inputOn()) {
                 idle += options_.frame;
                 if (idle > options_.inputOffSeconds) {
                     r.problem = "touch input stayed off for " +
@@ -295,8 +295,6 @@ class Player {
             if (steps_) steps_->push_back(driver_->now() - start_);
         }
     }
-
-    static bool InputOn() { return eng::Director::instance().getEventDispatcher().isEnabled(); }
 
     // Why run `r` was lost (empty when won): the board's own end, else what stopped the player.
     std::string LossReason(const Result& r) const {
