@@ -635,6 +635,7 @@ bool PlayArea_1::TutorialTouchEnded(eng::Vec2 roomPoint) {
             PanelOut();
             GameGlobals::isPanelOpen = true;
             floor.marker->setVisible(false);
+            room_->reorderChild(floor.price.panel, floor.price.panel->getLocalZOrder());
             floor.price.panel->setVisible(true);
             floor.price.price->setString(std::to_string(floor.oldPic->getTag()));
             FlattenInstruction(kPriceInstruction);
