@@ -2,10 +2,13 @@ cmake_minimum_required(VERSION 3.25)
 # Checks the game's module boundaries (run by the module_deps test):
 #   cmake -DROOT=<source dir> -DTABLE=<build dir>/game_modules.txt -P cmake/CheckModules.cmake
 # TABLE has one line per game module, "name:dep;dep;...", written by tilecove_game_module().
-# Fails on an include of a game folder that the including module does not declare, on a game
-# folder that declares no module, on a cycle among the declared dependencies, and on an include
-# across the layers (engine/ knows nothing of host/ and game/; host/ nothing of game/; nothing
-# shipped includes the test code or the SDL backend except the backend itself).
+# Fails on an include of a game folder that the including module does not declare (a module is
+# its folder with every subfolder), on a game folder that declares no module, on a cycle among
+# the declared dependencies, on an include across the layers (engine/ knows nothing of host/ and
+# game/; host/ nothing of game/; nothing shipped includes the test code or the SDL backend
+# except the backend itself), and on a quoted include in the shipped code that is not written
+# from the project root ("game/frame/Screen.h", never "Screen.h" or "../frame/Screen.h"), since
+# the module rule reads the folder from that path.
 
 if(NOT ROOT OR NOT TABLE)
   message(FATAL_ERROR "usage: cmake -DROOT=<src> -DTABLE=<table> -P CheckModules.cmake")
@@ -52,9 +55,28 @@ function(includes_of file out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
+# --- includes written from the project root ---------------------------------------------------
+# Every quoted include of the shipped code names a file by its path from the project root.
+set(roots engine host game app tools bench)
+string(REPLACE ";" "|" root_pattern "${roots}")
+foreach(folder ${roots})
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    file(STRINGS ${f} found REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${found})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
+      if(NOT inc MATCHES "^(${root_pattern}|tests)/" OR inc MATCHES "(^|/)\\.\\.?/"
+         OR NOT EXISTS ${ROOT}/${inc})
+        fail("${rel} includes \"${inc}\": write includes from the project root")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 # --- includes between game modules -----------------------------------------------------------
 foreach(m ${modules})
-  file(GLOB files ${ROOT}/game/${m}/*.h ${ROOT}/game/${m}/*.cpp)
+  file(GLOB_RECURSE files ${ROOT}/game/${m}/*.h ${ROOT}/game/${m}/*.cpp)
   foreach(f ${files})
     file(RELATIVE_PATH rel ${ROOT} ${f})
     includes_of(${f} incs)

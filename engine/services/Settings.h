@@ -24,8 +24,8 @@
 //   locked by another program
 // A commit that fails while the game runs (a full disk, a lock taken by another program) returns
 // false; what it held stays readable and waits, and the next flush tries again with it. Once a
-// commit goes through, saving is back (takeSavedAgainNotice tells the game). Without an open store reads
-// give the default and writes are dropped with one warning.
+// commit goes through, saving is back (takeSavedAgainNotice tells the game). Without an open store
+// reads give the default and writes are dropped with one warning.
 #pragma once
 
 #include <cstdint>

@@ -9,57 +9,57 @@
 
 namespace AreaLinks {
 
-bool StartLevel() {
-    return Router::Go(Destination::Level);
+void StartLevel() {
+    Router::Go(Destination::Level);
 }
 
-bool OpenChooser() {
-    return Router::Go(Destination::Chooser);
+void OpenChooser() {
+    Router::Go(Destination::Chooser);
 }
 
-bool RebuildArea(int number) {
+void RebuildArea(int number) {
     // An unknown number rebuilds area 1 rather than leaving the player on a dead screen.
-    return Router::Go(Destination::Area, number >= 1 && number <= 3 ? number : 1);
+    Router::Go(Destination::Area, number >= 1 && number <= 3 ? number : 1);
 }
 
-bool OpenMiniGame() {
-    return Router::Has(Destination::MiniGame) && Router::Go(Destination::MiniGame);
+void OpenMiniGame() {
+    Router::Go(Destination::MiniGame);
 }
 
-bool OpenSettings(eng::Node* area) {
-    return Screen::OpenPopup<Setting_Popup>(area, kPopupDepth) != nullptr;
+void OpenSettings(eng::Node* area) {
+    Screen::OpenPopup<Setting_Popup>(area, kPopupDepth);
 }
 
-bool OpenNotEnoughCoins(eng::Node* area) {
-    return Screen::OpenPopup<Not_Enough_Coins_Popup>(area, kPopupDepth) != nullptr;
+void OpenNotEnoughCoins(eng::Node* area) {
+    Screen::OpenPopup<Not_Enough_Coins_Popup>(area, kPopupDepth);
 }
 
 namespace {
-bool Open(PopupRoute popup, eng::Node* area) {
-    return Router::Has(popup) && Router::OpenPopup(popup, area, kPopupDepth) != nullptr;
+void Open(PopupRoute popup, eng::Node* area) {
+    Router::OpenPopup(popup, area, kPopupDepth);
 }
 }  // namespace
 
-bool OpenRefillLife(eng::Node* area) {
-    return Open(PopupRoute::RefillLife, area);
+void OpenRefillLife(eng::Node* area) {
+    Open(PopupRoute::RefillLife, area);
 }
-bool OpenTheme(eng::Node* area) {
-    return Open(PopupRoute::Theme, area);
+void OpenTheme(eng::Node* area) {
+    Open(PopupRoute::Theme, area);
 }
-bool OpenSpin(eng::Node* area) {
-    return Open(PopupRoute::Spin, area);
+void OpenSpin(eng::Node* area) {
+    Open(PopupRoute::Spin, area);
 }
-bool OpenHalloween(eng::Node* area) {
-    return Open(PopupRoute::BoxLadder, area);
+void OpenHalloween(eng::Node* area) {
+    Open(PopupRoute::BoxLadder, area);
 }
-bool OpenSequence(eng::Node* area) {
-    return Open(PopupRoute::ClaimLadder, area);
+void OpenSequence(eng::Node* area) {
+    Open(PopupRoute::ClaimLadder, area);
 }
-bool OpenDailyReward(eng::Node* area) {
-    return Open(PopupRoute::DailyReward, area);
+void OpenDailyReward(eng::Node* area) {
+    Open(PopupRoute::DailyReward, area);
 }
-bool OpenGiftBox(eng::Node* area) {
-    return Screen::OpenPopup<PlayArea_GiftOpen>(area, kPopupDepth) != nullptr;
+void OpenGiftBox(eng::Node* area) {
+    Screen::OpenPopup<PlayArea_GiftOpen>(area, kPopupDepth);
 }
 
 }  // namespace AreaLinks

@@ -1,5 +1,4 @@
-// The screens and popups an area opens, in one place. Each returns false when that screen is
-// not part of the game yet; the area then logs one line and switches its input back on.
+// The screens and popups an area opens, in one place.
 #pragma once
 
 namespace eng {
@@ -8,21 +7,21 @@ class Node;
 
 namespace AreaLinks {
 // The level in GameGlobals::SelectedPlayArea, replacing the running scene at once.
-bool StartLevel();
+void StartLevel();
 // The area chooser, at once.
-bool OpenChooser();
+void OpenChooser();
 // A new screen of area `number` (1 to 3), at once.
-bool RebuildArea(int number);
+void RebuildArea(int number);
 // The mini game, at once.
-bool OpenMiniGame();
+void OpenMiniGame();
 // Popups, added to `area` at their depths.
-bool OpenSettings(eng::Node* area);
-bool OpenNotEnoughCoins(eng::Node* area);
-bool OpenRefillLife(eng::Node* area);
-bool OpenTheme(eng::Node* area);
-bool OpenSpin(eng::Node* area);
-bool OpenHalloween(eng::Node* area);
-bool OpenSequence(eng::Node* area);
-bool OpenDailyReward(eng::Node* area);
-bool OpenGiftBox(eng::Node* area);
+void OpenSettings(eng::Node* area);
+void OpenNotEnoughCoins(eng::Node* area);
+void OpenRefillLife(eng::Node* area);
+void OpenTheme(eng::Node* area);
+void OpenSpin(eng::Node* area);
+void OpenHalloween(eng::Node* area);
+void OpenSequence(eng::Node* area);
+void OpenDailyReward(eng::Node* area);
+void OpenGiftBox(eng::Node* area);
 }  // namespace AreaLinks

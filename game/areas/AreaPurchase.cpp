@@ -56,7 +56,7 @@ void AreaScreen::PurchaseTap(int i, eng::Vec2 screenPoint) {
     PanelOut();
     const int price = items_[static_cast<size_t>(i)].oldPic->getTag();
     if (GameGlobals::Total_Coin < price) {
-        if (!AreaLinks::OpenNotEnoughCoins(this)) NotBuiltYet("the not-enough-coins popup");
+        AreaLinks::OpenNotEnoughCoins(this);
         return;
     }
     PayForItem(i, screenPoint);
@@ -215,7 +215,7 @@ void AreaScreen::GiftStep() {
             ShowFlatIcon();
             // The box stays owed ("PA1_UpgradeCNT" at six) until its claim starts the count
             // again and rolls the next one: a game ended before the claim keeps it due.
-            if (!AreaLinks::OpenGiftBox(this)) NotBuiltYet("the gift box");
+            AreaLinks::OpenGiftBox(this);
             gift_.fill->runAction(eng::Sequence::create({
                 eng::DelayTime::create(0.5f),
                 eng::ProgressTo::create(0.f, 0.f),

@@ -13,7 +13,6 @@
 #include "engine/core/Sprite.h"
 #include "engine/run/Director.h"
 #include "engine/services/Assets.h"
-#include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
@@ -46,13 +45,6 @@ float Fy() {
 }  // namespace
 
 AreaScreen::AreaScreen(const AreaDescriptor& area) : Screen(AreaStyle()), area_(area) {}
-
-AreaScreen::~AreaScreen() {
-    for (eng::Node** held :
-         {&GameGlobals::pzLayer2, &GameGlobals::pzLayerPA2, &GameGlobals::pzLayerPA3}) {
-        if (*held && *held == panLayer_) *held = nullptr;
-    }
-}
 
 bool AreaScreen::build() {
     // The areas take several touches (the pinch of the pan and zoom layer).
@@ -114,12 +106,7 @@ void AreaScreen::BuildEventButtons() {
     // The bar reads the level to play (SelectedPlayArea, just reloaded) and runs the spin
     // cooldown and the first opens on its own buttons.
     eng::Node* bar = Router::OpenPopup(PopupRoute::EventBar, this, kPopupDepth);
-    if (!bar) {
-        eng::logf(eng::LogLevel::Info, "%s: the event bar is not part of the game yet",
-                  area_.className);
-        return;
-    }
-    (area_.number == 3 ? GameGlobals::LB3 : GameGlobals::LB2) = bar;
+    HoldGlobal(area_.number == 3 ? GameGlobals::LB3 : GameGlobals::LB2, bar);
 }
 
 void AreaScreen::EventButtonsIn() {
@@ -162,17 +149,11 @@ void AreaScreen::BuildRoom() {
     const eng::Vec2 frame = FitPos(kDesignSize.width, kDesignSize.height);
     panLayer_->SetPanBoundsRect({-frame.x / 2, -frame.y / 2, frame.x, frame.y});
     panLayer_->setScale(GameGlobals::_scaleCommon);
-    switch (area_.number) {
-        case 2:
-            GameGlobals::pzLayerPA2 = panLayer_;
-            break;
-        case 3:
-            GameGlobals::pzLayerPA3 = panLayer_;
-            break;
-        default:
-            GameGlobals::pzLayer2 = panLayer_;
-            break;
-    }
+    // Each area's pan layer is known to the game while the area stands.
+    HoldGlobal(area_.number == 2   ? GameGlobals::pzLayerPA2
+               : area_.number == 3 ? GameGlobals::pzLayerPA3
+                                   : GameGlobals::pzLayer2,
+               panLayer_);
     addChild(panLayer_);
 
     roomHolder_ = eng::Node::create();
@@ -394,11 +375,6 @@ eng::Sprite* AreaScreen::AddHubSprite(const std::string& picture, eng::Vec2 desi
     s->setScale(Fx() * scale, Fy() * scale);
     addChild(s, z);
     return s;
-}
-
-void AreaScreen::NotBuiltYet(const char* what) {
-    eng::logf(eng::LogLevel::Info, "%s: %s is not part of the game yet", area_.className, what);
-    Touch_Enable();
 }
 
 void AreaScreen::SlideTo(eng::Node* node, eng::Vec2 target) {

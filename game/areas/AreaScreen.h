@@ -74,8 +74,6 @@ struct GiftProgressBar {
 class AreaScreen : public Screen, public AreaOpener {
   public:
     explicit AreaScreen(const AreaDescriptor& area);
-    // The shared pan-layer pointer of this area is cleared when it still points here.
-    ~AreaScreen() override;
 
     const AreaDescriptor& area() const { return area_; }
     int itemCount() const { return ItemCNT; }
@@ -92,8 +90,6 @@ class AreaScreen : public Screen, public AreaOpener {
     void onTouchesCancelled(eng::Touch& touch) override;
     // The long-press check, 1.0 s after a press on a renovated item.
     void TouchCheckMethod();
-    // Armed instead for a press on an unrenovated item; does nothing.
-    void TouchCheckMethod2();
     // The not-enough-coins popup closes: tidy up before the area is rebuilt.
     void AfterCloseEnoughPopup() override;
 
@@ -238,8 +234,6 @@ class AreaScreen : public Screen, public AreaOpener {
     // A sprite at a design position of the area (converted), fit scale, z.
     eng::Sprite* AddHubSprite(const std::string& picture, eng::Vec2 design, int z,
                               float scale = 1.f);
-    // A screen that is not part of the game yet: logs one line, switches input back on.
-    void NotBuiltYet(const char* what);
     // The play button's action (all areas).
     void PlayButtonTouch();
     // Pays for item i (its coins already checked), stores it bought, flies the coins and calls

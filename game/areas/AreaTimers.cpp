@@ -7,7 +7,6 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Log.h"
 #include "game/areas/AreaAssets.h"
 #include "game/areas/AreaLinks.h"
 #include "game/areas/AreaScreen.h"
@@ -118,8 +117,7 @@ void AreaScreen::LifeAnimation() {
 
 void AreaScreen::OpenLifePanel() {
     if (GameGlobals::isPlayAreaOpen) return;
-    if (GameGlobals::Total_Life < 1 && !AreaLinks::OpenRefillLife(this))
-        NotBuiltYet("the refill life popup");
+    if (GameGlobals::Total_Life < 1) AreaLinks::OpenRefillLife(this);
 }
 
 // --- the coin cooldown of the daily challenge -------------------------------------------------
@@ -186,9 +184,7 @@ void AreaScreen::DailyRewardAtOpening() {
     const bool taken = Persist::ReadBool(Keys::DailyRewardFirstTime);
     const int lastDay = Persist::ReadInt(Keys::DailyRewardDate);
     if (taken && lastDay != openedAt().day) {
-        if (!AreaLinks::OpenDailyReward(this))
-            eng::logf(eng::LogLevel::Info, "%s: the daily reward is not part of the game yet",
-                      area().className);
+        AreaLinks::OpenDailyReward(this);
         for (eng::Sprite* s : bonus_) s->setOpacity(0);
         Persist::WriteInt(Keys::SelectedHalloween, 1);
         Persist::WriteInt(Keys::SelectedSequenceNo, 1);
@@ -197,8 +193,6 @@ void AreaScreen::DailyRewardAtOpening() {
     } else if (!taken && GameGlobals::SelectedPlayArea > 9) {
         DailyBonusPointer();
         for (eng::Sprite* s : bonus_) s->setOpacity(0);
-        if (!AreaLinks::OpenDailyReward(this))
-            eng::logf(eng::LogLevel::Info, "%s: the daily reward is not part of the game yet",
-                      area().className);
+        AreaLinks::OpenDailyReward(this);
     }
 }

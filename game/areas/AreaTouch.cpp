@@ -28,7 +28,6 @@ bool AreaScreen::onTouchesBegan(eng::Touch& touch) {
     // zoom that lasts a second.
     if (beganCount_++ > 0) {
         unschedule("TouchCheckMethod");
-        unschedule("TouchCheckMethod2");
         return true;
     }
     if (GameGlobals::isPanelOpen || longPressPending_ || !designMode_) return true;
@@ -47,10 +46,10 @@ bool AreaScreen::onTouchesBegan(eng::Touch& touch) {
         longPressPending_ = true;
         longPressItem_ = i;
         eng::logf(eng::LogLevel::Info, "intersect:%d", i);
+        // A press on an unrenovated item only holds the long press off; a renovated one
+        // opens its design chooser after 1.0 s.
         if (renovated)
             scheduleOnce([this](float) { TouchCheckMethod(); }, 1.0f, "TouchCheckMethod");
-        else
-            scheduleOnce([this](float) { TouchCheckMethod2(); }, 1.0f, "TouchCheckMethod2");
         break;
     }
     return true;
@@ -71,8 +70,6 @@ void AreaScreen::TouchCheckMethod() {
     }
 }
 
-void AreaScreen::TouchCheckMethod2() {}
-
 void AreaScreen::onTouchesEnded(eng::Touch& touch) {
     // Preliminaries.
     const eng::Vec2 world = touch.getLocation();
@@ -84,7 +81,6 @@ void AreaScreen::onTouchesEnded(eng::Touch& touch) {
     if (HintTouchEnded()) return;
     // A lifted finger cancels the long press.
     unschedule("TouchCheckMethod");
-    unschedule("TouchCheckMethod2");
     beganCount_ = 0;
     if (TutorialTouchEnded(touchPoint_)) return;
 
@@ -100,7 +96,6 @@ void AreaScreen::onTouchesCancelled(eng::Touch& touch) {
     beganCount_ = 0;
     probe_->setPosition(Kit::FarAway());
     unschedule("TouchCheckMethod");
-    unschedule("TouchCheckMethod2");
     longPressPending_ = false;
 }
 
@@ -108,9 +103,8 @@ void AreaScreen::onTouchesCancelled(eng::Touch& touch) {
 // buttons live elsewhere).
 bool AreaScreen::HubButtonsTouch(eng::Vec2 s) {
     if (Hit(homeBtn_, s)) {
-        AreaPress({homeBtn_}, area().homePressDown, area().homePressUp, [this] {
-            if (!AreaLinks::OpenChooser()) NotBuiltYet("the area chooser");
-        });
+        AreaPress({homeBtn_}, area().homePressDown, area().homePressUp,
+                  [this] { AreaLinks::OpenChooser(); });
     } else if (Hit(lifePanel_, s)) {
         AreaPress({lifePanel_}, 0.9f, 1.0f, [this] {
             Touch_Enable();
@@ -119,13 +113,13 @@ bool AreaScreen::HubButtonsTouch(eng::Vec2 s) {
     } else if (theme_[0]->getOpacity() == 255 && Hit(theme_[0], s)) {
         AreaPress({theme_[0], theme_[1], theme_[2], theme_[3]}, 0.9f, 1.0f, [this] {
             Touch_Enable();
-            if (!AreaLinks::OpenTheme(this)) NotBuiltYet("the theme popup");
+            AreaLinks::OpenTheme(this);
         });
     } else if (challenge_[0]->getOpacity() == 255 && Hit(challenge_[0], s)) {
         AreaPress(std::vector<eng::Node*>(challenge_.begin(), challenge_.end()), 0.9f, 1.0f,
                   [this] {
                       Touch_Enable();
-                      if (!AreaLinks::OpenMiniGame()) NotBuiltYet("the mini game");
+                      AreaLinks::OpenMiniGame();
                   });
     } else if (designBtn_->isVisible() && Hit(designBtn_, s)) {
         // The lesson's last words (on to the play button) don't stay over the design layout.
@@ -153,9 +147,7 @@ bool AreaScreen::HubButtonsTouch(eng::Vec2 s) {
 void AreaScreen::PlayButtonTouch() {
     if (GameGlobals::Total_Life < 1) {
         // The refill popup switches the input on when it opens.
-        AreaPress({playBtn_}, 0.9f, 1.0f, [this] {
-            if (!AreaLinks::OpenRefillLife(this)) NotBuiltYet("the refill life popup");
-        });
+        AreaPress({playBtn_}, 0.9f, 1.0f, [this] { AreaLinks::OpenRefillLife(this); });
         return;
     }
     if (!playBtn_->isVisible()) return;
@@ -225,7 +217,7 @@ void AreaScreen::ItemsTouch(eng::Vec2 roomPoint, eng::Vec2 screenPoint) {
             {settingsBtn_}, 0.9f, 1.0f,
             [this] {
                 Touch_Enable();
-                if (!AreaLinks::OpenSettings(this)) NotBuiltYet("the settings popup");
+                AreaLinks::OpenSettings(this);
             },
             false);
     }

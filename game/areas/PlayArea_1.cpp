@@ -232,26 +232,20 @@ void PlayArea_1::FirstOpens() {
             if (!Persist::ReadBool(Keys::FirstTimeSpinOpen)) {
                 Persist::WriteBool(Keys::FirstTimeSpinOpen, true);
                 SetSpinVisible(true);
-                if (!AreaLinks::OpenSpin(this))
-                    eng::logf(eng::LogLevel::Info,
-                              "PlayArea_1: the wheel is not part of the game yet");
+                AreaLinks::OpenSpin(this);
             }
             break;
         case 14:
             if (!Persist::ReadBool(Keys::FirstTimeHalloweenOpen)) {
                 Persist::WriteBool(Keys::FirstTimeHalloweenOpen, true);
                 SetHalloweenVisible(true);
-                if (!AreaLinks::OpenHalloween(this))
-                    eng::logf(eng::LogLevel::Info,
-                              "PlayArea_1: the box ladder is not part of the game yet");
+                AreaLinks::OpenHalloween(this);
             }
             break;
         case 18:
             if (!Persist::ReadBool(Keys::FirstTimeCarnivalOpen)) {
                 Persist::WriteBool(Keys::FirstTimeCarnivalOpen, true);
-                if (!AreaLinks::OpenSequence(this))
-                    eng::logf(eng::LogLevel::Info,
-                              "PlayArea_1: the claim ladder is not part of the game yet");
+                AreaLinks::OpenSequence(this);
             }
             break;
         default:
@@ -329,18 +323,18 @@ bool PlayArea_1::EventButtonsTouch(eng::Vec2 s) {
         // The plate on top of the button carries the press and its action.
         AreaPress({spin_[5]}, 0.9f, 1.0f, [this] {
             Touch_Enable();
-            if (!AreaLinks::OpenSpin(this)) NotBuiltYet("the wheel");
+            AreaLinks::OpenSpin(this);
         });
     } else if (halloween_[0]->isVisible() && Hit(halloween_[0], s)) {
         AreaPress(std::vector<eng::Node*>(halloween_.begin(), halloween_.end()), 0.9f, 1.0f,
                   [this] {
                       Touch_Enable();
-                      if (!AreaLinks::OpenHalloween(this)) NotBuiltYet("the box ladder");
+                      AreaLinks::OpenHalloween(this);
                   });
     } else if (carnival_[0]->isVisible() && Hit(carnival_[0], s)) {
         AreaPress(std::vector<eng::Node*>(carnival_.begin(), carnival_.end()), 0.9f, 1.0f, [this] {
             Touch_Enable();
-            if (!AreaLinks::OpenSequence(this)) NotBuiltYet("the claim ladder");
+            AreaLinks::OpenSequence(this);
         });
     } else if (Hit(playBtn_, s)) {
         PlayButtonTouch();
@@ -650,7 +644,7 @@ bool PlayArea_1::TutorialTouchEnded(eng::Vec2 roomPoint) {
             PanelOut();
             floor.marker->setVisible(false);
             if (GameGlobals::Total_Coin < floor.oldPic->getTag()) {
-                if (!AreaLinks::OpenNotEnoughCoins(this)) NotBuiltYet("the not-enough-coins popup");
+                AreaLinks::OpenNotEnoughCoins(this);
                 break;
             }
             const eng::Vec2 screenPoint = convertToNodeSpace(room_->convertToWorldSpace(roomPoint));

@@ -50,7 +50,16 @@ ParticleSystem* AddStoppedParticles(Node* parent, const char* file, int z) {
 
 }  // namespace
 
-Tile_PlayArea::Tile_PlayArea() : Screen(ScreenStyle::Full()) {}
+namespace {
+// The level stands over the area until it leaves.
+ScreenStyle LevelStyle() {
+    ScreenStyle s = ScreenStyle::Full();
+    s.gatesArea = true;
+    return s;
+}
+}  // namespace
+
+Tile_PlayArea::Tile_PlayArea() : Screen(LevelStyle()) {}
 
 Vec2 Tile_PlayArea::Placement(float x, float y) const {
     return FitPos(x, y);
@@ -147,7 +156,6 @@ void Tile_PlayArea::OpenLevel() {
         logf(LogLevel::Warning, "level screen: level %d has no data; playing level %d", asked,
              level_);
     }
-    GameGlobals::isPlayAreaOpen = true;
 }
 
 // The theme and the boosters from the store; the first area's tutorial moves on.
@@ -569,13 +577,6 @@ void Tile_PlayArea::DealBoard() {
     o.specials = kShownSpecials;
     model_.Setup(o);
 }
-
-// The model's deal repairs its own draws into permutations (the tile order, the kinds, and later
-// the shuffles and the creatures' landing orders); these are the names the set-up calls.
-void Tile_PlayArea::Check_Arry_DUP() {}
-void Tile_PlayArea::Check_Arry_DUP2() {}
-void Tile_PlayArea::Check_Arry_DUP3() {}
-void Tile_PlayArea::Check_Arry_DUP4() {}
 
 void Tile_PlayArea::ItemTextureChange() {
     // The model dealt the kinds: G consecutive slots of the kind sequence share a kind, and tile

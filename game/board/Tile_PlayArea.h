@@ -96,11 +96,9 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void HideBlackImages();
 
     // --- dealing --------------------------------------------------------------------------
+    // The kinds onto the tiles' pictures. The model's deal draws the tile order, the kinds
+    // and the landing orders and repairs each draw into a permutation (board::RepairDuplicates).
     void ItemTextureChange();
-    void Check_Arry_DUP();   // tile order, entries 1..N, values 1..N
-    void Check_Arry_DUP2();  // tile order, entries 1..M, values 1..M (M = shuffle count)
-    void Check_Arry_DUP3();  // kind permutation, 23 entries
-    void Check_Arry_DUP4();  // landing order, entries 1..N
 
     // --- touches --------------------------------------------------------------------------
     // Tile taps (the touch that begins) and buttons (the touch that ends); every touch location
@@ -137,7 +135,6 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void RemoveView() override;       // leave the level (the caller rebuilds the area)
     void AfterAdEffect(int code) override;
     void AfterWatchAdTile() override;
-    void BannerScalling() override;
 
     // --- booster bar and offers -----------------------------------------------------------
     void ScheduleBooster();
@@ -159,42 +156,42 @@ class Tile_PlayArea : public Screen, public LevelOpener {
     void CallWildHintMethod(const board::MoveResult& r);
 
     // --- obstacles: set-up ----------------------------------------------------------------
-    void GumHideMethod(int a, int b, int pair);
-    void GlassTile(int tile);
-    void GiftTile(int tile);
-    void GrassTile(int tile);
-    void ChainTile(int tile);
-    void ShowKey(int tile);
-    void OnOffGenerate(int tile, int state);
-    void ShowBlushImage(int tile);
-    void ShowFogTile(int tile, int mode);
-    void ShowBomb(int tile, int moves);
+    void GumHideMethod(int a, int b, int pair);  // glue: a and b go to the rack together
+    void GlassTile(int tile);                    // ice cover: three hits break it
+    void GiftTile(int tile);                     // gift cover: ice that hides a gift
+    void GrassTile(int tile);                    // grass: two hits clear it
+    void ChainTile(int tile);                    // chain: one hit frees the tile
+    void ShowKey(int tile);                      // a key that flies to the jar when placed
+    void OnOffGenerate(int tile, int state);     // curtain: state 1 opens first, 2 closes first
+    void ShowBlushImage(int tile);               // mystery box over the tile's kind
+    void ShowFogTile(int tile, int mode);        // fog: mode 1 light, else thick
+    void ShowBomb(int tile, int moves);          // bomb: lost when `moves` taps run out
     // One tile of a tile-maker stack (badge, onto the anchor's point, badge tag, count).
     void TileMakerStackTile(int tile, int anchor, int badgeTag, int count);
 
     // --- obstacles: reactions -------------------------------------------------------------
     // The model has applied the rules; these show a tile's break: its burst throws off pieces
     // of what broke (ice or gift cover, grass, chain, or the wool when `wool`).
-    void GlassBreakMethod(int tile);
-    void OnOffBlink();
-    void GrassBreakMethod(int tile);
-    void GrassBreakMethodHint(int tile);
-    void ChainBreakMethod(int tile, bool wool = false);
-    void ChainBreakHintMethod(int tile);
-    void BreakBurst(int tile, const char* piece);
-    void KeyMove(int tile);
-    void BlastPinkBlush();
-    void FogExtendingTile(int tile);
-    void RemoveFogTile();
-    int isSpaceAvailbleFog(int tile);
-    void BombVisibleAnimation();
-    void BombRemove();
+    void GlassBreakMethod(int tile);                     // an ice or gift cover's hit
+    void OnOffBlink();                                   // curtains: ShowChanges turns them
+    void GrassBreakMethod(int tile);                     // a grass hit
+    void GrassBreakMethodHint(int tile);                 // the same for a magnet's pull
+    void ChainBreakMethod(int tile, bool wool = false);  // a chain, or wool, broken
+    void ChainBreakHintMethod(int tile);                 // the same for a magnet's pull
+    void BreakBurst(int tile, const char* piece);        // the tile's burst throws `piece`s
+    void KeyMove(int tile);                              // the tile's key flies into the jar
+    void BlastPinkBlush();                               // mystery boxes: ShowChanges opens them
+    void FogExtendingTile(int tile);                     // fog spread: ShowChanges shows it
+    void RemoveFogTile();                                // a triple's fog clearing, shown
+    int isSpaceAvailbleFog(int tile);                    // the model picks fog targets: 0 here
+    void BombVisibleAnimation();                         // new free bombs are shown their count
+    void BombRemove();                                   // bomb countdown: ShowChanges shows it
 
     // --- tile makers and creatures --------------------------------------------------------
-    void MoveNewTile(int tile);
-    void GenerateJumpingElement(int count);
-    void SpiderGenerate(int count);
-    bool isSpaceAvailble(int tile);
+    void MoveNewTile(int tile);              // a maker's released tile slides out
+    void GenerateJumpingElement(int count);  // the red bugs jump
+    void SpiderGenerate(int count);          // the sheep jumps (wool on its tile)
+    bool isSpaceAvailble(int tile);          // whether the sheep may land on `tile`
 
     // --- set-up pieces --------------------------------------------------------------------
     // The first-level tutorial's set-up (level 1 until it was finished once).

@@ -350,8 +350,6 @@ void Tile_PlayArea::AfterWatchAdTile() {
     extraSlotButton_->setOpacity(0);
 }
 
-void Tile_PlayArea::BannerScalling() {}
-
 // --- undo, shuffle, magnet ---------------------------------------------------------------------
 
 // One undo step: the tile of the last occupied slot goes back to the point it left from and

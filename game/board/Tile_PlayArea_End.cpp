@@ -181,6 +181,5 @@ void Tile_PlayArea::AfterWatchVideo() {
 void Tile_PlayArea::RemoveView() {
     Touch_Enable();
     OpenPopup<Banner_Hide>(this, 100);
-    GameGlobals::isPlayAreaOpen = false;
-    removeFromParent();
+    removeFromParent();  // the level leaves: the area's gate opens
 }

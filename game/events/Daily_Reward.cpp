@@ -88,6 +88,8 @@ ScreenStyle RewardStyle() {
     // Touches off and nothing scheduled: the entrance's hold switches them on at 1.9 s, and key
     // input never comes on.
     s.gating = InputGating::TouchesOffOnly;
+    // The area under the cards takes no touch until they leave.
+    s.gatesArea = true;
     return s;
 }
 
@@ -113,7 +115,6 @@ bool Daily_Reward::init() {
 }
 
 bool Daily_Reward::build() {
-    GameGlobals::isPlayAreaOpen = true;
     for (Inventory::Counter c :
          {Inventory::TotalHint, Inventory::TotalShuffle, Inventory::TotalUndo,
           Inventory::TotalThreeUndo, Inventory::Total_Coin, Inventory::Total_Diamond})

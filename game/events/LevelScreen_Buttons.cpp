@@ -66,11 +66,6 @@ ScreenStyle BarStyle() {
 
 LevelScreen_Buttons::LevelScreen_Buttons() : Screen(BarStyle()) {}
 
-LevelScreen_Buttons::~LevelScreen_Buttons() {
-    for (eng::Node** held : {&GameGlobals::LB2, &GameGlobals::LB3})
-        if (*held == this) *held = nullptr;
-}
-
 bool LevelScreen_Buttons::build() {
     BuildButtons();
     StartIdleAnimations();

@@ -6,10 +6,10 @@
 // 30 minutes and ignores taps until it ends.
 //
 // An area builds it while it opens and adds it to itself at depth 1000 (Router::OpenPopup(
-// PopupRoute::EventBar, area)), keeps it in GameGlobals::LB2 / LB3, and forwards its own PanelIn
-// and PanelOut to it (EventBarPanel). The popups it opens are its children. While a level or
-// the daily reward is open over the area (isPlayAreaOpen) its buttons do nothing, as the area's
-// own don't.
+// PopupRoute::EventBar, area)), keeps it in GameGlobals::LB2 / LB3 until the area leaves, and
+// forwards its own PanelIn and PanelOut to it (EventBarPanel). The popups it opens are its
+// children. While a level or the daily reward is open over the area (isPlayAreaOpen) its buttons do
+// nothing, as the area's own don't.
 #pragma once
 
 #include <array>
@@ -26,9 +26,6 @@ class LevelScreen_Buttons : public Screen, public EventBarPanel {
   public:
     TILECOVE_SCREEN(LevelScreen_Buttons)
     LevelScreen_Buttons();
-    // An area's LB2 / LB3 that still holds this bar is cleared, so nothing reaches a bar that
-    // has gone with its area.
-    ~LevelScreen_Buttons() override;
 
     // One tick of the spin cooldown (every 1.0 s while it runs).
     void ScheduleSpinTimeMethod();

@@ -30,7 +30,6 @@ void GameGlobals::reset() {
     WatchAdsSelected = 0;
     PopupShowCNT = 0;
     AdsCNT = 0;
-    LevelDoneCNT = 0;
     isLifeLose = false;
     isPlayAreaOpen = false;
     isPanelOpen = false;

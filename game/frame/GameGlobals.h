@@ -25,11 +25,11 @@ struct GameGlobals {
     static inline eng::Size screenSize{0, 0};
     // The visible design area after fitting: (1136, 1136 H / W) or (640 W / H, 640).
     static inline eng::Size ViewResolutionSize{1136, 640};
-    // Intermediate values of the fitting (launch only).
-    static inline eng::Size CurscreenSize{0, 0};
-    static inline eng::Size deviceResolutionSize{0, 0};
-    static inline float designResolutionScale = 0;
-    static inline float deviceResolutionScale = 0;
+    // Intermediate values of the fitting.
+    static inline eng::Size CurscreenSize{0, 0};         // the window size last fitted to
+    static inline eng::Size deviceResolutionSize{0, 0};  // the same, as the fitting reads it
+    static inline float designResolutionScale = 0;       // 1136 / 640, the design's aspect
+    static inline float deviceResolutionScale = 0;       // the window's width / height
 
     // The class path of the host activity (a setting of the host bridge).
     static inline std::string& AppActivityClassName = ObjClass::AppActivityClassName();
@@ -47,13 +47,13 @@ struct GameGlobals {
     static inline std::atomic<bool>& isVideoRunning = ObjClass::VideoFlag();
 
     // --- Inventory mirrors (Inventory.h: the key is the truth) -------------------------------
-    static inline int Total_Coin = 0;
-    static inline int Total_Diamond = 0;
-    static inline int Total_Life = 0;  // 0 to 5
-    static inline int TotalHint = 0;
-    static inline int TotalShuffle = 0;
-    static inline int TotalUndo = 0;
-    static inline int TotalThreeUndo = 0;
+    static inline int Total_Coin = 0;      // coins
+    static inline int Total_Diamond = 0;   // diamonds
+    static inline int Total_Life = 0;      // lives, 0 to 5
+    static inline int TotalHint = 0;       // magnet boosters (the "hint")
+    static inline int TotalShuffle = 0;    // shuffle boosters
+    static inline int TotalUndo = 0;       // undo boosters
+    static inline int TotalThreeUndo = 0;  // three-undo boosters
 
     // --- hand-over values between screens ---------------------------------------------------
     static inline int SelectedPlayArea = 1;     // the level to play next (mirror of "Level_Open")
@@ -62,28 +62,27 @@ struct GameGlobals {
     static inline int WatchAdsSelected = 0;     // booster offer code (1, 2, 3, 6, 7)
     static inline int PopupShowCNT = 0;         // booster-offer checks during levels
     static inline int AdsCNT = 0;               // levels won in this process (ad-break pacing)
-    static inline int LevelDoneCNT = 0;         // kept for the level popups; read nowhere
     static inline bool isLifeLose = false;      // a life was lost; the area has not shown it yet
-    static inline bool isPlayAreaOpen = false;  // a level or full-screen reward is over the area
+    static inline bool isPlayAreaOpen = false;  // a level or the daily cards stand over the area
     static inline bool isPanelOpen = false;     // a panel of the area screen is open
     static inline bool isPlayAreaPnlOpen = false;  // the area's design layout is shown
 
     // --- countdowns (minutes and seconds left; Stamps.h counts them down) -------------------
-    static inline int MGTimeMinutes = 0;  // life refill (out-of-lives stamp)
-    static inline int MGTimeSeconds = 0;
-    static inline int CoinTimeMinutes = 0;  // coin cooldown
-    static inline int CoinTimeSeconds = 0;
-    static inline int SpinTimeMinutes = 0;  // spin cooldown
-    static inline int SpinTimeSeconds = 0;
+    static inline int MGTimeMinutes = 0;    // life refill ("Game" stamp), not the mini game
+    static inline int MGTimeSeconds = 0;    // its seconds
+    static inline int CoinTimeMinutes = 0;  // the daily challenge's coin cooldown ("Coin")
+    static inline int CoinTimeSeconds = 0;  // its seconds
+    static inline int SpinTimeMinutes = 0;  // the wheel's cooldown ("SpinGame")
+    static inline int SpinTimeSeconds = 0;  // its seconds
 
-    // --- the areas' pan and zoom layers and event bars (non-owning; they live with their
-    // screens) -------------------------------------------------------------------------------
-    static inline float _scaleCommon = 0.6f;
-    static inline eng::Node* pzLayer2 = nullptr;
-    static inline eng::Node* pzLayerPA2 = nullptr;
-    static inline eng::Node* pzLayerPA3 = nullptr;
-    static inline eng::Node* LB2 = nullptr;
-    static inline eng::Node* LB3 = nullptr;
+    // --- the areas' pan and zoom layers and event bars (non-owning; an area holds them from
+    // its opening until it leaves: Screen::HoldGlobal) ---------------------------------------
+    static inline float _scaleCommon = 0.6f;        // the pan layer's zoom as an area opens
+    static inline eng::Node* pzLayer2 = nullptr;    // area 1's pan and zoom layer
+    static inline eng::Node* pzLayerPA2 = nullptr;  // area 2's
+    static inline eng::Node* pzLayerPA3 = nullptr;  // area 3's
+    static inline eng::Node* LB2 = nullptr;         // area 2's event bar (LevelScreen_Buttons)
+    static inline eng::Node* LB3 = nullptr;         // area 3's
 
     // Every member back to its process-start value (the video flag false).
     static void reset();

@@ -19,8 +19,6 @@ class LevelOpener {
     virtual void AfterAdEffect(int code) = 0;
     // A booster offer's video opened the extra rack slot.
     virtual void AfterWatchAdTile() = 0;
-    // A booster offer closed.
-    virtual void BannerScalling() = 0;
 };
 
 // An area screen, as the popups opened over it see it.

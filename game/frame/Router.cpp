@@ -69,7 +69,7 @@ bool Go(Destination destination, int number, float fadeSeconds) {
 eng::Node* OpenPopup(PopupRoute popup, eng::Node* opener, int z) {
     const PopupFactory& factory = Popups()[Index(popup)];
     if (!factory) {
-        eng::logf(eng::LogLevel::Info, "router: %s is not part of the game yet", Name(popup));
+        eng::logf(eng::LogLevel::Warning, "router: no popup registered for %s", Name(popup));
         return nullptr;
     }
     return opener ? factory(opener, z) : nullptr;

@@ -24,6 +24,7 @@ Screen::Screen(ScreenStyle style) : style_(style) {}
 
 Screen::~Screen() {
     for (const Hold& h : holds_) dispatcher().release(h.ticket);
+    ReleaseGlobals();
 }
 
 bool Screen::init() {
@@ -53,6 +54,7 @@ bool Screen::init() {
     if (!build()) return false;
 
     startInputGating();
+    if (style_.gatesArea) GameGlobals::isPlayAreaOpen = true;
     return true;
 }
 
@@ -169,6 +171,44 @@ void Screen::onTouchesCancelled(eng::Touch& touch) {
 
 void Screen::onKeyReleased(int keyCode) {
     if (keyCode == eng::kKeyBack) setKeyboardEnabled(false);
+}
+
+// --- leaving ---------------------------------------------------------------------------------
+
+void Screen::LeaveScreen() {
+    if (left_) return;
+    left_ = true;
+    if (style_.gatesArea) GameGlobals::isPlayAreaOpen = false;
+    ReleaseGlobals();
+}
+
+void Screen::HoldGlobal(eng::Node*& slot, eng::Node* node) {
+    slot = node;
+    if (node) globals_.push_back({&slot, node});
+}
+
+void Screen::ReleaseGlobals() {
+    for (const HeldGlobal& g : globals_)
+        if (*g.slot == g.node) *g.slot = nullptr;
+    globals_.clear();
+}
+
+void Screen::onExit() {
+    Layer::onExit();
+    LeaveScreen();
+}
+
+namespace {
+void LeaveTree(eng::Node* node) {
+    if (auto* screen = dynamic_cast<Screen*>(node)) screen->LeaveScreen();
+    for (eng::Node* c : node->getChildren()) LeaveTree(c);
+}
+}  // namespace
+
+void Screen::LeaveRunningScene() {
+    eng::Director& director = eng::Director::instance();
+    if (director.isReplacementPending() || director.isFading()) return;
+    if (eng::Scene* running = director.getRunningScene()) LeaveTree(running);
 }
 
 // --- press animation and closes ---------------------------------------------------------------

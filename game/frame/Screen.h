@@ -25,7 +25,13 @@
 // touched) and the content node at its design point, popping in from scale 0 with an
 // ease-back-out; "Popup_Open.mp3" when asked; build(); then the input gating: a one-by-one touch
 // listener (not swallowing), KeyBackOn after 2.0 s, touches off (the engine's one dispatcher:
-// every touch and key of the game), Touch_Enable after 1.0 s.
+// every touch and key of the game), Touch_Enable after 1.0 s; last the area gate (gatesArea).
+//
+// Leaving: every way off a screen runs its leave hook once (LeaveScreen), before whatever comes
+// next is built. The factory of the next full screen (MakeScene) leaves every screen of the
+// running scene; a screen taken out of the running scene (a close step, the level's RemoveView)
+// leaves as it goes. The hook gives back what the screen set in process-wide state: the area
+// gate of its style and the global node pointers it holds (HoldGlobal).
 #pragma once
 
 #include <cstdint>
@@ -56,6 +62,10 @@ struct ScreenStyle {
     float popInSeconds = 1.0f;       // the content's ease-back-out growth; 0: at full size at once
     bool openSound = false;          // play "Popup_Open.mp3" at creation
     InputGating gating = InputGating::Standard;
+    // The screen stands over the area (the level, the daily cards): GameGlobals::isPlayAreaOpen,
+    // which the area's touches, life panel, pan and zoom and event bar wait on, is set once the
+    // screen is built and cleared when it leaves.
+    bool gatesArea = false;
 
     // A full-screen scene (no backdrop, no content node unless the class sets one).
     static ScreenStyle Full() { return {}; }
@@ -178,6 +188,15 @@ class Screen : public eng::Layer {
     }
     bool isClosing() const { return closing_; }
 
+    // --- leaving -------------------------------------------------------------------------------
+    // The leave hook (see the top of this file). The first call clears the area gate of a
+    // gatesArea screen and the global pointers the screen holds; later calls do nothing.
+    void LeaveScreen();
+    bool hasLeft() const { return left_; }
+    // Every screen of the running scene leaves, unless a scene replacement is already pending or
+    // fading in (the next one would be dropped, and the running scene stays).
+    static void LeaveRunningScene();
+
     // --- building helpers -----------------------------------------------------------------------
     // A sprite at a point of `parent`'s space (for the layer itself pass a design point through
     // FitPos; inside a content node points are offsets from its centre).
@@ -217,6 +236,7 @@ class Screen : public eng::Layer {
     template <class T>
     static eng::Scene* MakeScene(const char* name) {
         ApplyPendingFit();  // a full screen is built for the window's size now
+        LeaveRunningScene();
         eng::Scene* scene = eng::Scene::create();
         scene->setName(name);
         if (T* layer = T::create()) scene->addChild(layer);
@@ -240,6 +260,12 @@ class Screen : public eng::Layer {
     // For full screens that have a content node of their own (moved/ended touches go to its
     // space).
     void setContent(eng::Node* node) { content_ = node; }
+    // `slot`, a process-wide pointer (GameGlobals::LB2, ...), points at `node`, a node of this
+    // screen, until the screen leaves; then it is cleared unless it points elsewhere by then. A
+    // screen released without ever having run (its scene dropped) clears its slots as it goes.
+    void HoldGlobal(eng::Node*& slot, eng::Node* node);
+    // Taken out of the running scene: the screen leaves.
+    void onExit() override;
 
   private:
     bool onTouchBegan(eng::Touch& t) final { return onTouchesBegan(t); }
@@ -253,7 +279,14 @@ class Screen : public eng::Layer {
         uint64_t ticket;
     };
     std::vector<Hold> holds_;
+    struct HeldGlobal {
+        eng::Node** slot;
+        eng::Node* node;
+    };
+    std::vector<HeldGlobal> globals_;
+    void ReleaseGlobals();
     bool closing_ = false;
+    bool left_ = false;
     ScreenStyle style_;
     eng::Vec2 touchPoint_{0, 0};
     eng::Node* content_ = nullptr;

@@ -154,8 +154,6 @@ bool Level_Completed::build() {
 
     // Fireworks every 0.3 s from 0.7 s on, for as long as the popup stays.
     schedule([this](float) { CallParticles(); }, kFireworkTimer, 0.3f, eng::kRepeatForever, 0.4f);
-
-    GameGlobals::LevelDoneCNT += 1;
     return true;
 }
 
@@ -405,7 +403,6 @@ void Level_Completed::FlyCoins() {
 }
 
 void Level_Completed::Leave() {
-    GameGlobals::isPlayAreaOpen = false;
     ObjClass::MultiTouchEnable();
     // Every second leave of a run goes through the ad break once the next level is 6 or more;
     // otherwise straight back to the area (2, 1, 3, else the chooser).

@@ -118,8 +118,8 @@ bool WatchAds_Popup::AddGrant(Payout& payout, int code) {
 }
 
 void WatchAds_Popup::Finish() {
+    // No banner strip is ever shown, so the level has nothing to rescale when the offer closes.
     Touch_Enable();
-    if (auto* level = OpenerOf<LevelOpener>(this)) level->BannerScalling();
     removeFromParent();
 }
 

@@ -1,7 +1,7 @@
 // The booster offer of a level: reads WatchAdsSelected when it opens and offers that booster for
 // 30 diamonds or a rewarded video (then a reward panel to claim it); code 7, the extra rack
 // slot, for a video only. Grants go back to the level screen through AfterAdEffect /
-// AfterWatchAdTile, closes through BannerScalling. One purchase or one claim per popup.
+// AfterWatchAdTile. One purchase or one claim per popup.
 //
 // Opened by the level screen as its child at z 10000 (z 1000 from the extra-slot button).
 #pragma once

@@ -13,7 +13,7 @@
 
 namespace {
 
-class BeyondWinTest : public board_test::BoardTest {
+class LevelAbove300WinTest : public board_test::BoardTest {
   protected:
     Level_Completed* CompletedPopup() const {
         for (eng::Node* n : board->getChildren()) {
@@ -40,7 +40,7 @@ class BeyondWinTest : public board_test::BoardTest {
     }
 };
 
-TEST_F(BeyondWinTest, ALevelAbove300IsWonByTapsAndLevelOpenRises) {
+TEST_F(LevelAbove300WinTest, ALevelAbove300IsWonByTapsAndLevelOpenRises) {
     board_test::MarkAidsShown();
     // The first of a few levels above 300 (and starts of each) whose deal the solver wins.
     bool played = false;

@@ -16,7 +16,7 @@ using board_test::BoardTest;
 
 namespace {
 
-class BeyondTest : public BoardTest {
+class LevelsAbove300Test : public BoardTest {
   protected:
     bool HasNotice() const {
         for (eng::Node* n : board->getChildren()) {
@@ -26,7 +26,7 @@ class BeyondTest : public BoardTest {
     }
 };
 
-TEST_F(BeyondTest, ALevelAbove300ShowsTheMessageAndDealsItsCatalogueLevelPlain) {
+TEST_F(LevelsAbove300Test, ALevelAbove300ShowsTheMessageAndDealsItsCatalogueLevelPlain) {
     board_test::MarkAidsShown();
     for (int level : {301, 302, 500, 501, std::numeric_limits<int>::max()}) {
         const int played = LevelPlayedAs(level);
@@ -67,7 +67,7 @@ TEST_F(BeyondTest, ALevelAbove300ShowsTheMessageAndDealsItsCatalogueLevelPlain) 
 // From a fresh store, where nothing has been shown: the levels above 300 that play an
 // introduction level of the catalogue show no introduction, no notice and no tutorial, and keep
 // no first-time key; the catalogue level itself still shows its introduction afterwards.
-TEST_F(BeyondTest, NoFirstTimeGuidanceOfTheCatalogueLevelComesBack) {
+TEST_F(LevelsAbove300Test, NoFirstTimeGuidanceOfTheCatalogueLevelComesBack) {
     std::vector<std::string> keys = {Keys::Tile_PlayAreaFirstIndication, Keys::UndoUnLock,
                                      Keys::ShuffleUnLock, Keys::HintUnLock, Keys::ThreeUndoUnLock};
     for (const LevelIntroduction& intro : LevelIntroductions()) {
