@@ -87,6 +87,15 @@ void Node::addChild(Node* child, int localZ, int tag) {
     if (running_) child->onEnter();
 }
 
+void Node::reorderChild(Node* child, int localZ) {
+    if (!child || child->parent_ != this) {
+        logf(LogLevel::Warning, "reorderChild: not a child of this node; ignored");
+        return;
+    }
+    child->localZ_ = localZ;
+    child->arrival_ = ++g_arrival;
+}
+
 void Node::addChild(Node* child, int localZ, const std::string& name) {
     if (!child) return;
     child->setName(name);

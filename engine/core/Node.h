@@ -38,6 +38,8 @@ class Node : public Ref {
     // --- hierarchy -------------------------------------------------------------------
     void addChild(Node* child, int localZ = 0, int tag = -1);
     void addChild(Node* child, int localZ, const std::string& name);
+    // Gives a child a new local z and puts it last among the children of that z (on top).
+    void reorderChild(Node* child, int localZ);
     // Detaches the node and releases it after the current frame. With cleanup (the default)
     // its subtree's actions, timers and listeners stop for good; without, they pause and go on
     // when the node is added somewhere again (moving a node to another parent).

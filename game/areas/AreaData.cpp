@@ -189,27 +189,29 @@ constexpr std::array<RenovationItem, 24> kArea3Items{{
     Swept(MarkerAt(FullRoom("Clean", 1200, kNever), 817, 432)),              // 1
     MarkerAt(FullRoom("Floor", 1200, kNone), 305, 320),                      // 2
     Looping(MarkerAt(Centred(At(1034, 160, "Pond", kNone, 0)), 1128, 189)),  // 3
-    OldFadesLate(At(1092, 706, "Sitting Area", Pieces(3, 2))),               // 4
-    NewShowsLate(At(478, 667, "Rides", kDrop)),                              // 5
-    At(1225, 598, "Tent", kDrop),                                            // 6
-    Looping(At(894, 512, "Fountain", kNone, 3)),                             // 7
-    At(227, 532, "Ticket Stall", kDrop, 3),                                  // 8
-    At(1016, 345, "Flower", kDrop),                                          // 9
-    Bottom(At(485, 306, "Food Truck", Pieces(2, 5, true))),                  // 10
-    At(1242, 414, "Gate", kDrop, 3),                                         // 11
-    At(757, 611, "Kids Zone", kDrop),                                        // 12
-    At(1111, 477, "Mat", Pieces(4, 5)),                                      // 13
-    At(639, 292, "Table", Pieces(2, 5)),                                     // 14
-    At(264, 353, "Pin Board", kDrop),                                        // 15
-    At(674, 574, "Floor Lamp", Pieces(2, 5)),                                // 16
-    At(286, 601, "Candy Stall", kDrop),                                      // 17
-    At(652, 444, "Chairs", Pieces(3, 5)),                                    // 18
-    At(936, 679, "Tree", Pieces(2, 5), 3),                                   // 19
-    MarkerAt(At(489, 616, "Balloon", Pieces(3, 5)), 396, 215),               // 20
-    At(751, 665, "Fence Plant", kDrop, 1),                                   // 21
-    At(357, 444, "Game Station", kDrop),                                     // 22
-    At(697, 540, "Food Stall", kDrop),                                       // 23
-    At(760, 691, "Wall Lamp", kDrop),                                        // 24
+    // The sitting area stands at the room's top edge, where the coin counter (which never
+    // slides away) would hide a marker on its centre: the marker sits on its lower half.
+    MarkerAt(OldFadesLate(At(1092, 706, "Sitting Area", Pieces(3, 2))), 1092, 596),  // 4
+    NewShowsLate(At(478, 667, "Rides", kDrop)),                                      // 5
+    At(1225, 598, "Tent", kDrop),                                                    // 6
+    Looping(At(894, 512, "Fountain", kNone, 3)),                                     // 7
+    At(227, 532, "Ticket Stall", kDrop, 3),                                          // 8
+    At(1016, 345, "Flower", kDrop),                                                  // 9
+    Bottom(At(485, 306, "Food Truck", Pieces(2, 5, true))),                          // 10
+    At(1242, 414, "Gate", kDrop, 3),                                                 // 11
+    At(757, 611, "Kids Zone", kDrop),                                                // 12
+    At(1111, 477, "Mat", Pieces(4, 5)),                                              // 13
+    At(639, 292, "Table", Pieces(2, 5)),                                             // 14
+    At(264, 353, "Pin Board", kDrop),                                                // 15
+    At(674, 574, "Floor Lamp", Pieces(2, 5)),                                        // 16
+    At(286, 601, "Candy Stall", kDrop),                                              // 17
+    At(652, 444, "Chairs", Pieces(3, 5)),                                            // 18
+    At(936, 679, "Tree", Pieces(2, 5), 3),                                           // 19
+    MarkerAt(At(489, 616, "Balloon", Pieces(3, 5)), 396, 215),                       // 20
+    At(751, 665, "Fence Plant", kDrop, 1),                                           // 21
+    At(357, 444, "Game Station", kDrop),                                             // 22
+    At(697, 540, "Food Stall", kDrop),                                               // 23
+    At(760, 691, "Wall Lamp", kDrop),                                                // 24
 }};
 
 constexpr std::array<int, 1> kA3F0{1};

@@ -231,6 +231,8 @@ void AreaScreen::ShowPricePanel(int i) {
     GameGlobals::isPanelOpen = true;
     pricePanelShown_ = true;
     it.marker->setVisible(false);
+    // The open panel draws over the other items' markers.
+    room_->reorderChild(it.price.panel, it.price.panel->getLocalZOrder());
     it.price.panel->setVisible(true);
     it.price.price->setString(std::to_string(it.oldPic->getTag()));
 }

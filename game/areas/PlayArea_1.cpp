@@ -472,8 +472,8 @@ void PlayArea_1::BuildTutorialNodes() {
     instruction_->setScale(Fx(), 0);  // flat until it stands up
     holder->addChild(instruction_, 0);
 
-    // The sign stands at (50, -290) from the holder but over the hub's buttons: it overlaps the
-    // design button, which must not cut it off while the lesson waits for its touch.
+    // The sign stands at (50, -290) from the holder but over the hub's buttons: its picture
+    // shows the button raised clear of the design button, which must never cut it off.
     continueSign_ = eng::Sprite::create(kContinuePicture);
     continueSign_->setPosition(holder->getPosition() +
                                eng::Vec2{50 * holder->getScaleX(), -290 * holder->getScaleY()});
@@ -584,6 +584,7 @@ bool PlayArea_1::TutorialTouchEnded(eng::Vec2 roomPoint) {
             PanelOut();
             GameGlobals::isPanelOpen = true;
             floor.marker->setVisible(false);
+            room_->reorderChild(floor.price.panel, floor.price.panel->getLocalZOrder());
             floor.price.panel->setVisible(true);
             floor.price.price->setString(std::to_string(floor.oldPic->getTag()));
             FlattenInstruction(kPriceInstruction);

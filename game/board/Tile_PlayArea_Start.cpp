@@ -278,26 +278,38 @@ void Tile_PlayArea::ShowIntroduction(int level, Node* creature) {
     Persist::WriteBool(key, true);
     const bool glue = level == kGlueLevel;
 
+    // The rings circle the first piece lifted out of the dim, where it comes to rest (the
+    // tiles may still be flying in); with nothing lifted they pulse at the hand.
+    hand_->setPosition(glue ? Vec2{173, 98} : Vec2{138, 40});
+    Vec2 ringsAt = hand_->getPosition();
+    bool ringsPlaced = false;
     if (!glue) {
         continueButton_->setLocalZOrder(5000);
         dimBackdrop_->setLocalZOrder(4999);
+        // A lifted piece goes to the dim's depth after the dim, so it draws above it.
+        auto lift = [&](Node* n, Vec2 rest) {
+            if (n == nullptr || n->getParent() == nullptr) return;
+            n->getParent()->reorderChild(n, 4999);
+            if (ringsPlaced) return;
+            ringsPlaced = true;
+            ringsAt = board_->convertToNodeSpace(n->getParent()->convertToWorldSpace(rest));
+        };
         switch (intro->lift) {
             case Lift::Tiles:
                 for (int t : intro->tiles) {
-                    if (t >= 1 && t <= tileCount_) parts(t).tile->setLocalZOrder(4999);
+                    if (t >= 1 && t <= tileCount_) lift(parts(t).tile, TilePOS[size_t(t)]);
                 }
                 break;
             case Lift::Creature:
-                if (creature) creature->setLocalZOrder(4999);
+                if (creature) lift(creature, creature->getPosition());
                 break;
             case Lift::WildCard:
-                wildCardButton_->setLocalZOrder(4999);
+                lift(wildCardButton_, wildCardButton_->getPosition());
                 break;
         }
     }
     firstBubble_->setLocalZOrder(5000);
     hand_->setLocalZOrder(5000);
-    hand_->setPosition(glue ? Vec2{173, 98} : Vec2{138, 40});
     firstBubble_->setPosition(intro->bubbleAt);
     if (!glue) continueButton_->setPosition(intro->continueAt);
     if (intro->bubbleScale > 0) {
@@ -325,7 +337,7 @@ void Tile_PlayArea::ShowIntroduction(int level, Node* creature) {
         shown = {dimBackdrop_, continueButton_, firstBubble_};
     }
     for (Sprite* ring : rings_) {
-        ring->setPosition(hand_->getPosition());
+        ring->setPosition(ringsAt);
         shown.push_back(ring);
     }
     for (Node* n : shown) n->runAction(ShowAfterTwoSeconds());

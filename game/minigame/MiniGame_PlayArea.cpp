@@ -162,6 +162,9 @@ void MiniGame_PlayArea::BuildPictures() {
     coinLabel_ =
         AddLabel(coinPanel_, Format("%d", GameGlobals::Total_Coin), kItalicFont, 30, {99, 24}, 10);
     StyleHeaderCounter(coinLabel_);
+    // The panel stands at a fixed distance from the centre, so close to the right edge of the
+    // narrowest screens that it is drawn a little smaller, to keep its end inside the window.
+    coinPanel_->setScale(0.88f);
 
     backButton_ = AddSprite(playNode_, "Shop_Back.png", FitPos(-530, 285), 10);
 

@@ -286,3 +286,24 @@ TEST_F(Replacement, ATouchLiftedDuringAFadeEndsThere) {
 }
 
 }  // namespace
+
+// --- drawing order -------------------------------------------------------------------------
+
+using DrawOrder = WithScene;
+
+TEST_F(DrawOrder, AReorderedChildDrawsLastAmongItsZAndKeepsItsPlaceAboveLowerZ) {
+    Node* low = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* high = Node::create();
+    scene->addChild(low, 5);
+    scene->addChild(a, 10);
+    scene->addChild(b, 10);
+    scene->addChild(high, 11);
+    scene->reorderChild(a, 10);
+    EXPECT_EQ(scene->sortedChildren(), (std::vector<Node*>{low, b, a, high}));
+    // A stranger is left alone.
+    Node* stranger = Node::create();
+    scene->reorderChild(stranger, 99);
+    EXPECT_EQ(stranger->getLocalZOrder(), 0);
+}

@@ -2104,6 +2104,14 @@ void drawPicture(const Kit& kit, const std::string& name, Surface& out) {
         {"prizeicon", rolePrizeIcon},
         {"hearthalf", roleHeartHalf},
     };
+    // "role^f": the look is painted in the picture's top part and its lowest fraction f stays
+    // clear, so a picture anchored at a fixed place shows its look raised above what lies there.
+    const size_t lift = role.find('^');
+    if (lift != std::string::npos) {
+        const double f = std::clamp(std::atof(role.c_str() + lift + 1), 0.0, 0.9);
+        role.resize(lift);
+        c.h *= 1.0 - f;
+    }
     auto it = roles.find(role);
     if (it == roles.end()) it = roles.find("panel");
     cairo_save(c.cr);

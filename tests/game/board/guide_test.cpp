@@ -1,5 +1,6 @@
 // The booster unlock notices of levels 6, 7, 9 and 10 and the extra-slot tutorial of level 12,
 // played by taps from a fresh store, and their replays.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -299,7 +300,17 @@ TEST_P(IntroductionTest, ShowsAfterTwoSecondsOnceAndTheFirstTouchAfterOnlyCloses
     EXPECT_TRUE(board->dimBackdrop()->isVisible());
     EXPECT_EQ(board->continueButton()->getPosition(), c.continueAt);
     for (int t : c.lifted) EXPECT_EQ(board->tileSprite(t)->getLocalZOrder(), 4999) << t;
+    // The lifted tiles draw over the dim, and the rings circle the first of them.
+    const std::vector<eng::Node*> order = board->dimBackdrop()->getParent()->sortedChildren();
+    auto drawn = [&](const eng::Node* n) { return std::find(order.begin(), order.end(), n); };
+    for (int t : c.lifted) {
+        EXPECT_GT(drawn(board->tileSprite(t)), drawn(board->dimBackdrop())) << "tile " << t;
+    }
+    if (!c.lifted.empty()) {
+        EXPECT_EQ(board->ring(0)->getPosition(), TilePOS[size_t(c.lifted[0])]);
+    }
     if (c.level == 141) {
+        EXPECT_GT(drawn(board->wildCardButton()), drawn(board->dimBackdrop()));
         EXPECT_EQ(board->wildCardButton()->getLocalZOrder(), 4999);
     }
     if (c.level == 111 || c.level == 156) {

@@ -321,3 +321,46 @@ TEST(LevelSpecials, IntroductionTilesCarryTheirSpecial) {
     const LevelView one = ViewLevel(1);
     EXPECT_EQ(one.freeCount(), 9);
 }
+
+// The level screen lifts these tiles out of the dim when it introduces a special: each must
+// carry that special on its level, or the player is shown a plain tile.
+TEST(IntroducedTiles, AreTilesOfTheIntroducedSpecialOnTheirLevel) {
+    enum Kind { Ice, Maker, Bomb, Grass, Chain, Fog, Curtain, Mystery, Gift };
+    struct Row {
+        int level;
+        Kind kind;
+        std::vector<int> tiles;
+    };
+    const Row rows[] = {
+        {22, Ice, {94}},     {32, Maker, {89, 90}}, {41, Bomb, {85}},
+        {61, Grass, {111}},  {71, Chain, {59}},     {81, Fog, {89, 90, 79}},
+        {96, Curtain, {49}}, {126, Mystery, {78}},  {171, Gift, {111}},
+    };
+    for (const Row& r : rows) {
+        const LevelSpecials& s = GetLevelSpecials(r.level);
+        std::set<int> carriers;
+        for (int t : s.ice)
+            if (r.kind == Ice) carriers.insert(t);
+        for (int t : s.grass)
+            if (r.kind == Grass) carriers.insert(t);
+        for (int t : s.chain)
+            if (r.kind == Chain) carriers.insert(t);
+        for (int t : s.mystery)
+            if (r.kind == Mystery) carriers.insert(t);
+        for (int t : s.gift)
+            if (r.kind == Gift) carriers.insert(t);
+        for (const BombTile& b : s.bombs)
+            if (r.kind == Bomb) carriers.insert(b.tile);
+        for (const FogTile& f : s.fog)
+            if (r.kind == Fog) carriers.insert(f.tile);
+        for (const CurtainTile& c : s.curtains)
+            if (r.kind == Curtain) carriers.insert(c.tile);
+        for (const TileMakerStack& m : s.stacks)
+            for (int t = m.anchor; r.kind == Maker && t <= m.top(); ++t) carriers.insert(t);
+        std::ostringstream have;
+        for (int t : carriers) have << t << " ";
+        for (int t : r.tiles)
+            EXPECT_TRUE(carriers.count(t))
+                << "level " << r.level << " tile " << t << "; the special's tiles: " << have.str();
+    }
+}
