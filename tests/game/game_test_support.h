@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 #include "engine/services/Settings.h"
 #include "engine/testing/Driver.h"
 #include "game/GameRoutes.h"
@@ -30,6 +32,16 @@ inline void AreaTutorialDone() {
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override { Launch({}); }
+
+    // A running scene holding a plain layer as the opener of a popup under test.
+    eng::Layer* RunPlainOpener() {
+        eng::Scene* scene = eng::Scene::create();
+        scene->setName("Opener");
+        eng::Layer* layer = eng::Layer::create();
+        scene->addChild(layer);
+        d().run(scene);
+        return layer;
+    }
 
     void TearDown() override {
         if (driver && checkAssets) {

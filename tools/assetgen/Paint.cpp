@@ -309,6 +309,21 @@ void Fonts::select(cairo_t* cr) {
 }
 
 namespace {
+// Widens [x0, x1] x [y0, y1] (device space) by the user-space box (a0, b0)-(a1, b1) as drawn.
+void growByDeviceBox(cairo_t* cr, double a0, double b0, double a1, double b1, double& x0,
+                     double& y0, double& x1, double& y1) {
+    const double xs[2] = {a0, a1}, ys[2] = {b0, b1};
+    for (double px : xs)
+        for (double py : ys) {
+            double dx = px, dy = py;
+            cairo_user_to_device(cr, &dx, &dy);
+            x0 = std::min(x0, dx);
+            x1 = std::max(x1, dx);
+            y0 = std::min(y0, dy);
+            y1 = std::max(y1, dy);
+        }
+}
+
 // Notes the box the letters of `lines` will take (their outline included) in the open caption
 // sink, before they are painted, so the ground under them is the picture's own.
 template <class WidthOf>
@@ -330,16 +345,7 @@ void noteCaption(cairo_t* cr, const std::string& text, const std::vector<std::st
         cairo_path_extents(cr, &a0, &b0, &a1, &b1);
         if (a1 > a0 && b1 > b0) {
             double pad = outline / 2;
-            double xs[2] = {a0 - pad, a1 + pad}, ys[2] = {b0 - pad, b1 + pad};
-            for (double px : xs)
-                for (double py : ys) {
-                    double dx = px, dy = py;
-                    cairo_user_to_device(cr, &dx, &dy);
-                    inkX0 = std::min(inkX0, dx);
-                    inkX1 = std::max(inkX1, dx);
-                    inkY0 = std::min(inkY0, dy);
-                    inkY1 = std::max(inkY1, dy);
-                }
+            growByDeviceBox(cr, a0 - pad, b0 - pad, a1 + pad, b1 + pad, inkX0, inkY0, inkX1, inkY1);
         }
         y += lineH;
     }
@@ -350,16 +356,7 @@ void noteCaption(cairo_t* cr, const std::string& text, const std::vector<std::st
         double a0, b0, a1, b1;
         cairo_clip_extents(cr, &a0, &b0, &a1, &b1);
         double cx0 = 1e9, cy0 = 1e9, cx1 = -1e9, cy1 = -1e9;
-        double xs[2] = {a0, a1}, ys[2] = {b0, b1};
-        for (double px : xs)
-            for (double py : ys) {
-                double dx = px, dy = py;
-                cairo_user_to_device(cr, &dx, &dy);
-                cx0 = std::min(cx0, dx);
-                cx1 = std::max(cx1, dx);
-                cy0 = std::min(cy0, dy);
-                cy1 = std::max(cy1, dy);
-            }
+        growByDeviceBox(cr, a0, b0, a1, b1, cx0, cy0, cx1, cy1);
         inkX0 = std::max(inkX0, cx0);
         inkY0 = std::max(inkY0, cy0);
         inkX1 = std::min(inkX1, cx1);

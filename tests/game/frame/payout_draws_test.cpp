@@ -24,14 +24,6 @@ namespace {
 
 class PayoutDrawsTest : public game_test::GameTest {
   protected:
-    eng::Layer* RunOpener() {
-        eng::Scene* scene = eng::Scene::create();
-        scene->setName("Opener");
-        eng::Layer* layer = eng::Layer::create();
-        scene->addChild(layer);
-        d().run(scene);
-        return layer;
-    }
     // A fresh run, `cosmeticDraws` draws of the cosmetic stream, then the payout drawn.
     std::vector<int> Draw(const std::function<std::vector<int>()>& payout, int cosmeticDraws) {
         Launch({});
@@ -52,14 +44,14 @@ TEST_F(PayoutDrawsTest, CosmeticDrawsChangeNoPrize) {
     const std::vector<Case> cases = {
         {"daily cards' layout",
          [&] {
-             auto* popup = Screen::OpenPopup<Daily_Reward>(RunOpener(), 1000000);
+             auto* popup = Screen::OpenPopup<Daily_Reward>(RunPlainOpener(), 1000000);
              std::vector<int> slots;
              for (int k = 1; k <= Daily_Reward::kCards; ++k) slots.push_back(popup->slotOf(k));
              return slots;
          }},
         {"wheel's prize",
          [&] {
-             auto* wheel = Screen::OpenPopup<Spin_Screen>(RunOpener());
+             auto* wheel = Screen::OpenPopup<Spin_Screen>(RunPlainOpener());
              d().advance(2.2);
              d().tapNode(wheel->spinButton());
              th->reportReward();

@@ -28,6 +28,16 @@ class BoardTest : public MiniGameTest {
         Persist::WriteInt(Keys::MG_LevelNO, stage);
         Persist::WriteInt(Keys::MG_Level_Open, stageLevel);
     }
+    // Area 1 with its daily challenge button in sight: level 16 open and today's daily reward
+    // taken, so the reward doesn't open over the area and take the tap.
+    PlayArea_1* OpenAreaWithTheChallenge() {
+        Persist::WriteInt(Keys::Level_Open, 16);
+        Persist::WriteBool(Keys::DailyRewardFirstTime, true);
+        Persist::WriteInt(Keys::DailyRewardDate, 10);
+        d().run(PlayArea_1::createScene());
+        d().advance(1.1);
+        return d().findOf<PlayArea_1>();
+    }
     // Runs the clock of a level that starts at 1:30 (and ticks from 1.0 s on) down to `left`
     // seconds.
     void RunClockDownTo(int left) { AdvanceTo(1.0 + (89 - left) + 0.01); }
@@ -469,12 +479,7 @@ TEST_P(EditedStageTest, IsStoredAsTheLevelItPlaysAndMovesOnFromThere) {
     const EditedStage c = GetParam();
     {
         SetStage(c.stage, c.stageLevel);
-        Persist::WriteInt(Keys::Level_Open, 16);
-        Persist::WriteBool(Keys::DailyRewardFirstTime, true);
-        Persist::WriteInt(Keys::DailyRewardDate, 10);
-        d().run(PlayArea_1::createScene());
-        d().advance(1.1);
-        PlayArea_1* area = d().findOf<PlayArea_1>();
+        PlayArea_1* area = OpenAreaWithTheChallenge();
         ASSERT_NE(area, nullptr);
         d().tapNode(area->challengeSprite(1));
         ASSERT_TRUE(driver->stepUntilScene("MiniGame_PlayArea", 0.5));
@@ -510,13 +515,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, EditedStageTest,
                                            EditedStage{-3, 1, 1}));
 
 TEST_F(BoardTest, TheAreasDailyChallengeButtonOpensTheBoard) {
-    Persist::WriteInt(Keys::Level_Open, 16);
-    // Today's daily reward was taken: it doesn't open over the area and take the tap.
-    Persist::WriteBool(Keys::DailyRewardFirstTime, true);
-    Persist::WriteInt(Keys::DailyRewardDate, 10);
-    d().run(PlayArea_1::createScene());
-    d().advance(1.1);
-    PlayArea_1* area = d().findOf<PlayArea_1>();
+    PlayArea_1* area = OpenAreaWithTheChallenge();
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->challengeSprite(1)->getOpacity(), 255);
     d().tapNode(area->challengeSprite(1));

@@ -49,16 +49,6 @@ class OutcomeTest : public game_test::GameTest {
         GameTest::TearDown();
     }
 
-    // A running scene holding a plain layer as the opener.
-    eng::Layer* RunPlainOpener() {
-        eng::Scene* scene = eng::Scene::create();
-        scene->setName("Opener");
-        eng::Layer* layer = eng::Layer::create();
-        scene->addChild(layer);
-        d().run(scene);
-        return layer;
-    }
-
     RecordingArea* RunRecordingArea() {
         eng::Scene* scene = eng::Scene::create();
         scene->setName("RecordingArea");
